@@ -1,0 +1,33 @@
+#include "rive_context.hpp"
+
+#include "gl_proc_lookup.hpp"
+#include "jni_support.hpp"
+#include "rive/gl/gl_loader.hpp"
+#include "rive/gpu/render_context_gl_impl.hpp"
+
+RiveContext* createContext(JNIEnv* env) {
+    const int loaded = rive::gl::gladLoadCustomLoader(gl_get_proc);
+    // The loader's result is only logged: making the render context decides.
+    rive_native_log("RiveBridge: gladLoadCustomLoader=%d\n", loaded);
+
+    auto context = std::make_unique<RiveContext>();
+    context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext({});
+    if (context->renderContext == nullptr) {
+        throwRuntimeException(env, "RenderContextGLImpl::MakeContext() failed");
+        return nullptr;
+    }
+    rive_native_log("RiveBridge: GL context created\n");
+    return context.release();
+}
+
+void destroyContext(RiveContext* context) {
+    if (context == nullptr)
+        return;
+    if (context->texture != 0) {
+        rive::gl::glFunctions().DeleteTextures(1, &context->texture);
+        context->texture = 0;
+    }
+    context->renderTarget.reset();
+    context->renderContext.reset();
+    delete context;
+}

@@ -1,0 +1,148 @@
+#include "rive/artboard.hpp"
+
+#include "rive/animation/linear_animation.hpp"
+#include "rive/animation/state_machine.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/constraints/constraint_base.hpp"
+#include "rive/nested_artboard.hpp"
+
+#include <algorithm>
+
+namespace rive {
+
+namespace {
+// Limits on the tree of nested instances one instance builds; nested
+// artboards past them stay empty instead of exhausting memory.
+constexpr size_t kMaxNestingDepth = 32;
+constexpr size_t kMaxNestedInstances = 4096;
+
+struct Nesting {
+    std::vector<const Artboard*> chain; // artboards being instanced, outermost first
+    size_t instancesLeft = kMaxNestedInstances;
+};
+
+bool isValidBlendMode(uint32_t mode) { return mode == 3 || (mode >= 14 && mode <= 28); }
+
+std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting);
+} // namespace
+
+Artboard::~Artboard() = default;
+
+uint32_t Artboard::idOf(const Core* object) const {
+    auto found = std::find(m_objects.begin(), m_objects.end(), object);
+    return found == m_objects.end() || object == nullptr
+               ? static_cast<uint32_t>(-1)
+               : static_cast<uint32_t>(found - m_objects.begin());
+}
+
+LinearAnimation* Artboard::animation(const std::string& name) const {
+    for (LinearAnimation* candidate : m_animations) {
+        if (candidate->name() == name) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+StateMachine* Artboard::stateMachine(const std::string& name) const {
+    for (StateMachine* candidate : m_stateMachines) {
+        if (candidate->name() == name) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+int Artboard::defaultStateMachineIndex() const {
+    if (defaultStateMachineId() < m_stateMachines.size()) {
+        return static_cast<int>(defaultStateMachineId());
+    }
+    return m_stateMachines.empty() ? -1 : 0;
+}
+
+bool Artboard::link() {
+    m_nestedArtboards.clear();
+    for (size_t i = 1; i < m_objects.size(); ++i) {
+        Core* object = m_objects[i];
+        if (object == nullptr || !object->is<Component>()) {
+            continue;
+        }
+        auto* component = object->as<Component>();
+        component->artboard(this);
+        Core* parent = resolve(component->parentId());
+        if (parent == nullptr || !parent->is<ContainerComponent>() || parent == object) {
+            return false;
+        }
+        auto* container = parent->as<ContainerComponent>();
+        component->parent(container);
+        container->addChild(component);
+        if (object->is<Drawable>() && !isValidBlendMode(object->as<Drawable>()->blendModeValue())) {
+            return false;
+        }
+        if (object->is<Constraint>() && !parent->is<TransformComponent>()) {
+            return false;
+        }
+        if (object->is<NestedArtboard>()) {
+            m_nestedArtboards.push_back(object->as<NestedArtboard>());
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<ArtboardInstance> Artboard::instance() const {
+    Nesting nesting;
+    return makeInstance(*this, nesting);
+}
+
+namespace {
+std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting) {
+    auto copy = std::make_unique<ArtboardInstance>();
+    copy->copyPropertiesFrom(source);
+    copy->source(&source);
+    const std::vector<Core*>& objects = source.objects();
+    std::vector<Core*>& copies = copy->mutableObjects();
+    copies.reserve(objects.size());
+    copies.push_back(copy.get());
+    for (size_t i = 1; i < objects.size(); ++i) {
+        if (objects[i] == nullptr) {
+            copies.push_back(nullptr);
+            continue;
+        }
+        std::unique_ptr<Core> clone = objects[i]->clone();
+        copies.push_back(clone.get());
+        copy->adoptObject(std::move(clone));
+    }
+    for (size_t i = 0; i < source.animationCount(); ++i) {
+        copy->addAnimation(source.animation(i));
+    }
+    for (size_t i = 0; i < source.stateMachineCount(); ++i) {
+        copy->addStateMachine(source.stateMachine(i));
+    }
+    if (!copy->link()) {
+        return nullptr;
+    }
+    // Each instance owns its own tree of nested instances; an artboard that
+    // (indirectly) nests itself is left empty instead of recursing forever.
+    std::vector<const Artboard*>& chain = nesting.chain;
+    chain.push_back(&source);
+    for (size_t id = 1; id < copies.size(); ++id) {
+        if (copies[id] == nullptr || !copies[id]->is<NestedArtboard>()) {
+            continue;
+        }
+        auto* nested = copies[id]->as<NestedArtboard>();
+        Artboard* target = objects[id]->as<NestedArtboard>()->sourceArtboard();
+        nested->sourceArtboard(target);
+        if (target == nullptr || chain.size() >= kMaxNestingDepth || nesting.instancesLeft == 0 ||
+            std::find(chain.begin(), chain.end(), target) != chain.end()) {
+            continue;
+        }
+        --nesting.instancesLeft;
+        nested->nest(makeInstance(*target, nesting));
+    }
+    chain.pop_back();
+    return copy;
+}
+} // namespace
+
+} // namespace rive

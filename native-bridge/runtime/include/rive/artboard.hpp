@@ -1,0 +1,101 @@
+#pragma once
+
+#include "rive/generated/artboard_base.hpp"
+#include "rive/refcnt.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rive {
+
+class ArtboardInstance;
+class File;
+class LinearAnimation;
+class NestedArtboard;
+class StateMachine;
+
+// An artboard of a file. The source artboard (owned by its File) holds the
+// definitions; instances made from it own copies of its objects and share its
+// animations and state machines.
+class Artboard : public ArtboardBase {
+public:
+    Artboard() = default;
+    Artboard(const Artboard&) = delete;
+    Artboard& operator=(const Artboard&) = delete;
+    ~Artboard() override;
+
+    // Object list: slot 0 is the artboard; empty slots (null) stand for
+    // records this runtime could not read, so indices match the file's ids.
+    const std::vector<Core*>& objects() const { return m_objects; }
+    // The object with this id, or null when out of range or empty.
+    Core* resolve(uint32_t id) const { return id < m_objects.size() ? m_objects[id] : nullptr; }
+    // Id of an object of this artboard, or -1 (as unsigned) when absent.
+    uint32_t idOf(const Core* object) const;
+
+    size_t animationCount() const { return m_animations.size(); }
+    LinearAnimation* animation(size_t index) const {
+        return index < m_animations.size() ? m_animations[index] : nullptr;
+    }
+    LinearAnimation* animation(const std::string& name) const;
+    size_t stateMachineCount() const { return m_stateMachines.size(); }
+    StateMachine* stateMachine(size_t index) const {
+        return index < m_stateMachines.size() ? m_stateMachines[index] : nullptr;
+    }
+    StateMachine* stateMachine(const std::string& name) const;
+    // Index of the state machine an instance should autoplay, or -1.
+    int defaultStateMachineIndex() const;
+
+    const std::vector<NestedArtboard*>& nestedArtboards() const { return m_nestedArtboards; }
+
+    // Every object of type T, in object order.
+    template <typename T> std::vector<T*> find() const {
+        std::vector<T*> found;
+        for (Core* object : m_objects) {
+            if (object != nullptr && object->is<T>()) {
+                found.push_back(static_cast<T*>(object));
+            }
+        }
+        return found;
+    }
+    // First object of type T with this name, or null.
+    template <typename T> T* find(const std::string& name) const {
+        for (Core* object : m_objects) {
+            if (object != nullptr && object->is<T>() && static_cast<T*>(object)->name() == name) {
+                return static_cast<T*>(object);
+            }
+        }
+        return nullptr;
+    }
+
+    // True for top-level instances: drawing starts at the frame's corner.
+    bool frameOrigin() const { return m_frameOrigin; }
+    void frameOrigin(bool value) { m_frameOrigin = value; }
+
+    bool isInstance() const { return m_isInstance; }
+    File* file() const { return m_file; }
+
+    // A new instance of this (source) artboard, or null when it cannot link.
+    std::unique_ptr<ArtboardInstance> instance() const;
+
+    // Import-side building (used by the importer and instancing).
+    void addObject(Core* object) { m_objects.push_back(object); }
+    void addAnimation(LinearAnimation* animation) { m_animations.push_back(animation); }
+    void addStateMachine(StateMachine* machine) { m_stateMachines.push_back(machine); }
+    void file(File* value) { m_file = value; }
+    std::vector<Core*>& mutableObjects() { return m_objects; }
+    // Links parents and children and collects nested artboards; false when an
+    // object is invalid (the import then fails).
+    bool link();
+
+protected:
+    std::vector<Core*> m_objects;
+    std::vector<LinearAnimation*> m_animations;
+    std::vector<StateMachine*> m_stateMachines;
+    std::vector<NestedArtboard*> m_nestedArtboards;
+    File* m_file = nullptr;
+    bool m_frameOrigin = true;
+    bool m_isInstance = false;
+};
+
+} // namespace rive

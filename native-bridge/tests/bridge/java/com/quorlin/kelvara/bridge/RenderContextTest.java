@@ -1,0 +1,54 @@
+package com.quorlin.kelvara.bridge;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+
+import com.quorlin.kelvara.tools.HeadlessGl;
+import org.junit.jupiter.api.Test;
+
+/** createContext and destroyContext with and without a current GL context. */
+class RenderContextTest {
+    private static void assertMakeContextFails() {
+        RuntimeException e = assertThrows(RuntimeException.class, RiveBridge::createContext);
+        assertSame(RuntimeException.class, e.getClass());
+        assertEquals("RenderContextGLImpl::MakeContext() failed", e.getMessage());
+    }
+
+    @Test
+    void withoutCurrentGlContextCreationRaises() {
+        assertMakeContextFails();
+    }
+
+    @Test
+    void currentGlContextGivesIndependentContexts() {
+        try (HeadlessGl gl = HeadlessGl.makeCurrent()) {
+            long first = RiveBridge.createContext();
+            long second = RiveBridge.createContext();
+            assertNotEquals(0L, first);
+            assertNotEquals(0L, second);
+            assertNotEquals(first, second);
+            RiveBridge.destroyContext(first);
+            // The second one survives the first one's destruction.
+            RiveBridge.destroyContext(second);
+        }
+    }
+
+    @Test
+    void creationFailsAgainOnceTheGlContextIsReleased() {
+        try (HeadlessGl gl = HeadlessGl.makeCurrent()) {
+            RiveBridge.destroyContext(RiveBridge.createContext());
+        }
+        assertMakeContextFails();
+    }
+
+    @Test
+    void destroyingNothingIsANoOp() {
+        RiveBridge.destroyContext(0);
+        try (HeadlessGl gl = HeadlessGl.makeCurrent()) {
+            RiveBridge.destroyContext(0);
+            RiveBridge.destroyContext(RiveBridge.createContext());
+        }
+    }
+}

@@ -1,0 +1,180 @@
+#include "rive_preview/file_io.hpp"
+
+#include "rive_preview/hash.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace quorlin::rive_preview;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("file_io_test_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string path(const std::string& relative) const { return (dir / relative).string(); }
+
+    static void put(const std::string& p, const std::string& text) {
+        std::ofstream out(p, std::ios::binary);
+        out << text;
+    }
+
+    static Bytes contents(const std::string& p) {
+        Bytes bytes;
+        Diagnostics d;
+        EXPECT_TRUE(FileIo::readAllBytes(p, bytes, d));
+        return bytes;
+    }
+
+    static std::vector<std::string> codes(const Diagnostics& d) {
+        std::vector<std::string> out;
+        for (const auto& e : d.entries()) {
+            out.push_back(e.code);
+        }
+        return out;
+    }
+
+    fs::path dir;
+};
+
+const Bytes kPayload{0x00, 0x01, 0xFF, '\n', '\r', 0x1A, 'x'};
+
+} // namespace
+
+TEST_F(FileIoTest, ReadMissingFileLeavesOutUntouched) {
+    Bytes out{1, 2, 3};
+    Diagnostics d;
+    const std::string missing = path("missing.bin");
+    EXPECT_FALSE(FileIo::readAllBytes(missing, out, d));
+    EXPECT_EQ(out, (Bytes{1, 2, 3}));
+    ASSERT_EQ(d.entries().size(), 1u);
+    EXPECT_EQ(d.entries()[0].code, "file.read_failed");
+    EXPECT_EQ(d.entries()[0].message, "failed to open input file: " + missing);
+}
+
+TEST_F(FileIoTest, ReadingADirectoryIsAFailure) {
+    Bytes out{7};
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::readAllBytes(dir.string(), out, d));
+    EXPECT_EQ(out, (Bytes{7}));
+    EXPECT_EQ(codes(d), (std::vector<std::string>{"file.read_failed"}));
+}
+
+TEST_F(FileIoTest, WriteCreatesParentsAndRoundTripsBinary) {
+    Diagnostics d;
+    const std::string target = path("a/b/c.bin");
+    ASSERT_TRUE(FileIo::writeAllBytes(target, kPayload, d));
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    EXPECT_EQ(contents(target), kPayload);
+    // An existing file is truncated, and an empty vector gives an empty file.
+    ASSERT_TRUE(FileIo::writeAllBytes(target, {}, d));
+    EXPECT_TRUE(contents(target).empty());
+    EXPECT_TRUE(d.entries().empty());
+}
+
+TEST_F(FileIoTest, ParentThatIsAFileFails) {
+    put(path("plain"), "x");
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::writeAllBytes(path("plain/sub/out.bin"), kPayload, d));
+    ASSERT_EQ(d.entries().size(), 1u);
+    EXPECT_EQ(d.entries()[0].code, "file.create_parent_failed");
+    EXPECT_EQ(d.entries()[0].message, "failed to create output directory: " + path("plain/sub"));
+}
+
+TEST_F(FileIoTest, OpenFailureIsAWriteFailure) {
+    fs::create_directories(dir / "taken");
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::writeAllBytes(path("taken"), kPayload, d));
+    ASSERT_EQ(d.entries().size(), 1u);
+    EXPECT_EQ(d.entries()[0].code, "file.write_failed");
+    EXPECT_EQ(d.entries()[0].message, "failed to open output file: " + path("taken"));
+}
+
+TEST_F(FileIoTest, AtomicWriteReplacesTargetAndLeavesNoTemporary) {
+    const std::string target = path("out/a.riv");
+    Diagnostics d;
+    ASSERT_TRUE(FileIo::writeAllBytesAtomic(target, {1, 2, 3}, d));
+    ASSERT_TRUE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+    EXPECT_EQ(contents(target), kPayload);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_TRUE(d.entries().empty());
+}
+
+// The old target must survive a temporary file that cannot be written.
+TEST_F(FileIoTest, AtomicWriteKeepsOldTargetWhenTemporaryFails) {
+    const std::string target = path("a.riv");
+    put(target, "old");
+    fs::create_directories(target + ".tmp"); // the temporary name is taken by a directory
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+    EXPECT_EQ(codes(d), (std::vector<std::string>{"file.write_failed", "file.atomic_write_failed"}));
+    EXPECT_EQ(d.entries()[1].message, "failed to write temporary output file: " + target + ".tmp");
+    EXPECT_EQ(contents(target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(fs::is_directory(target + ".tmp")); // not ours to remove
+}
+
+// A failed rename removes the temporary file and leaves the target alone.
+// An empty directory as target makes the rename fail; removing the target
+// first, as a non-atomic replace would, makes it succeed.
+TEST_F(FileIoTest, AtomicWriteFailedRenameRemovesTemporaryAndKeepsTarget) {
+    const std::string target = path("target");
+    fs::create_directories(target);
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+    ASSERT_EQ(codes(d), (std::vector<std::string>{"file.atomic_write_failed"}));
+    EXPECT_EQ(d.entries()[0].message, "failed to rename temporary output file: " + target);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+TEST_F(FileIoTest, CopiesAndHashes) {
+    const std::string source = path("src.bin");
+    Diagnostics d;
+    ASSERT_TRUE(FileIo::writeAllBytes(source, kPayload, d));
+    ASSERT_TRUE(FileIo::copyFile(source, path("copy/plain.bin"), d));
+    ASSERT_TRUE(FileIo::copyFileAtomic(source, path("copy/atomic.bin"), d));
+    EXPECT_EQ(contents(path("copy/plain.bin")), kPayload);
+    EXPECT_EQ(contents(path("copy/atomic.bin")), kPayload);
+
+    std::string digest;
+    ASSERT_TRUE(FileIo::sha256OfFile(source, digest, d));
+    EXPECT_EQ(digest, Hash::sha256(kPayload));
+
+    std::string verified = "unchanged";
+    ASSERT_TRUE(FileIo::copyFileAndVerifyHash(source, path("copy/verified.bin"), verified, d));
+    EXPECT_EQ(verified, digest);
+    EXPECT_EQ(contents(path("copy/verified.bin")), kPayload);
+    EXPECT_TRUE(d.entries().empty());
+}
+
+TEST_F(FileIoTest, CopyFromMissingSourceTouchesNothing) {
+    const std::string missing = path("missing");
+    const std::string destination = path("dest/x.bin");
+    std::string digest = "unchanged";
+    Diagnostics d;
+    EXPECT_FALSE(FileIo::copyFile(missing, destination, d));
+    EXPECT_FALSE(FileIo::copyFileAtomic(missing, destination, d));
+    EXPECT_FALSE(FileIo::sha256OfFile(missing, digest, d));
+    EXPECT_FALSE(FileIo::copyFileAndVerifyHash(missing, destination, digest, d));
+    EXPECT_EQ(digest, "unchanged");
+    EXPECT_FALSE(fs::exists(dir / "dest"));
+    EXPECT_EQ(d.count(DiagnosticSeverity::error), 4u);
+    for (const auto& entry : d.entries()) {
+        EXPECT_EQ(entry.code, "file.read_failed");
+    }
+}
