@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_set>
 
 namespace quorlin::rive_preview {
 
@@ -214,17 +213,7 @@ std::string RevCandidateAnalysis::candidateSegmentRole(const RevStringCandidate&
 
 std::vector<std::string> RevCandidateAnalysis::uniqueValues(const std::vector<RevStringCandidate>& candidates,
                                                             std::uint64_t limit) const {
-    std::vector<std::string> values;
-    std::unordered_set<std::string> seen;
-    for (const RevStringCandidate& candidate : candidates) {
-        if (seen.insert(candidate.value).second) {
-            values.push_back(candidate.value);
-        }
-        if (values.size() >= limit) {
-            break;
-        }
-    }
-    return values;
+    return uniqueCandidateValues(candidates, limit);
 }
 
 std::vector<RevCandidateWarning> RevCandidateAnalysis::segmentWarnings(

@@ -1,7 +1,6 @@
 #include "rive_preview/rev_focus_region_reader.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace quorlin::rive_preview {
 
@@ -217,17 +216,7 @@ std::string RevFocusRegionReader::suggestFocusRole(const std::map<std::string, s
 
 std::vector<std::string> RevFocusRegionReader::uniqueValues(const std::vector<RevStringCandidate>& candidates,
                                                             std::uint64_t limit) const {
-    std::vector<std::string> values;
-    std::unordered_set<std::string> seen;
-    for (const RevStringCandidate& candidate : candidates) {
-        if (seen.insert(candidate.value).second) {
-            values.push_back(candidate.value);
-        }
-        if (values.size() >= limit) {
-            break;
-        }
-    }
-    return values;
+    return uniqueCandidateValues(candidates, limit);
 }
 
 RevSection RevFocusRegionReader::buildSection(const std::vector<RevFocusRegion>& regions) const {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace quorlin::rive_preview {
@@ -485,6 +486,21 @@ RevSection RevStringReader::buildCandidateSection(const std::vector<RevStringCan
         section.fields.push_back(std::move(field));
     }
     return section;
+}
+
+std::vector<std::string> uniqueCandidateValues(const std::vector<RevStringCandidate>& candidates,
+                                               std::uint64_t limit) {
+    std::vector<std::string> values;
+    std::unordered_set<std::string> seen;
+    for (const RevStringCandidate& candidate : candidates) {
+        if (seen.insert(candidate.value).second) {
+            values.push_back(candidate.value);
+        }
+        if (values.size() >= limit) {
+            break;
+        }
+    }
+    return values;
 }
 
 } // namespace quorlin::rive_preview

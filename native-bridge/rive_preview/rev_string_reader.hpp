@@ -70,4 +70,9 @@ public:
     RevSection buildCandidateSection(const std::vector<RevStringCandidate>& candidates) const;
 };
 
+// The distinct values of the candidates in first-seen order; stops once `limit`
+// values are taken (a limit of 0 still takes the first one).
+std::vector<std::string> uniqueCandidateValues(const std::vector<RevStringCandidate>& candidates,
+                                               std::uint64_t limit);
+
 } // namespace quorlin::rive_preview

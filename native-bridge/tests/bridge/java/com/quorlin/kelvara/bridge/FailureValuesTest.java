@@ -169,9 +169,15 @@ class FailureValuesTest {
                         () -> RiveBridge.exportSkeletonMotionJson(null, 0, 0, 30f, 1f, null)),
                 raises("exportSkeletonMotionJson", "empty path", "Unable to read .riv file for skeleton export",
                         () -> RiveBridge.exportSkeletonMotionJson("", 0, 0, 30f, 1f, "")),
-                // Their JSON results come with the deep inspection report and the preview pipeline.
+                // Its JSON result comes with the deep inspection report.
                 returns("getDeepInspectJson", "null", NOT_CHECKED, () -> RiveBridge.getDeepInspectJson(null)),
-                returns("buildRevPreviewJson", "nulls", NOT_CHECKED,
+                // Null paths are empty paths: the output-path guard refuses at once.
+                returns("buildRevPreviewJson", "nulls",
+                        "{\"ok\":false,\"outputPath\":\"\",\"rawfilePath\":\"\",\"reportPath\":\"\","
+                                + "\"classificationCode\":\"\",\"classificationStatus\":\"\","
+                                + "\"classificationReason\":\"\",\"outputSha256\":\"\",\"rawfileSha256\":\"\","
+                                + "\"diagnostics\":[{\"severity\":\"error\",\"code\":\"template_guard.empty_output\","
+                                + "\"message\":\"output path is empty\"}]}",
                         () -> RiveBridge.buildRevPreviewJson(null, null, null, null)));
     }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+// Files and byte builders shared by the preview pipeline tests: a scratch
+// folder per test, rev-like ART sources whose bodies the runtime imports,
+// pictures of a chosen size, and the corpus template.
+
+#include "rev_fixture_builder.hpp"
+#include "rive_preview/diagnostics.hpp"
+#include "support/corpus.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kelvara::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::vector<std::string> codesOf(const quorlin::rive_preview::Diagnostics& diagnostics) {
+    std::vector<std::string> codes;
+    for (const auto& entry : diagnostics.entries()) {
+        codes.push_back(entry.code);
+    }
+    return codes;
+}
+
+inline const quorlin::rive_preview::Diagnostic* findEntry(const quorlin::rive_preview::Diagnostics& diagnostics,
+                                                          const std::string& code) {
+    for (const auto& entry : diagnostics.entries()) {
+        if (entry.code == code) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device random;
+        m_dir = std::filesystem::temp_directory_path() /
+                ("kelvara_preview_" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(m_dir);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    const std::filesystem::path& dir() const { return m_dir; }
+
+    std::string write(const std::string& name, const Bytes& bytes) const {
+        const std::string target = path(name);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return target;
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+inline Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool fileExists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// Body of a runtime stream the runtime imports: a backboard and one artboard
+// named "A" (key 4 a string, keys 7 and 8 floats). The float bytes read as
+// varuints of the same length, so the legacy field table cannot find more
+// records in it and the registry's reading is the one kept.
+inline Bytes importableBody() {
+    return {0x17, 0x00, 0x01, 0x04, 0x01, 'A', 0x07, 0x80, 0x80, 0x80, 0x42, 0x08, 0x80, 0x80, 0x80, 0x42, 0x00};
+}
+
+// Rev-like header (version 1.2, the given file id, marker "ART") and a body.
+inline Bytes revLikeArt(const Bytes& body, std::uint64_t fileId = 5) {
+    RevFixture fixture;
+    fixture.revHeader(1, 2, fileId);
+    fixture.raw(body);
+    return fixture.bytes();
+}
+
+// A PNG whose IHDR gives width x height, padded with an IDAT chunk so that
+// the block reaches `minimumSize` bytes or more; ends with IEND.
+inline Bytes pngOfSize(std::uint32_t width, std::uint32_t height, std::size_t padding = 0) {
+    RevFixture fixture;
+    fixture.pngSignature();
+    RevFixture ihdr;
+    ihdr.u32be(width).u32be(height).raw({8, 6, 0, 0, 0});
+    fixture.pngChunk("IHDR", ihdr.bytes());
+    fixture.pngChunk("IDAT", Bytes(padding, 0x11));
+    fixture.pngChunk("IEND", {});
+    return fixture.bytes();
+}
+
+// The template seed: a small runtime file from the corpus.
+inline std::string corpusTemplatePath() {
+    const std::filesystem::path dir = corpusRivDir();
+    if (dir.empty()) {
+        return {};
+    }
+    return (dir / "unit" / "library_export_test.riv").string();
+}
+
+} // namespace kelvara::test
