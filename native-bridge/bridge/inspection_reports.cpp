@@ -8,11 +8,6 @@
 // which come with the runtime; until then no handle holds a file, so every
 // report takes its failure road.
 
-jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle*, jint, jint) {
-    throwRuntimeException(env, "Invalid state machine index");
-    return nullptr;
-}
-
 std::string debugPointerHitReport(RiveFileHandle*, jint artboard, jint stateMachine, float x, float y) {
     std::ostringstream out;
     out << "{\"artboardIndex\":" << artboard << ",\"stateMachineIndex\":" << stateMachine

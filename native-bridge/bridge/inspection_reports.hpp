@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rive_file_handle.hpp"
+#include "state_machine_graph_report.hpp"
 
 #include <jni.h>
 
@@ -8,8 +9,6 @@
 
 // JSON reports on a loaded file (and the skeleton motion export of a .riv on
 // disk). The ones that can fail raise their RuntimeException and return null.
-
-jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine);
 
 // Never null and never raises: every failure is a status word in the text.
 std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y);

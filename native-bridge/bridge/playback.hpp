@@ -4,8 +4,25 @@
 
 #include <jni.h>
 
-// Choosing what plays on a handle and how fast. Invalid handles and indices
-// change nothing; none of these raises a Java exception.
+// Frame timing and what plays on a handle. Invalid handles and indices change
+// nothing; none of these raises a Java exception.
+
+// The step of the next frame in seconds: wall-clock time since the handle's
+// previous frame (0 for the first), at most 0.1 s, times the speed; 0 while
+// paused. Stores the clock. handle must not be null.
+float advanceDelta(RiveFileHandle* handle);
+
+// Advances the active state machine, or the active animation (applied at mix
+// 1) and the artboard, by step. Null handles are ignored.
+void advanceCurrentPose(RiveFileHandle* handle, float step);
+
+// Advances the active state machine by step and lets it settle. Called with 0
+// after inputs, pointer hits and view-model changes.
+void advanceStateMachinePreview(RiveFileHandle* handle, float step);
+
+// Binds a fresh default view-model instance of the artboard to the active
+// state machine and keeps a runtime over it; false when there is none.
+bool bindDefaultViewModelInstance(RiveFileHandle* handle);
 
 void setAnimation(RiveFileHandle* handle, jint artboard, jint animation);
 void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine);

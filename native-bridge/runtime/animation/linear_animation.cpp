@@ -1,5 +1,8 @@
 #include "rive/animation/linear_animation.hpp"
 
+#include "rive/animation/keyed_object.hpp"
+#include "rive/artboard.hpp"
+
 #include <cmath>
 
 namespace rive {
@@ -26,6 +29,33 @@ float LinearAnimation::startTime(float multiplier) const {
 
 float LinearAnimation::endTime(float multiplier) const {
     return speed() * multiplier >= 0.0f ? endSeconds() : startSeconds();
+}
+
+} // namespace rive
+
+namespace rive {
+
+void LinearAnimation::apply(Artboard* artboard, float time, float mix) const {
+    if (artboard == nullptr) {
+        return;
+    }
+    if (quantize() && fps() != 0) {
+        time = std::floor(time * static_cast<float>(fps())) / static_cast<float>(fps());
+    }
+    for (const KeyedObject* object : m_keyedObjects) {
+        object->apply(*artboard, time, mix);
+    }
+}
+
+void LinearAnimation::reportKeyedCallbacks(KeyedCallbackReporter* reporter, float from, float to,
+                                           float speedDirection) const {
+    if (reporter == nullptr || from == to) {
+        return;
+    }
+    const bool isAtStart = from == startTime(speedDirection);
+    for (const KeyedObject* object : m_keyedObjects) {
+        object->reportKeyFrames(*reporter, from, to, isAtStart);
+    }
 }
 
 } // namespace rive

@@ -1,5 +1,8 @@
 #include "rive/artboard.hpp"
 
+#include "artboard/artboard_scene.hpp"
+#include "rive/animation/artboard_stepping.hpp"
+
 #include "rive/animation/linear_animation.hpp"
 #include "rive/animation/state_machine.hpp"
 #include "rive/artboard_instance.hpp"
@@ -27,7 +30,74 @@ bool isValidBlendMode(uint32_t mode) { return mode == 3 || (mode >= 14 && mode <
 std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting);
 } // namespace
 
+Artboard::Artboard() {
+    // Artboards clip unless the file says otherwise (other layouts do not).
+    m_Clip = true;
+}
+
 Artboard::~Artboard() = default;
+
+ArtboardScene* Artboard::scene() {
+    if (m_scene == nullptr) {
+        m_scene = std::make_unique<ArtboardScene>(*this);
+    }
+    return m_scene.get();
+}
+
+bool Artboard::updatePass(bool) { return scene()->update(); }
+
+bool Artboard::advance(float elapsedSeconds, uint32_t flags) { return advanceInternal(elapsedSeconds, flags); }
+
+bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
+    bool changed = false;
+    if ((flags & AdvanceFlag::AdvanceNested) != 0) {
+        for (NestedArtboard* nested : m_nestedArtboards) {
+            if (ArtboardInstance* instance = nested->artboardInstance()) {
+                changed = instance->advanceInternal(elapsedSeconds, flags & ~AdvanceFlag::IsRoot) || changed;
+            }
+        }
+    }
+    return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
+}
+
+void Artboard::draw(Renderer* renderer) {
+    if (renderer == nullptr) {
+        return;
+    }
+    ArtboardScene* s = scene();
+    s->update();
+    s->draw(*renderer);
+}
+
+AABB Artboard::bounds() const {
+    const float w = width();
+    const float h = height();
+    if (m_frameOrigin) {
+        return AABB(0.0f, 0.0f, w, h);
+    }
+    return AABB(-w * originX(), -h * originY(), w * (1.0f - originX()), h * (1.0f - originY()));
+}
+
+bool Artboard::worldTransform(const Core* component, Mat2D& out) {
+    uint32_t id = idOf(component);
+    ArtboardScene* s = scene();
+    if (!s->hasWorld(id)) {
+        return false;
+    }
+    s->update();
+    out = s->world(id);
+    return true;
+}
+
+float Artboard::renderOpacity(const Core* component) {
+    uint32_t id = idOf(component);
+    ArtboardScene* s = scene();
+    if (!s->hasWorld(id)) {
+        return 1.0f;
+    }
+    s->update();
+    return s->renderOpacity(id);
+}
 
 uint32_t Artboard::idOf(const Core* object) const {
     auto found = std::find(m_objects.begin(), m_objects.end(), object);

@@ -3,6 +3,9 @@
 #include "rive/viewmodel/viewmodel.hpp"
 #include "rive/viewmodel/viewmodel_instance_value.hpp"
 #include "rive/viewmodel/viewmodel_property.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_viewmodel_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_property_viewmodel_base.hpp"
 
 namespace rive {
 
@@ -51,6 +54,37 @@ rcp<ViewModelInstance> ViewModelInstance::copy() const {
         result->m_ownedValues.push_back(std::move(clone));
     }
     return result;
+}
+
+} // namespace rive
+
+namespace rive {
+
+rcp<ViewModelInstance> ViewModelInstance::nestedInstance(const ViewModelInstanceValue* value, const File* file) {
+    if (value == nullptr || !value->is<ViewModelInstanceViewModel>()) {
+        return nullptr;
+    }
+    auto cached = m_nested.find(value);
+    if (cached != m_nested.end()) {
+        return cached->second;
+    }
+    const ViewModelProperty* property = value->viewModelProperty();
+    if (file == nullptr || property == nullptr || !property->is<ViewModelPropertyViewModel>()) {
+        return nullptr;
+    }
+    const ViewModel* referenced =
+        file->viewModel(static_cast<size_t>(property->as<ViewModelPropertyViewModel>()->viewModelReferenceId()));
+    if (referenced == nullptr) {
+        return nullptr;
+    }
+    const ViewModelInstance* source =
+        referenced->instance(static_cast<size_t>(value->as<ViewModelInstanceViewModel>()->propertyValue()));
+    rcp<ViewModelInstance> nested =
+        source != nullptr ? source->copy() : file->createBlankViewModelInstance(referenced);
+    if (nested != nullptr) {
+        m_nested[value] = nested;
+    }
+    return nested;
 }
 
 } // namespace rive

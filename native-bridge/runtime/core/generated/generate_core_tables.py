@@ -255,6 +255,14 @@ def main():
     def member(pname):
         return pname + "_" if pname in CXX_KEYWORDS else pname
 
+    def derives_from_component(rel):
+        p = runtime_parent(types[rel])
+        while p:
+            if types[p]["name"] == "Component":
+                return True
+            p = runtime_parent(types[p])
+        return False
+
     inc_root = os.path.join(out_dir, "include")
     written = set()
     # accessors for the by-key setters: key -> (owner class, member, C++ type)
@@ -265,6 +273,10 @@ def main():
         parent_cls = types[parent]["name"] if parent else "Core"
         parent_inc = final_header(parent) if parent else "rive/core.hpp"
         fields = field_properties(d)
+        # Components tell their artboard about every change so the update
+        # pass can mark them dirty; Component's own base comes before the
+        # hook exists.
+        notifies = derives_from_component(rel)
         callbacks = [(pn, p) for pn, p in own_properties(d)
                      if p.get("runtime", True) is not False and runtime_type(p) == "callback"]
         L = [HEADER.rstrip("\n"), "#pragma once", "",
@@ -297,6 +309,8 @@ def main():
             L.append("        }")
             L.append("        m_%s = value;" % camel(pname))
             L.append("        %sChanged();" % pname)
+            if notifies:
+                L.append("        propertyChanged(%sPropertyKey);" % pname)
             L.append("    }")
             for k in [p["key"]["int"]] + [a["int"] for a in p["key"].get("alternates", [])]:
                 by_key.setdefault(k, []).append((name, m, ftype))

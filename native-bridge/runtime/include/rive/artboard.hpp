@@ -1,6 +1,8 @@
 #pragma once
 
 #include "rive/generated/artboard_base.hpp"
+#include "rive/math/aabb.hpp"
+#include "rive/math/mat2d.hpp"
 #include "rive/refcnt.hpp"
 
 #include <memory>
@@ -10,7 +12,11 @@
 namespace rive {
 
 class ArtboardInstance;
+class DataContext;
+class ViewModelInstance;
+class ArtboardScene;
 class File;
+class Renderer;
 class LinearAnimation;
 class NestedArtboard;
 class StateMachine;
@@ -20,7 +26,7 @@ class StateMachine;
 // animations and state machines.
 class Artboard : public ArtboardBase {
 public:
-    Artboard() = default;
+    Artboard();
     Artboard(const Artboard&) = delete;
     Artboard& operator=(const Artboard&) = delete;
     ~Artboard() override;
@@ -72,6 +78,29 @@ public:
     bool frameOrigin() const { return m_frameOrigin; }
     void frameOrigin(bool value) { m_frameOrigin = value; }
 
+    // The update pass: brings world transforms, paths, paints and clips up to
+    // date with the components' values (and nested artboards with theirs).
+    // True when anything had to be recomputed. flags are AdvanceFlag bits
+    // (rive/animation/artboard_stepping.hpp); nested artboards advance only
+    // with AdvanceNested.
+    bool advance(float elapsedSeconds, uint32_t flags = 1u);
+    bool advanceInternal(float elapsedSeconds, uint32_t flags);
+    // Only the update pass of this artboard (nested ones untouched).
+    bool updatePass(bool isRoot);
+    bool updateComponents() { return updatePass(true); }
+    // Draws the artboard (background, drawables in order, clips) with the
+    // renderer's current transform as the host's placement.
+    void draw(Renderer* renderer);
+    // (0, 0, width, height) with a frame origin, else the artboard rectangle
+    // around its origin.
+    AABB bounds() const;
+    // World matrix of a transform component of this artboard after the last
+    // update pass; false (out untouched) for anything else.
+    bool worldTransform(const Core* component, Mat2D& out);
+    // Render opacity (own times inherited) after the last update pass; 1 for
+    // anything that is not a transform component.
+    float renderOpacity(const Core* component);
+
     bool isInstance() const { return m_isInstance; }
     File* file() const { return m_file; }
 
@@ -88,6 +117,12 @@ public:
     // object is invalid (the import then fails).
     bool link();
 
+    // Data context: the view-model instance bound to this artboard (see
+    // viewmodel/data_context.cpp), or null.
+    DataContext* dataContext() const { return m_dataContext.get(); }
+    void bindViewModelInstance(rcp<ViewModelInstance> instance);
+    void clearDataContext();
+
 protected:
     std::vector<Core*> m_objects;
     std::vector<LinearAnimation*> m_animations;
@@ -96,6 +131,11 @@ protected:
     File* m_file = nullptr;
     bool m_frameOrigin = true;
     bool m_isInstance = false;
+
+    std::shared_ptr<DataContext> m_dataContext;
+private:
+    ArtboardScene* scene();
+    std::unique_ptr<ArtboardScene> m_scene;
 };
 
 } // namespace rive

@@ -6,6 +6,8 @@
 
 namespace rive {
 
+class Artboard;
+class KeyedCallbackReporter;
 class KeyedObject;
 
 enum class Loop : uint32_t { oneShot = 0, loop = 1, pingPong = 2 };
@@ -27,6 +29,13 @@ public:
     // Start/end for the playing direction (speed x multiplier).
     float startTime(float multiplier = 1.0f) const;
     float endTime(float multiplier = 1.0f) const;
+
+    // Samples every keyed property at time (snapped to whole frames when
+    // quantized) and writes it into artboard's objects with weight mix.
+    void apply(Artboard* artboard, float time, float mix = 1.0f) const;
+    // Reports the callback keyframes crossed moving from one time to another.
+    void reportKeyedCallbacks(KeyedCallbackReporter* reporter, float from, float to,
+                              float speedDirection) const;
 
 private:
     std::vector<KeyedObject*> m_keyedObjects;

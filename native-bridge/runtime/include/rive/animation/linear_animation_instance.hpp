@@ -7,6 +7,7 @@
 namespace rive {
 
 class ArtboardInstance;
+class KeyedCallbackReporter;
 
 // The playhead of one LinearAnimation on one artboard instance.
 class LinearAnimationInstance {
@@ -35,6 +36,19 @@ public:
     float totalTime() const { return m_totalTime; }
     float lastTotalTime() const { return m_lastTotalTime; }
     bool didLoop() const { return m_didLoop; }
+    float spilledTime() const { return m_spilledTime; }
+    void clearSpilledTime() { m_spilledTime = 0.0f; }
+
+    // Moves the playhead by elapsed seconds (times the animation's speed and
+    // direction) under the loop mode; reports crossed callback keyframes to
+    // reporter. True while the animation keeps going.
+    bool advance(float elapsed, KeyedCallbackReporter* reporter = nullptr);
+    // Applies the animation to the artboard at the current time.
+    void apply(float mix = 1.0f) const;
+    // Whether a further advance by k-scaled time would still move the playhead.
+    bool keepGoing(float k = 1.0f) const;
+    // Back to the start for the sign of speedMultiplier.
+    void reset(float speedMultiplier = 1.0f);
 
 private:
     const LinearAnimation* m_animation;
@@ -42,6 +56,7 @@ private:
     float m_time;
     float m_totalTime = 0.0f;
     float m_lastTotalTime = 0.0f;
+    float m_spilledTime = 0.0f;
     int m_direction = 1;
     float m_speedDirection;
     int m_loopOverride = -1;

@@ -1,27 +1,145 @@
 #pragma once
 
+#include "rive/animation/keyed_callback_reporter.hpp"
 #include "rive/animation/state_machine.hpp"
+#include "rive/animation/state_machine_input_instance.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+#include "rive/refcnt.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace rive {
 
 class ArtboardInstance;
+class Component;
+class Event;
+class LayerState;
+class ListenerGroup;
+class NestedArtboard;
+struct NestedPlayer;
+class StateMachineLayerInstance;
+class ViewModelInstance;
+
+// One event reported by a machine: the event object of its artboard and the
+// animation time since it fired.
+struct EventReport {
+    Event* event = nullptr;
+    float secondsDelay = 0.0f;
+};
+
+enum class HitResult { none = 0, hit = 1, hitOpaque = 2 };
+
+// Answers whether a point (artboard world space) is over a component that a
+// pointer listener targets. The default tests the artboard's own box, and
+// shapes and layouts with Artboard::hitTest(component, x, y) where the
+// artboard has it.
+using ComponentHitTest = std::function<bool(const Component& target, float x, float y)>;
 
 // One running copy of a StateMachine bound to one artboard instance.
-class StateMachineInstance {
+class StateMachineInstance : public KeyedCallbackReporter {
 public:
     StateMachineInstance(const StateMachine* machine, ArtboardInstance* instance);
-    ~StateMachineInstance();
+    ~StateMachineInstance() override;
     StateMachineInstance(const StateMachineInstance&) = delete;
     StateMachineInstance& operator=(const StateMachineInstance&) = delete;
 
     const StateMachine* stateMachine() const { return m_machine; }
     ArtboardInstance* artboard() const { return m_artboard; }
     const std::string& name() const { return m_machine->name(); }
-    size_t inputCount() const { return m_machine->inputCount(); }
+
+    // Inputs, parallel to the definition's (null for empty slots).
+    size_t inputCount() const { return m_inputs.size(); }
+    SMIInput* input(size_t index) const { return index < m_inputs.size() ? m_inputs[index].get() : nullptr; }
+    // First input of that kind with the name, or null.
+    SMIBool* getBool(const std::string& name) const;
+    SMINumber* getNumber(const std::string& name) const;
+    SMITrigger* getTrigger(const std::string& name) const;
+
+    // One advance step of every layer; newFrame also processes the events
+    // reported since the last frame. True while anything keeps going.
+    bool advance(float seconds, bool newFrame = true);
+    // The per-frame entry: advance, artboard advance and the settle loop.
+    bool advanceAndApply(float seconds);
+    // One state-change attempt per layer; true when any layer changed.
+    bool tryChangeState();
+    // Clears the values that live for one frame.
+    void reset();
+    // Every layer back to its entry state.
+    void resetState();
+    // Asks for another advance (inputs changed, listeners ran).
+    void markNeedsAdvance() { m_needsAdvance = true; }
+    bool needsAdvance() const { return m_needsAdvance; }
+
+    // The current states of the layers that changed state during the last
+    // new-frame advance (and its settling), in layer order.
+    size_t stateChangedCount() const;
+    const LayerState* stateChangedByIndex(size_t index) const;
+    // Host-facing name of a state: its animation's name for animation states.
+    std::string stateName(const LayerState* state) const;
+
+    // Reported events visible to the host.
+    size_t reportedEventCount() const { return m_keptEvents.size() + m_pendingEvents.size(); }
+    EventReport reportedEventAt(size_t index) const;
+    void reportEvent(Event* event, float secondsDelay = 0.0f);
+
+    // Pointer events at artboard frame coordinates, pointer id as given.
+    HitResult pointerDown(float x, float y, int pointerId = 0);
+    HitResult pointerMove(float x, float y, float timeStamp = 0.0f, int pointerId = 0);
+    HitResult pointerUp(float x, float y, int pointerId = 0);
+    HitResult pointerExit(float x, float y, int pointerId = 0);
+    // Whether any pointer target is under the point, without side effects.
+    bool hitTest(float x, float y) const;
+    void hitTester(ComponentHitTest test) { m_hitTest = std::move(test); }
+
+    // View-model binding: the instance stays alive while bound.
+    void bindViewModelInstance(rcp<ViewModelInstance> instance);
+    const rcp<ViewModelInstance>& viewModelInstance() const { return m_viewModel; }
+    void clearDataContext();
+
+    // Timeline callbacks of the animations the states play.
+    void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;
+
+    // Used by layers and listeners.
+    void runActions(const std::vector<Core*>& actions, bool isStart);
+    void runListenerAction(const Core& action, float x, float y, float previousX, float previousY);
+    // Events a nested artboard's machine processed, offered to this machine's
+    // event listeners that target that nested artboard.
+    void nestedEventsReported(const NestedArtboard* host, const std::vector<EventReport>& batch);
 
 private:
+    enum class PointerKind { down, up, move, exit };
+    HitResult processPointer(PointerKind kind, float x, float y, int pointerId);
+    void processReportedEvents();
+    void buildHitTargets();
+    bool targetContains(const Component& target, float x, float y) const;
+    void toArtboardSpace(float& x, float& y) const;
+    void buildNestedPlayers();
+    // Runs the nested artboards' machines and animations; newFrame false only
+    // steps machines whose state just changed. True while any keeps going.
+    bool advanceNested(float seconds, bool newFrame);
+
     const StateMachine* m_machine;
     ArtboardInstance* m_artboard;
+    std::vector<std::unique_ptr<SMIInput>> m_inputs;
+    std::vector<std::unique_ptr<StateMachineLayerInstance>> m_layers;
+    std::vector<std::unique_ptr<ListenerGroup>> m_listenerGroups;
+    struct HitTarget {
+        Component* component = nullptr;
+        bool opaque = false;
+        std::vector<ListenerGroup*> groups;
+    };
+    std::vector<HitTarget> m_hitTargets;
+    std::vector<EventReport> m_pendingEvents;
+    std::vector<EventReport> m_keptEvents;
+    rcp<ViewModelInstance> m_viewModel;
+    std::vector<std::unique_ptr<NestedPlayer>> m_nestedPlayers;
+    StateMachineInstance* m_parent = nullptr;
+    const NestedArtboard* m_host = nullptr;
+    ComponentHitTest m_hitTest;
+    bool m_needsAdvance = false;
 };
 
 } // namespace rive

@@ -1,10 +1,18 @@
 #pragma once
 
 #include "rive/factory.hpp"
+#include "rive/gpu/render_target.hpp"
 
+#include <cstdint>
 #include <memory>
 
+namespace rive {
+class CpuFrame;
+}
+
 namespace rive::gpu {
+
+enum class LoadAction : uint8_t { clear, preserveRenderTarget, dontCare };
 
 // Backend of a render context: owns whatever the backend needs to bring a
 // finished frame to its render target, and the images it decodes.
@@ -13,6 +21,12 @@ public:
     virtual ~RenderContextImpl() = default;
 
     virtual rcp<RenderImage> decodeImage(Span<const uint8_t> encodedBytes) = 0;
+    // Brings the frame's pixels to the target; backends without a target
+    // (headless ones) drop the frame.
+    virtual void present(CpuFrame& frame, RenderTarget* target) {
+        (void)frame;
+        (void)target;
+    }
 };
 
 // One render context over a backend. Frames are drawn on the CPU (Cairo) and
@@ -21,6 +35,20 @@ public:
 // with it are imported with, so their images belong to it.
 class RenderContext : public Factory {
 public:
+    struct FrameDescriptor {
+        int renderTargetWidth = 0;
+        int renderTargetHeight = 0;
+        LoadAction loadAction = LoadAction::clear;
+        uint32_t clearColor = 0; // unpremultiplied ARGB
+    };
+
+    struct FlushResources {
+        RenderTarget* renderTarget = nullptr;
+        void* externalCommandBuffer = nullptr;
+        uint64_t currentFrameNumber = 0;
+        uint64_t safeFrameNumber = 0;
+    };
+
     explicit RenderContext(std::unique_ptr<RenderContextImpl> impl);
     ~RenderContext() override;
 
@@ -29,12 +57,25 @@ public:
 
     rcp<RenderImage> decodeImage(Span<const uint8_t> encodedBytes) override;
 
+    // Starts a frame of the descriptor's size; drawing goes to it until flush.
+    void beginFrame(const FrameDescriptor& descriptor);
+    // Hands the frame to the backend for the target; false without a frame
+    // or when drawing it failed.
+    bool flush(const FlushResources& resources);
+
+    // The frame being drawn, or null outside beginFrame/flush.
+    CpuFrame* frame() const { return m_frameActive ? m_frame.get() : nullptr; }
+    const FrameDescriptor& frameDescriptor() const { return m_descriptor; }
+
     RenderContextImpl* impl() const { return m_impl.get(); }
 
     template <typename T> T* static_impl_cast() const { return static_cast<T*>(m_impl.get()); }
 
 private:
     std::unique_ptr<RenderContextImpl> m_impl;
+    std::unique_ptr<CpuFrame> m_frame;
+    FrameDescriptor m_descriptor;
+    bool m_frameActive = false;
 };
 
 } // namespace rive::gpu

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rive::gpu {
 
 // The GL backend: works on the GL context that is current on the calling
-// thread, through the entry points of rive::gl::glFunctions().
+// thread, through the entry points of rive::gl::glFunctions(). Frames come
+// from the CPU renderer and are uploaded into the target's texture.
 class RenderContextGLImpl : public RenderContextImpl {
 public:
     struct ContextOptions {};
@@ -17,8 +19,13 @@ public:
     // context is current (entry points missing, or no GL_VERSION to read).
     static std::unique_ptr<RenderContext> MakeContext(const ContextOptions& options = {});
 
-    // Images are decoded by the CPU renderer, which this backend does not have yet.
     rcp<RenderImage> decodeImage(Span<const uint8_t> encodedBytes) override;
+    void present(CpuFrame& frame, RenderTarget* target) override;
+
+    // Outside code may have changed GL state; nothing is cached across calls.
+    void invalidateGLState() {}
+    // Leaves no texture of ours bound.
+    void unbindGLInternalResources();
 
     // GL_VERSION of the context this backend was made on.
     const std::string& glVersion() const { return m_glVersion; }
@@ -27,6 +34,7 @@ private:
     explicit RenderContextGLImpl(std::string glVersion);
 
     std::string m_glVersion;
+    std::vector<uint8_t> m_upload;
 };
 
 } // namespace rive::gpu

@@ -3,12 +3,14 @@
 #include "rive/generated/viewmodel/viewmodel_instance_base.hpp"
 #include "rive/refcnt.hpp"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rive {
 
+class File;
 class ViewModel;
 class ViewModelInstanceValue;
 
@@ -33,11 +35,15 @@ public:
     void linkProperties();
     // A deep copy that owns its values.
     rcp<ViewModelInstance> copy() const;
+    // This instance's own copy of the instance a view-model value refers to
+    // (made on first use from the file's referenced view model), or null.
+    rcp<ViewModelInstance> nestedInstance(const ViewModelInstanceValue* value, const File* file);
 
 private:
     ViewModel* m_viewModel = nullptr;
     std::vector<ViewModelInstanceValue*> m_values;
     std::vector<std::unique_ptr<Core>> m_ownedValues;
+    std::map<const ViewModelInstanceValue*, rcp<ViewModelInstance>> m_nested;
 };
 
 } // namespace rive

@@ -37,7 +37,7 @@ public final class RenderSample {
                 }
                 byte[] frame = renderFirstFrame(context, rivPath, width, height);
                 if (frame == null) {
-                    System.out.println("No frame: this build of the library does not render .riv files yet;"
+                    System.out.println("No frame: the file could not be loaded or has no artboard to draw;"
                             + " no PNG written.");
                     return 0;
                 }

@@ -30,6 +30,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
     uint32_t defaultStateMachineId() const { return m_DefaultStateMachineId; }
     void defaultStateMachineId(uint32_t value) {
@@ -46,6 +48,7 @@ public:
         }
         m_DefaultStateMachineId = value;
         defaultStateMachineIdChanged();
+        propertyChanged(defaultStateMachineIdPropertyKey);
     }
     uint32_t viewModelId() const { return m_ViewModelId; }
     void viewModelId(uint32_t value) {
@@ -54,6 +57,7 @@ public:
         }
         m_ViewModelId = value;
         viewModelIdChanged();
+        propertyChanged(viewModelIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_ListSource = value;
         listSourceChanged();
+        propertyChanged(listSourcePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

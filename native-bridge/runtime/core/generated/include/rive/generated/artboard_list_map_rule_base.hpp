@@ -28,6 +28,7 @@ public:
         }
         m_ArtboardId = value;
         artboardIdChanged();
+        propertyChanged(artboardIdPropertyKey);
     }
     uint32_t viewModelId() const { return m_ViewModelId; }
     void viewModelId(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_ViewModelId = value;
         viewModelIdChanged();
+        propertyChanged(viewModelIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_AssetId = value;
         assetIdChanged();
+        propertyChanged(assetIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

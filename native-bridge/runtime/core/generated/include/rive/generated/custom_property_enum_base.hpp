@@ -28,6 +28,7 @@ public:
         }
         m_PropertyValue = value;
         propertyValueChanged();
+        propertyChanged(propertyValuePropertyKey);
     }
     uint32_t enumId() const { return m_EnumId; }
     void enumId(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_EnumId = value;
         enumIdChanged();
+        propertyChanged(enumIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

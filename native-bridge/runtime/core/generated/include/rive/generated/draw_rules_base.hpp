@@ -27,6 +27,7 @@ public:
         }
         m_DrawTargetId = value;
         drawTargetIdChanged();
+        propertyChanged(drawTargetIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_DrawableId = value;
         drawableIdChanged();
+        propertyChanged(drawableIdPropertyKey);
     }
     uint32_t placementValue() const { return m_PlacementValue; }
     void placementValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_PlacementValue = value;
         placementValueChanged();
+        propertyChanged(placementValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

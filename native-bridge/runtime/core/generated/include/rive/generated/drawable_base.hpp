@@ -28,6 +28,7 @@ public:
         }
         m_BlendModeValue = value;
         blendModeValueChanged();
+        propertyChanged(blendModeValuePropertyKey);
     }
     uint32_t drawableFlags() const { return m_DrawableFlags; }
     void drawableFlags(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_DrawableFlags = value;
         drawableFlagsChanged();
+        propertyChanged(drawableFlagsPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

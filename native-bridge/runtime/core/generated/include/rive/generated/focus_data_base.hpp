@@ -31,6 +31,7 @@ public:
         }
         m_FocusFlags = value;
         focusFlagsChanged();
+        propertyChanged(focusFlagsPropertyKey);
     }
     bool canFocus() const { return m_CanFocus; }
     void canFocus(bool value) {
@@ -39,6 +40,7 @@ public:
         }
         m_CanFocus = value;
         canFocusChanged();
+        propertyChanged(canFocusPropertyKey);
     }
     bool canTouch() const { return m_CanTouch; }
     void canTouch(bool value) {
@@ -47,6 +49,7 @@ public:
         }
         m_CanTouch = value;
         canTouchChanged();
+        propertyChanged(canTouchPropertyKey);
     }
     bool canTraverse() const { return m_CanTraverse; }
     void canTraverse(bool value) {
@@ -55,6 +58,7 @@ public:
         }
         m_CanTraverse = value;
         canTraverseChanged();
+        propertyChanged(canTraversePropertyKey);
     }
     uint32_t edgeBehaviorValue() const { return m_EdgeBehaviorValue; }
     void edgeBehaviorValue(uint32_t value) {
@@ -63,6 +67,7 @@ public:
         }
         m_EdgeBehaviorValue = value;
         edgeBehaviorValueChanged();
+        propertyChanged(edgeBehaviorValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -38,6 +38,7 @@ public:
         }
         m_X = value;
         xChanged();
+        propertyChanged(xPropertyKey);
     }
     float y() const { return m_Y; }
     void y(float value) {
@@ -46,6 +47,7 @@ public:
         }
         m_Y = value;
         yChanged();
+        propertyChanged(yPropertyKey);
     }
     float posX() const { return m_PosX; }
     void posX(float value) {
@@ -54,6 +56,7 @@ public:
         }
         m_PosX = value;
         posXChanged();
+        propertyChanged(posXPropertyKey);
     }
     float posY() const { return m_PosY; }
     void posY(float value) {
@@ -62,6 +65,7 @@ public:
         }
         m_PosY = value;
         posYChanged();
+        propertyChanged(posYPropertyKey);
     }
     float originX() const { return m_OriginX; }
     void originX(float value) {
@@ -70,6 +74,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -78,6 +83,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
     float width() const { return m_Width; }
     void width(float value) {
@@ -86,6 +92,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -94,6 +101,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
     uint32_t xId() const { return m_XId; }
     void xId(uint32_t value) {
@@ -102,6 +110,7 @@ public:
         }
         m_XId = value;
         xIdChanged();
+        propertyChanged(xIdPropertyKey);
     }
     uint32_t yId() const { return m_YId; }
     void yId(uint32_t value) {
@@ -110,6 +119,7 @@ public:
         }
         m_YId = value;
         yIdChanged();
+        propertyChanged(yIdPropertyKey);
     }
     uint32_t joystickFlags() const { return m_JoystickFlags; }
     void joystickFlags(uint32_t value) {
@@ -118,6 +128,7 @@ public:
         }
         m_JoystickFlags = value;
         joystickFlagsChanged();
+        propertyChanged(joystickFlagsPropertyKey);
     }
     uint32_t handleSourceId() const { return m_HandleSourceId; }
     void handleSourceId(uint32_t value) {
@@ -126,6 +137,7 @@ public:
         }
         m_HandleSourceId = value;
         handleSourceIdChanged();
+        propertyChanged(handleSourceIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -32,6 +32,7 @@ public:
         }
         m_Clip = value;
         clipChanged();
+        propertyChanged(clipPropertyKey);
     }
     float width() const { return m_Width; }
     void width(float value) {
@@ -40,6 +41,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -48,6 +50,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
     uint32_t styleId() const { return m_StyleId; }
     void styleId(uint32_t value) {
@@ -56,6 +59,7 @@ public:
         }
         m_StyleId = value;
         styleIdChanged();
+        propertyChanged(styleIdPropertyKey);
     }
     float fractionalWidth() const { return m_FractionalWidth; }
     void fractionalWidth(float value) {
@@ -64,6 +68,7 @@ public:
         }
         m_FractionalWidth = value;
         fractionalWidthChanged();
+        propertyChanged(fractionalWidthPropertyKey);
     }
     float fractionalHeight() const { return m_FractionalHeight; }
     void fractionalHeight(float value) {
@@ -72,6 +77,7 @@ public:
         }
         m_FractionalHeight = value;
         fractionalHeightChanged();
+        propertyChanged(fractionalHeightPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

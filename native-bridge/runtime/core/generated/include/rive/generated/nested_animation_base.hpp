@@ -27,6 +27,7 @@ public:
         }
         m_AnimationId = value;
         animationIdChanged();
+        propertyChanged(animationIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -32,6 +32,7 @@ public:
         }
         m_ArtboardId = value;
         artboardIdChanged();
+        propertyChanged(artboardIdPropertyKey);
     }
     const std::vector<uint8_t>& dataBindPathIds() const { return m_DataBindPathIds; }
     void dataBindPathIds(const std::vector<uint8_t>& value) {
@@ -40,6 +41,7 @@ public:
         }
         m_DataBindPathIds = value;
         dataBindPathIdsChanged();
+        propertyChanged(dataBindPathIdsPropertyKey);
     }
     bool isPaused() const { return m_IsPaused; }
     void isPaused(bool value) {
@@ -48,6 +50,7 @@ public:
         }
         m_IsPaused = value;
         isPausedChanged();
+        propertyChanged(isPausedPropertyKey);
     }
     float speed() const { return m_Speed; }
     void speed(float value) {
@@ -56,6 +59,7 @@ public:
         }
         m_Speed = value;
         speedChanged();
+        propertyChanged(speedPropertyKey);
     }
     float quantize() const { return m_Quantize; }
     void quantize(float value) {
@@ -64,6 +68,7 @@ public:
         }
         m_Quantize = value;
         quantizeChanged();
+        propertyChanged(quantizePropertyKey);
     }
     bool isStateful() const { return m_IsStateful; }
     void isStateful(bool value) {
@@ -72,6 +77,7 @@ public:
         }
         m_IsStateful = value;
         isStatefulChanged();
+        propertyChanged(isStatefulPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -32,6 +32,7 @@ public:
         }
         m_InstanceWidth = value;
         instanceWidthChanged();
+        propertyChanged(instanceWidthPropertyKey);
     }
     float instanceHeight() const { return m_InstanceHeight; }
     void instanceHeight(float value) {
@@ -40,6 +41,7 @@ public:
         }
         m_InstanceHeight = value;
         instanceHeightChanged();
+        propertyChanged(instanceHeightPropertyKey);
     }
     uint32_t instanceWidthUnitsValue() const { return m_InstanceWidthUnitsValue; }
     void instanceWidthUnitsValue(uint32_t value) {
@@ -48,6 +50,7 @@ public:
         }
         m_InstanceWidthUnitsValue = value;
         instanceWidthUnitsValueChanged();
+        propertyChanged(instanceWidthUnitsValuePropertyKey);
     }
     uint32_t instanceHeightUnitsValue() const { return m_InstanceHeightUnitsValue; }
     void instanceHeightUnitsValue(uint32_t value) {
@@ -56,6 +59,7 @@ public:
         }
         m_InstanceHeightUnitsValue = value;
         instanceHeightUnitsValueChanged();
+        propertyChanged(instanceHeightUnitsValuePropertyKey);
     }
     uint32_t instanceWidthScaleType() const { return m_InstanceWidthScaleType; }
     void instanceWidthScaleType(uint32_t value) {
@@ -64,6 +68,7 @@ public:
         }
         m_InstanceWidthScaleType = value;
         instanceWidthScaleTypeChanged();
+        propertyChanged(instanceWidthScaleTypePropertyKey);
     }
     uint32_t instanceHeightScaleType() const { return m_InstanceHeightScaleType; }
     void instanceHeightScaleType(uint32_t value) {
@@ -72,6 +77,7 @@ public:
         }
         m_InstanceHeightScaleType = value;
         instanceHeightScaleTypeChanged();
+        propertyChanged(instanceHeightScaleTypePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -29,6 +29,7 @@ public:
         }
         m_Fit = value;
         fitChanged();
+        propertyChanged(fitPropertyKey);
     }
     float alignmentX() const { return m_AlignmentX; }
     void alignmentX(float value) {
@@ -37,6 +38,7 @@ public:
         }
         m_AlignmentX = value;
         alignmentXChanged();
+        propertyChanged(alignmentXPropertyKey);
     }
     float alignmentY() const { return m_AlignmentY; }
     void alignmentY(float value) {
@@ -45,6 +47,7 @@ public:
         }
         m_AlignmentY = value;
         alignmentYChanged();
+        propertyChanged(alignmentYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -36,6 +36,7 @@ public:
         }
         m_X = value;
         xChanged();
+        propertyChanged(xPropertyKey);
     }
     float y() const { return m_Y; }
     void y(float value) {
@@ -44,6 +45,7 @@ public:
         }
         m_Y = value;
         yChanged();
+        propertyChanged(yPropertyKey);
     }
     float computedLocalX() const { return m_ComputedLocalX; }
     void computedLocalX(float value) {
@@ -52,6 +54,7 @@ public:
         }
         m_ComputedLocalX = value;
         computedLocalXChanged();
+        propertyChanged(computedLocalXPropertyKey);
     }
     float computedLocalY() const { return m_ComputedLocalY; }
     void computedLocalY(float value) {
@@ -60,6 +63,7 @@ public:
         }
         m_ComputedLocalY = value;
         computedLocalYChanged();
+        propertyChanged(computedLocalYPropertyKey);
     }
     float computedWorldX() const { return m_ComputedWorldX; }
     void computedWorldX(float value) {
@@ -68,6 +72,7 @@ public:
         }
         m_ComputedWorldX = value;
         computedWorldXChanged();
+        propertyChanged(computedWorldXPropertyKey);
     }
     float computedWorldY() const { return m_ComputedWorldY; }
     void computedWorldY(float value) {
@@ -76,6 +81,7 @@ public:
         }
         m_ComputedWorldY = value;
         computedWorldYChanged();
+        propertyChanged(computedWorldYPropertyKey);
     }
     float computedRootX() const { return m_ComputedRootX; }
     void computedRootX(float value) {
@@ -84,6 +90,7 @@ public:
         }
         m_ComputedRootX = value;
         computedRootXChanged();
+        propertyChanged(computedRootXPropertyKey);
     }
     float computedRootY() const { return m_ComputedRootY; }
     void computedRootY(float value) {
@@ -92,6 +99,7 @@ public:
         }
         m_ComputedRootY = value;
         computedRootYChanged();
+        propertyChanged(computedRootYPropertyKey);
     }
     float computedWidth() const { return m_ComputedWidth; }
     void computedWidth(float value) {
@@ -100,6 +108,7 @@ public:
         }
         m_ComputedWidth = value;
         computedWidthChanged();
+        propertyChanged(computedWidthPropertyKey);
     }
     float computedHeight() const { return m_ComputedHeight; }
     void computedHeight(float value) {
@@ -108,6 +117,7 @@ public:
         }
         m_ComputedHeight = value;
         computedHeightChanged();
+        propertyChanged(computedHeightPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_Url = value;
         urlChanged();
+        propertyChanged(urlPropertyKey);
     }
     uint32_t targetValue() const { return m_TargetValue; }
     void targetValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_TargetValue = value;
         targetValueChanged();
+        propertyChanged(targetValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

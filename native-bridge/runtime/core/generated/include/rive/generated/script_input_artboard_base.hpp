@@ -27,6 +27,7 @@ public:
         }
         m_ArtboardId = value;
         artboardIdChanged();
+        propertyChanged(artboardIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

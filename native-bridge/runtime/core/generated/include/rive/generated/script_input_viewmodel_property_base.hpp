@@ -27,6 +27,7 @@ public:
         }
         m_DataBindPathIds = value;
         dataBindPathIdsChanged();
+        propertyChanged(dataBindPathIdsPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_ActiveComponentId = value;
         activeComponentIdChanged();
+        propertyChanged(activeComponentIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -29,6 +29,7 @@ public:
         }
         m_Rotation = value;
         rotationChanged();
+        propertyChanged(rotationPropertyKey);
     }
     float scaleX() const { return m_ScaleX; }
     void scaleX(float value) {
@@ -37,6 +38,7 @@ public:
         }
         m_ScaleX = value;
         scaleXChanged();
+        propertyChanged(scaleXPropertyKey);
     }
     float scaleY() const { return m_ScaleY; }
     void scaleY(float value) {
@@ -45,6 +47,7 @@ public:
         }
         m_ScaleY = value;
         scaleYChanged();
+        propertyChanged(scaleYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

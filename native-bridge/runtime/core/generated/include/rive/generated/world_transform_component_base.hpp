@@ -27,6 +27,7 @@ public:
         }
         m_Opacity = value;
         opacityChanged();
+        propertyChanged(opacityPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

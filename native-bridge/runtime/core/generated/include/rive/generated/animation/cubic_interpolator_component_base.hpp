@@ -30,6 +30,7 @@ public:
         }
         m_X1 = value;
         x1Changed();
+        propertyChanged(x1PropertyKey);
     }
     float y1() const { return m_Y1; }
     void y1(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_Y1 = value;
         y1Changed();
+        propertyChanged(y1PropertyKey);
     }
     float x2() const { return m_X2; }
     void x2(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_X2 = value;
         x2Changed();
+        propertyChanged(x2PropertyKey);
     }
     float y2() const { return m_Y2; }
     void y2(float value) {
@@ -54,6 +57,7 @@ public:
         }
         m_Y2 = value;
         y2Changed();
+        propertyChanged(y2PropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_InputId = value;
         inputIdChanged();
+        propertyChanged(inputIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_Mix = value;
         mixChanged();
+        propertyChanged(mixPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_NestedValue = value;
         nestedValueChanged();
+        propertyChanged(nestedValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_Time = value;
         timeChanged();
+        propertyChanged(timePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_Speed = value;
         speedChanged();
+        propertyChanged(speedPropertyKey);
     }
     bool isPlaying() const { return m_IsPlaying; }
     void isPlaying(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_IsPlaying = value;
         isPlayingChanged();
+        propertyChanged(isPlayingPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_Length = value;
         lengthChanged();
+        propertyChanged(lengthPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

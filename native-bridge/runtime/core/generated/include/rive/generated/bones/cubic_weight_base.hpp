@@ -30,6 +30,7 @@ public:
         }
         m_InValues = value;
         inValuesChanged();
+        propertyChanged(inValuesPropertyKey);
     }
     uint32_t inIndices() const { return m_InIndices; }
     void inIndices(uint32_t value) {
@@ -38,6 +39,7 @@ public:
         }
         m_InIndices = value;
         inIndicesChanged();
+        propertyChanged(inIndicesPropertyKey);
     }
     uint32_t outValues() const { return m_OutValues; }
     void outValues(uint32_t value) {
@@ -46,6 +48,7 @@ public:
         }
         m_OutValues = value;
         outValuesChanged();
+        propertyChanged(outValuesPropertyKey);
     }
     uint32_t outIndices() const { return m_OutIndices; }
     void outIndices(uint32_t value) {
@@ -54,6 +57,7 @@ public:
         }
         m_OutIndices = value;
         outIndicesChanged();
+        propertyChanged(outIndicesPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -32,6 +32,7 @@ public:
         }
         m_Xx = value;
         xxChanged();
+        propertyChanged(xxPropertyKey);
     }
     float yx() const { return m_Yx; }
     void yx(float value) {
@@ -40,6 +41,7 @@ public:
         }
         m_Yx = value;
         yxChanged();
+        propertyChanged(yxPropertyKey);
     }
     float xy() const { return m_Xy; }
     void xy(float value) {
@@ -48,6 +50,7 @@ public:
         }
         m_Xy = value;
         xyChanged();
+        propertyChanged(xyPropertyKey);
     }
     float yy() const { return m_Yy; }
     void yy(float value) {
@@ -56,6 +59,7 @@ public:
         }
         m_Yy = value;
         yyChanged();
+        propertyChanged(yyPropertyKey);
     }
     float tx() const { return m_Tx; }
     void tx(float value) {
@@ -64,6 +68,7 @@ public:
         }
         m_Tx = value;
         txChanged();
+        propertyChanged(txPropertyKey);
     }
     float ty() const { return m_Ty; }
     void ty(float value) {
@@ -72,6 +77,7 @@ public:
         }
         m_Ty = value;
         tyChanged();
+        propertyChanged(tyPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

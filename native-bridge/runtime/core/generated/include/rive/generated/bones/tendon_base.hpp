@@ -33,6 +33,7 @@ public:
         }
         m_BoneId = value;
         boneIdChanged();
+        propertyChanged(boneIdPropertyKey);
     }
     float xx() const { return m_Xx; }
     void xx(float value) {
@@ -41,6 +42,7 @@ public:
         }
         m_Xx = value;
         xxChanged();
+        propertyChanged(xxPropertyKey);
     }
     float yx() const { return m_Yx; }
     void yx(float value) {
@@ -49,6 +51,7 @@ public:
         }
         m_Yx = value;
         yxChanged();
+        propertyChanged(yxPropertyKey);
     }
     float xy() const { return m_Xy; }
     void xy(float value) {
@@ -57,6 +60,7 @@ public:
         }
         m_Xy = value;
         xyChanged();
+        propertyChanged(xyPropertyKey);
     }
     float yy() const { return m_Yy; }
     void yy(float value) {
@@ -65,6 +69,7 @@ public:
         }
         m_Yy = value;
         yyChanged();
+        propertyChanged(yyPropertyKey);
     }
     float tx() const { return m_Tx; }
     void tx(float value) {
@@ -73,6 +78,7 @@ public:
         }
         m_Tx = value;
         txChanged();
+        propertyChanged(txPropertyKey);
     }
     float ty() const { return m_Ty; }
     void ty(float value) {
@@ -81,6 +87,7 @@ public:
         }
         m_Ty = value;
         tyChanged();
+        propertyChanged(tyPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

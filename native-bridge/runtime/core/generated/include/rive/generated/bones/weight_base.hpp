@@ -28,6 +28,7 @@ public:
         }
         m_Values = value;
         valuesChanged();
+        propertyChanged(valuesPropertyKey);
     }
     uint32_t indices() const { return m_Indices; }
     void indices(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Indices = value;
         indicesChanged();
+        propertyChanged(indicesPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

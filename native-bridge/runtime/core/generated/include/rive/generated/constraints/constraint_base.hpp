@@ -27,6 +27,7 @@ public:
         }
         m_Strength = value;
         strengthChanged();
+        propertyChanged(strengthPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

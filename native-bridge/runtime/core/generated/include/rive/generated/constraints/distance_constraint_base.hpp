@@ -28,6 +28,7 @@ public:
         }
         m_Distance = value;
         distanceChanged();
+        propertyChanged(distancePropertyKey);
     }
     uint32_t modeValue() const { return m_ModeValue; }
     void modeValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_ModeValue = value;
         modeValueChanged();
+        propertyChanged(modeValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

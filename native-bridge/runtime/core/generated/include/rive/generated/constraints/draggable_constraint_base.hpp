@@ -27,6 +27,7 @@ public:
         }
         m_DirectionValue = value;
         directionValueChanged();
+        propertyChanged(directionValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

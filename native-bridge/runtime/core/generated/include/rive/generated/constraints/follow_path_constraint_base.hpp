@@ -29,6 +29,7 @@ public:
         }
         m_Distance = value;
         distanceChanged();
+        propertyChanged(distancePropertyKey);
     }
     bool orient() const { return m_Orient; }
     void orient(bool value) {
@@ -37,6 +38,7 @@ public:
         }
         m_Orient = value;
         orientChanged();
+        propertyChanged(orientPropertyKey);
     }
     bool offset() const { return m_Offset; }
     void offset(bool value) {
@@ -45,6 +47,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_InvertDirection = value;
         invertDirectionChanged();
+        propertyChanged(invertDirectionPropertyKey);
     }
     uint32_t parentBoneCount() const { return m_ParentBoneCount; }
     void parentBoneCount(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_ParentBoneCount = value;
         parentBoneCountChanged();
+        propertyChanged(parentBoneCountPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_DistanceEnd = value;
         distanceEndChanged();
+        propertyChanged(distanceEndPropertyKey);
     }
     float distanceOffset() const { return m_DistanceOffset; }
     void distanceOffset(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_DistanceOffset = value;
         distanceOffsetChanged();
+        propertyChanged(distanceOffsetPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -34,6 +34,7 @@ public:
         }
         m_MinMaxSpaceValue = value;
         minMaxSpaceValueChanged();
+        propertyChanged(minMaxSpaceValuePropertyKey);
     }
     float copyFactor() const { return m_CopyFactor; }
     void copyFactor(float value) {
@@ -42,6 +43,7 @@ public:
         }
         m_CopyFactor = value;
         copyFactorChanged();
+        propertyChanged(copyFactorPropertyKey);
     }
     float minValue() const { return m_MinValue; }
     void minValue(float value) {
@@ -50,6 +52,7 @@ public:
         }
         m_MinValue = value;
         minValueChanged();
+        propertyChanged(minValuePropertyKey);
     }
     float maxValue() const { return m_MaxValue; }
     void maxValue(float value) {
@@ -58,6 +61,7 @@ public:
         }
         m_MaxValue = value;
         maxValueChanged();
+        propertyChanged(maxValuePropertyKey);
     }
     bool offset() const { return m_Offset; }
     void offset(bool value) {
@@ -66,6 +70,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
     bool doesCopy() const { return m_DoesCopy; }
     void doesCopy(bool value) {
@@ -74,6 +79,7 @@ public:
         }
         m_DoesCopy = value;
         doesCopyChanged();
+        propertyChanged(doesCopyPropertyKey);
     }
     bool min() const { return m_Min; }
     void min(bool value) {
@@ -82,6 +88,7 @@ public:
         }
         m_Min = value;
         minChanged();
+        propertyChanged(minPropertyKey);
     }
     bool max() const { return m_Max; }
     void max(bool value) {
@@ -90,6 +97,7 @@ public:
         }
         m_Max = value;
         maxChanged();
+        propertyChanged(maxPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -32,6 +32,7 @@ public:
         }
         m_CopyFactorY = value;
         copyFactorYChanged();
+        propertyChanged(copyFactorYPropertyKey);
     }
     float minValueY() const { return m_MinValueY; }
     void minValueY(float value) {
@@ -40,6 +41,7 @@ public:
         }
         m_MinValueY = value;
         minValueYChanged();
+        propertyChanged(minValueYPropertyKey);
     }
     float maxValueY() const { return m_MaxValueY; }
     void maxValueY(float value) {
@@ -48,6 +50,7 @@ public:
         }
         m_MaxValueY = value;
         maxValueYChanged();
+        propertyChanged(maxValueYPropertyKey);
     }
     bool doesCopyY() const { return m_DoesCopyY; }
     void doesCopyY(bool value) {
@@ -56,6 +59,7 @@ public:
         }
         m_DoesCopyY = value;
         doesCopyYChanged();
+        propertyChanged(doesCopyYPropertyKey);
     }
     bool minY() const { return m_MinY; }
     void minY(bool value) {
@@ -64,6 +68,7 @@ public:
         }
         m_MinY = value;
         minYChanged();
+        propertyChanged(minYPropertyKey);
     }
     bool maxY() const { return m_MaxY; }
     void maxY(bool value) {
@@ -72,6 +77,7 @@ public:
         }
         m_MaxY = value;
         maxYChanged();
+        propertyChanged(maxYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

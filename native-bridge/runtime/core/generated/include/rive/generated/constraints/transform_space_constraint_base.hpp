@@ -28,6 +28,7 @@ public:
         }
         m_SourceSpaceValue = value;
         sourceSpaceValueChanged();
+        propertyChanged(sourceSpaceValuePropertyKey);
     }
     uint32_t destSpaceValue() const { return m_DestSpaceValue; }
     void destSpaceValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_DestSpaceValue = value;
         destSpaceValueChanged();
+        propertyChanged(destSpaceValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -33,6 +33,7 @@ public:
         }
         m_ArtboardId = value;
         artboardIdChanged();
+        propertyChanged(artboardIdPropertyKey);
     }
     float instanceWidth() const { return m_InstanceWidth; }
     void instanceWidth(float value) {
@@ -41,6 +42,7 @@ public:
         }
         m_InstanceWidth = value;
         instanceWidthChanged();
+        propertyChanged(instanceWidthPropertyKey);
     }
     float instanceHeight() const { return m_InstanceHeight; }
     void instanceHeight(float value) {
@@ -49,6 +51,7 @@ public:
         }
         m_InstanceHeight = value;
         instanceHeightChanged();
+        propertyChanged(instanceHeightPropertyKey);
     }
     uint32_t instanceWidthUnitsValue() const { return m_InstanceWidthUnitsValue; }
     void instanceWidthUnitsValue(uint32_t value) {
@@ -57,6 +60,7 @@ public:
         }
         m_InstanceWidthUnitsValue = value;
         instanceWidthUnitsValueChanged();
+        propertyChanged(instanceWidthUnitsValuePropertyKey);
     }
     uint32_t instanceHeightUnitsValue() const { return m_InstanceHeightUnitsValue; }
     void instanceHeightUnitsValue(uint32_t value) {
@@ -65,6 +69,7 @@ public:
         }
         m_InstanceHeightUnitsValue = value;
         instanceHeightUnitsValueChanged();
+        propertyChanged(instanceHeightUnitsValuePropertyKey);
     }
     uint32_t instanceWidthScaleType() const { return m_InstanceWidthScaleType; }
     void instanceWidthScaleType(uint32_t value) {
@@ -73,6 +78,7 @@ public:
         }
         m_InstanceWidthScaleType = value;
         instanceWidthScaleTypeChanged();
+        propertyChanged(instanceWidthScaleTypePropertyKey);
     }
     uint32_t instanceHeightScaleType() const { return m_InstanceHeightScaleType; }
     void instanceHeightScaleType(uint32_t value) {
@@ -81,6 +87,7 @@ public:
         }
         m_InstanceHeightScaleType = value;
         instanceHeightScaleTypeChanged();
+        propertyChanged(instanceHeightScaleTypePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
     bool normalized() const { return m_Normalized; }
     void normalized(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Normalized = value;
         normalizedChanged();
+        propertyChanged(normalizedPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

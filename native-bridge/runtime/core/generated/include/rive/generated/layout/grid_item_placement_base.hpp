@@ -30,6 +30,7 @@ public:
         }
         m_GridColumn = value;
         gridColumnChanged();
+        propertyChanged(gridColumnPropertyKey);
     }
     int32_t gridRow() const { return m_GridRow; }
     void gridRow(int32_t value) {
@@ -38,6 +39,7 @@ public:
         }
         m_GridRow = value;
         gridRowChanged();
+        propertyChanged(gridRowPropertyKey);
     }
     uint32_t gridColumnSpan() const { return m_GridColumnSpan; }
     void gridColumnSpan(uint32_t value) {
@@ -46,6 +48,7 @@ public:
         }
         m_GridColumnSpan = value;
         gridColumnSpanChanged();
+        propertyChanged(gridColumnSpanPropertyKey);
     }
     uint32_t gridRowSpan() const { return m_GridRowSpan; }
     void gridRowSpan(uint32_t value) {
@@ -54,6 +57,7 @@ public:
         }
         m_GridRowSpan = value;
         gridRowSpanChanged();
+        propertyChanged(gridRowSpanPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

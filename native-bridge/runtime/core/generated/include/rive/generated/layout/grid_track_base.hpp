@@ -31,6 +31,7 @@ public:
         }
         m_TrackValue = value;
         trackValueChanged();
+        propertyChanged(trackValuePropertyKey);
     }
     float trackMaxValue() const { return m_TrackMaxValue; }
     void trackMaxValue(float value) {
@@ -39,6 +40,7 @@ public:
         }
         m_TrackMaxValue = value;
         trackMaxValueChanged();
+        propertyChanged(trackMaxValuePropertyKey);
     }
     uint32_t collection() const { return m_Collection; }
     void collection(uint32_t value) {
@@ -47,6 +49,7 @@ public:
         }
         m_Collection = value;
         collectionChanged();
+        propertyChanged(collectionPropertyKey);
     }
     uint32_t trackType() const { return m_TrackType; }
     void trackType(uint32_t value) {
@@ -55,6 +58,7 @@ public:
         }
         m_TrackType = value;
         trackTypeChanged();
+        propertyChanged(trackTypePropertyKey);
     }
     uint32_t trackMaxType() const { return m_TrackMaxType; }
     void trackMaxType(uint32_t value) {
@@ -63,6 +67,7 @@ public:
         }
         m_TrackMaxType = value;
         trackMaxTypeChanged();
+        propertyChanged(trackMaxTypePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

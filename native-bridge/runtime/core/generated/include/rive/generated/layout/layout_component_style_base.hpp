@@ -83,6 +83,7 @@ public:
         }
         m_GapHorizontal = value;
         gapHorizontalChanged();
+        propertyChanged(gapHorizontalPropertyKey);
     }
     float gapVertical() const { return m_GapVertical; }
     void gapVertical(float value) {
@@ -91,6 +92,7 @@ public:
         }
         m_GapVertical = value;
         gapVerticalChanged();
+        propertyChanged(gapVerticalPropertyKey);
     }
     float borderLeft() const { return m_BorderLeft; }
     void borderLeft(float value) {
@@ -99,6 +101,7 @@ public:
         }
         m_BorderLeft = value;
         borderLeftChanged();
+        propertyChanged(borderLeftPropertyKey);
     }
     float borderRight() const { return m_BorderRight; }
     void borderRight(float value) {
@@ -107,6 +110,7 @@ public:
         }
         m_BorderRight = value;
         borderRightChanged();
+        propertyChanged(borderRightPropertyKey);
     }
     float borderTop() const { return m_BorderTop; }
     void borderTop(float value) {
@@ -115,6 +119,7 @@ public:
         }
         m_BorderTop = value;
         borderTopChanged();
+        propertyChanged(borderTopPropertyKey);
     }
     float borderBottom() const { return m_BorderBottom; }
     void borderBottom(float value) {
@@ -123,6 +128,7 @@ public:
         }
         m_BorderBottom = value;
         borderBottomChanged();
+        propertyChanged(borderBottomPropertyKey);
     }
     float marginLeft() const { return m_MarginLeft; }
     void marginLeft(float value) {
@@ -131,6 +137,7 @@ public:
         }
         m_MarginLeft = value;
         marginLeftChanged();
+        propertyChanged(marginLeftPropertyKey);
     }
     float marginRight() const { return m_MarginRight; }
     void marginRight(float value) {
@@ -139,6 +146,7 @@ public:
         }
         m_MarginRight = value;
         marginRightChanged();
+        propertyChanged(marginRightPropertyKey);
     }
     float marginTop() const { return m_MarginTop; }
     void marginTop(float value) {
@@ -147,6 +155,7 @@ public:
         }
         m_MarginTop = value;
         marginTopChanged();
+        propertyChanged(marginTopPropertyKey);
     }
     float marginBottom() const { return m_MarginBottom; }
     void marginBottom(float value) {
@@ -155,6 +164,7 @@ public:
         }
         m_MarginBottom = value;
         marginBottomChanged();
+        propertyChanged(marginBottomPropertyKey);
     }
     float paddingLeft() const { return m_PaddingLeft; }
     void paddingLeft(float value) {
@@ -163,6 +173,7 @@ public:
         }
         m_PaddingLeft = value;
         paddingLeftChanged();
+        propertyChanged(paddingLeftPropertyKey);
     }
     float paddingRight() const { return m_PaddingRight; }
     void paddingRight(float value) {
@@ -171,6 +182,7 @@ public:
         }
         m_PaddingRight = value;
         paddingRightChanged();
+        propertyChanged(paddingRightPropertyKey);
     }
     float paddingTop() const { return m_PaddingTop; }
     void paddingTop(float value) {
@@ -179,6 +191,7 @@ public:
         }
         m_PaddingTop = value;
         paddingTopChanged();
+        propertyChanged(paddingTopPropertyKey);
     }
     float paddingBottom() const { return m_PaddingBottom; }
     void paddingBottom(float value) {
@@ -187,6 +200,7 @@ public:
         }
         m_PaddingBottom = value;
         paddingBottomChanged();
+        propertyChanged(paddingBottomPropertyKey);
     }
     float positionLeft() const { return m_PositionLeft; }
     void positionLeft(float value) {
@@ -195,6 +209,7 @@ public:
         }
         m_PositionLeft = value;
         positionLeftChanged();
+        propertyChanged(positionLeftPropertyKey);
     }
     float positionRight() const { return m_PositionRight; }
     void positionRight(float value) {
@@ -203,6 +218,7 @@ public:
         }
         m_PositionRight = value;
         positionRightChanged();
+        propertyChanged(positionRightPropertyKey);
     }
     float positionTop() const { return m_PositionTop; }
     void positionTop(float value) {
@@ -211,6 +227,7 @@ public:
         }
         m_PositionTop = value;
         positionTopChanged();
+        propertyChanged(positionTopPropertyKey);
     }
     float positionBottom() const { return m_PositionBottom; }
     void positionBottom(float value) {
@@ -219,6 +236,7 @@ public:
         }
         m_PositionBottom = value;
         positionBottomChanged();
+        propertyChanged(positionBottomPropertyKey);
     }
     uint32_t positionLeftUnitsValue() const { return m_PositionLeftUnitsValue; }
     void positionLeftUnitsValue(uint32_t value) {
@@ -227,6 +245,7 @@ public:
         }
         m_PositionLeftUnitsValue = value;
         positionLeftUnitsValueChanged();
+        propertyChanged(positionLeftUnitsValuePropertyKey);
     }
     uint32_t positionRightUnitsValue() const { return m_PositionRightUnitsValue; }
     void positionRightUnitsValue(uint32_t value) {
@@ -235,6 +254,7 @@ public:
         }
         m_PositionRightUnitsValue = value;
         positionRightUnitsValueChanged();
+        propertyChanged(positionRightUnitsValuePropertyKey);
     }
     uint32_t positionTopUnitsValue() const { return m_PositionTopUnitsValue; }
     void positionTopUnitsValue(uint32_t value) {
@@ -243,6 +263,7 @@ public:
         }
         m_PositionTopUnitsValue = value;
         positionTopUnitsValueChanged();
+        propertyChanged(positionTopUnitsValuePropertyKey);
     }
     uint32_t positionBottomUnitsValue() const { return m_PositionBottomUnitsValue; }
     void positionBottomUnitsValue(uint32_t value) {
@@ -251,6 +272,7 @@ public:
         }
         m_PositionBottomUnitsValue = value;
         positionBottomUnitsValueChanged();
+        propertyChanged(positionBottomUnitsValuePropertyKey);
     }
     float flexBasis() const { return m_FlexBasis; }
     void flexBasis(float value) {
@@ -259,6 +281,7 @@ public:
         }
         m_FlexBasis = value;
         flexBasisChanged();
+        propertyChanged(flexBasisPropertyKey);
     }
     float aspectRatio() const { return m_AspectRatio; }
     void aspectRatio(float value) {
@@ -267,6 +290,7 @@ public:
         }
         m_AspectRatio = value;
         aspectRatioChanged();
+        propertyChanged(aspectRatioPropertyKey);
     }
     uint32_t interpolatorId() const { return m_InterpolatorId; }
     void interpolatorId(uint32_t value) {
@@ -275,6 +299,7 @@ public:
         }
         m_InterpolatorId = value;
         interpolatorIdChanged();
+        propertyChanged(interpolatorIdPropertyKey);
     }
     float interpolationTime() const { return m_InterpolationTime; }
     void interpolationTime(float value) {
@@ -283,6 +308,7 @@ public:
         }
         m_InterpolationTime = value;
         interpolationTimeChanged();
+        propertyChanged(interpolationTimePropertyKey);
     }
     uint32_t flexBasisUnitsValue() const { return m_FlexBasisUnitsValue; }
     void flexBasisUnitsValue(uint32_t value) {
@@ -291,6 +317,7 @@ public:
         }
         m_FlexBasisUnitsValue = value;
         flexBasisUnitsValueChanged();
+        propertyChanged(flexBasisUnitsValuePropertyKey);
     }
     uint32_t layoutAlignmentType() const { return m_LayoutAlignmentType; }
     void layoutAlignmentType(uint32_t value) {
@@ -299,6 +326,7 @@ public:
         }
         m_LayoutAlignmentType = value;
         layoutAlignmentTypeChanged();
+        propertyChanged(layoutAlignmentTypePropertyKey);
     }
     uint32_t animationStyleType() const { return m_AnimationStyleType; }
     void animationStyleType(uint32_t value) {
@@ -307,6 +335,7 @@ public:
         }
         m_AnimationStyleType = value;
         animationStyleTypeChanged();
+        propertyChanged(animationStyleTypePropertyKey);
     }
     uint32_t interpolationType() const { return m_InterpolationType; }
     void interpolationType(uint32_t value) {
@@ -315,6 +344,7 @@ public:
         }
         m_InterpolationType = value;
         interpolationTypeChanged();
+        propertyChanged(interpolationTypePropertyKey);
     }
     uint32_t positionTypeValue() const { return m_PositionTypeValue; }
     void positionTypeValue(uint32_t value) {
@@ -323,6 +353,7 @@ public:
         }
         m_PositionTypeValue = value;
         positionTypeValueChanged();
+        propertyChanged(positionTypeValuePropertyKey);
     }
     uint32_t flexDirectionValue() const { return m_FlexDirectionValue; }
     void flexDirectionValue(uint32_t value) {
@@ -331,6 +362,7 @@ public:
         }
         m_FlexDirectionValue = value;
         flexDirectionValueChanged();
+        propertyChanged(flexDirectionValuePropertyKey);
     }
     uint32_t directionValue() const { return m_DirectionValue; }
     void directionValue(uint32_t value) {
@@ -339,6 +371,7 @@ public:
         }
         m_DirectionValue = value;
         directionValueChanged();
+        propertyChanged(directionValuePropertyKey);
     }
     uint32_t flexWrapValue() const { return m_FlexWrapValue; }
     void flexWrapValue(uint32_t value) {
@@ -347,6 +380,7 @@ public:
         }
         m_FlexWrapValue = value;
         flexWrapValueChanged();
+        propertyChanged(flexWrapValuePropertyKey);
     }
     uint32_t overflowValue() const { return m_OverflowValue; }
     void overflowValue(uint32_t value) {
@@ -355,6 +389,7 @@ public:
         }
         m_OverflowValue = value;
         overflowValueChanged();
+        propertyChanged(overflowValuePropertyKey);
     }
     bool intrinsicallySizedValue() const { return m_IntrinsicallySizedValue; }
     void intrinsicallySizedValue(bool value) {
@@ -363,6 +398,7 @@ public:
         }
         m_IntrinsicallySizedValue = value;
         intrinsicallySizedValueChanged();
+        propertyChanged(intrinsicallySizedValuePropertyKey);
     }
     uint32_t borderLeftUnitsValue() const { return m_BorderLeftUnitsValue; }
     void borderLeftUnitsValue(uint32_t value) {
@@ -371,6 +407,7 @@ public:
         }
         m_BorderLeftUnitsValue = value;
         borderLeftUnitsValueChanged();
+        propertyChanged(borderLeftUnitsValuePropertyKey);
     }
     uint32_t borderRightUnitsValue() const { return m_BorderRightUnitsValue; }
     void borderRightUnitsValue(uint32_t value) {
@@ -379,6 +416,7 @@ public:
         }
         m_BorderRightUnitsValue = value;
         borderRightUnitsValueChanged();
+        propertyChanged(borderRightUnitsValuePropertyKey);
     }
     uint32_t borderTopUnitsValue() const { return m_BorderTopUnitsValue; }
     void borderTopUnitsValue(uint32_t value) {
@@ -387,6 +425,7 @@ public:
         }
         m_BorderTopUnitsValue = value;
         borderTopUnitsValueChanged();
+        propertyChanged(borderTopUnitsValuePropertyKey);
     }
     uint32_t borderBottomUnitsValue() const { return m_BorderBottomUnitsValue; }
     void borderBottomUnitsValue(uint32_t value) {
@@ -395,6 +434,7 @@ public:
         }
         m_BorderBottomUnitsValue = value;
         borderBottomUnitsValueChanged();
+        propertyChanged(borderBottomUnitsValuePropertyKey);
     }
     uint32_t marginLeftUnitsValue() const { return m_MarginLeftUnitsValue; }
     void marginLeftUnitsValue(uint32_t value) {
@@ -403,6 +443,7 @@ public:
         }
         m_MarginLeftUnitsValue = value;
         marginLeftUnitsValueChanged();
+        propertyChanged(marginLeftUnitsValuePropertyKey);
     }
     uint32_t marginRightUnitsValue() const { return m_MarginRightUnitsValue; }
     void marginRightUnitsValue(uint32_t value) {
@@ -411,6 +452,7 @@ public:
         }
         m_MarginRightUnitsValue = value;
         marginRightUnitsValueChanged();
+        propertyChanged(marginRightUnitsValuePropertyKey);
     }
     uint32_t marginTopUnitsValue() const { return m_MarginTopUnitsValue; }
     void marginTopUnitsValue(uint32_t value) {
@@ -419,6 +461,7 @@ public:
         }
         m_MarginTopUnitsValue = value;
         marginTopUnitsValueChanged();
+        propertyChanged(marginTopUnitsValuePropertyKey);
     }
     uint32_t marginBottomUnitsValue() const { return m_MarginBottomUnitsValue; }
     void marginBottomUnitsValue(uint32_t value) {
@@ -427,6 +470,7 @@ public:
         }
         m_MarginBottomUnitsValue = value;
         marginBottomUnitsValueChanged();
+        propertyChanged(marginBottomUnitsValuePropertyKey);
     }
     uint32_t paddingLeftUnitsValue() const { return m_PaddingLeftUnitsValue; }
     void paddingLeftUnitsValue(uint32_t value) {
@@ -435,6 +479,7 @@ public:
         }
         m_PaddingLeftUnitsValue = value;
         paddingLeftUnitsValueChanged();
+        propertyChanged(paddingLeftUnitsValuePropertyKey);
     }
     uint32_t paddingRightUnitsValue() const { return m_PaddingRightUnitsValue; }
     void paddingRightUnitsValue(uint32_t value) {
@@ -443,6 +488,7 @@ public:
         }
         m_PaddingRightUnitsValue = value;
         paddingRightUnitsValueChanged();
+        propertyChanged(paddingRightUnitsValuePropertyKey);
     }
     uint32_t paddingTopUnitsValue() const { return m_PaddingTopUnitsValue; }
     void paddingTopUnitsValue(uint32_t value) {
@@ -451,6 +497,7 @@ public:
         }
         m_PaddingTopUnitsValue = value;
         paddingTopUnitsValueChanged();
+        propertyChanged(paddingTopUnitsValuePropertyKey);
     }
     uint32_t paddingBottomUnitsValue() const { return m_PaddingBottomUnitsValue; }
     void paddingBottomUnitsValue(uint32_t value) {
@@ -459,6 +506,7 @@ public:
         }
         m_PaddingBottomUnitsValue = value;
         paddingBottomUnitsValueChanged();
+        propertyChanged(paddingBottomUnitsValuePropertyKey);
     }
     uint32_t gapHorizontalUnitsValue() const { return m_GapHorizontalUnitsValue; }
     void gapHorizontalUnitsValue(uint32_t value) {
@@ -467,6 +515,7 @@ public:
         }
         m_GapHorizontalUnitsValue = value;
         gapHorizontalUnitsValueChanged();
+        propertyChanged(gapHorizontalUnitsValuePropertyKey);
     }
     uint32_t gapVerticalUnitsValue() const { return m_GapVerticalUnitsValue; }
     void gapVerticalUnitsValue(uint32_t value) {
@@ -475,6 +524,7 @@ public:
         }
         m_GapVerticalUnitsValue = value;
         gapVerticalUnitsValueChanged();
+        propertyChanged(gapVerticalUnitsValuePropertyKey);
     }
     uint32_t justifyItemsValue() const { return m_JustifyItemsValue; }
     void justifyItemsValue(uint32_t value) {
@@ -483,6 +533,7 @@ public:
         }
         m_JustifyItemsValue = value;
         justifyItemsValueChanged();
+        propertyChanged(justifyItemsValuePropertyKey);
     }
     uint32_t layoutTypeValue() const { return m_LayoutTypeValue; }
     void layoutTypeValue(uint32_t value) {
@@ -491,6 +542,7 @@ public:
         }
         m_LayoutTypeValue = value;
         layoutTypeValueChanged();
+        propertyChanged(layoutTypeValuePropertyKey);
     }
     bool linkCornerRadius() const { return m_LinkCornerRadius; }
     void linkCornerRadius(bool value) {
@@ -499,6 +551,7 @@ public:
         }
         m_LinkCornerRadius = value;
         linkCornerRadiusChanged();
+        propertyChanged(linkCornerRadiusPropertyKey);
     }
     float cornerRadiusTL() const { return m_CornerRadiusTL; }
     void cornerRadiusTL(float value) {
@@ -507,6 +560,7 @@ public:
         }
         m_CornerRadiusTL = value;
         cornerRadiusTLChanged();
+        propertyChanged(cornerRadiusTLPropertyKey);
     }
     float cornerRadiusTR() const { return m_CornerRadiusTR; }
     void cornerRadiusTR(float value) {
@@ -515,6 +569,7 @@ public:
         }
         m_CornerRadiusTR = value;
         cornerRadiusTRChanged();
+        propertyChanged(cornerRadiusTRPropertyKey);
     }
     float cornerRadiusBL() const { return m_CornerRadiusBL; }
     void cornerRadiusBL(float value) {
@@ -523,6 +578,7 @@ public:
         }
         m_CornerRadiusBL = value;
         cornerRadiusBLChanged();
+        propertyChanged(cornerRadiusBLPropertyKey);
     }
     float cornerRadiusBR() const { return m_CornerRadiusBR; }
     void cornerRadiusBR(float value) {
@@ -531,6 +587,7 @@ public:
         }
         m_CornerRadiusBR = value;
         cornerRadiusBRChanged();
+        propertyChanged(cornerRadiusBRPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -30,6 +30,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
     float fractionalWidth() const { return m_FractionalWidth; }
     void fractionalWidth(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_FractionalWidth = value;
         fractionalWidthChanged();
+        propertyChanged(fractionalWidthPropertyKey);
     }
     float fractionalHeight() const { return m_FractionalHeight; }
     void fractionalHeight(float value) {
@@ -54,6 +57,7 @@ public:
         }
         m_FractionalHeight = value;
         fractionalHeightChanged();
+        propertyChanged(fractionalHeightPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

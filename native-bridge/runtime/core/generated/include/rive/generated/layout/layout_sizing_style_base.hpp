@@ -40,6 +40,7 @@ public:
         }
         m_MinWidth = value;
         minWidthChanged();
+        propertyChanged(minWidthPropertyKey);
     }
     float maxWidth() const { return m_MaxWidth; }
     void maxWidth(float value) {
@@ -48,6 +49,7 @@ public:
         }
         m_MaxWidth = value;
         maxWidthChanged();
+        propertyChanged(maxWidthPropertyKey);
     }
     float minHeight() const { return m_MinHeight; }
     void minHeight(float value) {
@@ -56,6 +58,7 @@ public:
         }
         m_MinHeight = value;
         minHeightChanged();
+        propertyChanged(minHeightPropertyKey);
     }
     float maxHeight() const { return m_MaxHeight; }
     void maxHeight(float value) {
@@ -64,6 +67,7 @@ public:
         }
         m_MaxHeight = value;
         maxHeightChanged();
+        propertyChanged(maxHeightPropertyKey);
     }
     uint32_t minWidthUnitsValue() const { return m_MinWidthUnitsValue; }
     void minWidthUnitsValue(uint32_t value) {
@@ -72,6 +76,7 @@ public:
         }
         m_MinWidthUnitsValue = value;
         minWidthUnitsValueChanged();
+        propertyChanged(minWidthUnitsValuePropertyKey);
     }
     uint32_t maxWidthUnitsValue() const { return m_MaxWidthUnitsValue; }
     void maxWidthUnitsValue(uint32_t value) {
@@ -80,6 +85,7 @@ public:
         }
         m_MaxWidthUnitsValue = value;
         maxWidthUnitsValueChanged();
+        propertyChanged(maxWidthUnitsValuePropertyKey);
     }
     uint32_t minHeightUnitsValue() const { return m_MinHeightUnitsValue; }
     void minHeightUnitsValue(uint32_t value) {
@@ -88,6 +94,7 @@ public:
         }
         m_MinHeightUnitsValue = value;
         minHeightUnitsValueChanged();
+        propertyChanged(minHeightUnitsValuePropertyKey);
     }
     uint32_t maxHeightUnitsValue() const { return m_MaxHeightUnitsValue; }
     void maxHeightUnitsValue(uint32_t value) {
@@ -96,6 +103,7 @@ public:
         }
         m_MaxHeightUnitsValue = value;
         maxHeightUnitsValueChanged();
+        propertyChanged(maxHeightUnitsValuePropertyKey);
     }
     uint32_t layoutWidthScaleType() const { return m_LayoutWidthScaleType; }
     void layoutWidthScaleType(uint32_t value) {
@@ -104,6 +112,7 @@ public:
         }
         m_LayoutWidthScaleType = value;
         layoutWidthScaleTypeChanged();
+        propertyChanged(layoutWidthScaleTypePropertyKey);
     }
     uint32_t layoutHeightScaleType() const { return m_LayoutHeightScaleType; }
     void layoutHeightScaleType(uint32_t value) {
@@ -112,6 +121,7 @@ public:
         }
         m_LayoutHeightScaleType = value;
         layoutHeightScaleTypeChanged();
+        propertyChanged(layoutHeightScaleTypePropertyKey);
     }
     uint32_t widthUnitsValue() const { return m_WidthUnitsValue; }
     void widthUnitsValue(uint32_t value) {
@@ -120,6 +130,7 @@ public:
         }
         m_WidthUnitsValue = value;
         widthUnitsValueChanged();
+        propertyChanged(widthUnitsValuePropertyKey);
     }
     uint32_t heightUnitsValue() const { return m_HeightUnitsValue; }
     void heightUnitsValue(uint32_t value) {
@@ -128,6 +139,7 @@ public:
         }
         m_HeightUnitsValue = value;
         heightUnitsValueChanged();
+        propertyChanged(heightUnitsValuePropertyKey);
     }
     uint32_t justifySelfValue() const { return m_JustifySelfValue; }
     void justifySelfValue(uint32_t value) {
@@ -136,6 +148,7 @@ public:
         }
         m_JustifySelfValue = value;
         justifySelfValueChanged();
+        propertyChanged(justifySelfValuePropertyKey);
     }
     uint32_t displayValue() const { return m_DisplayValue; }
     void displayValue(uint32_t value) {
@@ -144,6 +157,7 @@ public:
         }
         m_DisplayValue = value;
         displayValueChanged();
+        propertyChanged(displayValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -30,6 +30,7 @@ public:
         }
         m_InitialWidth = value;
         initialWidthChanged();
+        propertyChanged(initialWidthPropertyKey);
     }
     float initialHeight() const { return m_InitialHeight; }
     void initialHeight(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_InitialHeight = value;
         initialHeightChanged();
+        propertyChanged(initialHeightPropertyKey);
     }
     float width() const { return m_Width; }
     void width(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -54,6 +57,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_PatchIndex = value;
         patchIndexChanged();
+        propertyChanged(patchIndexPropertyKey);
     }
     uint32_t style() const { return m_Style; }
     void style(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Style = value;
         styleChanged();
+        propertyChanged(stylePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_ScriptAssetId = value;
         scriptAssetIdChanged();
+        propertyChanged(scriptAssetIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -54,6 +54,7 @@ public:
         }
         m_Role = value;
         roleChanged();
+        propertyChanged(rolePropertyKey);
     }
     const std::string& label() const { return m_Label; }
     void label(const std::string& value) {
@@ -62,6 +63,7 @@ public:
         }
         m_Label = value;
         labelChanged();
+        propertyChanged(labelPropertyKey);
     }
     const std::string& value() const { return m_Value; }
     void value(const std::string& value) {
@@ -70,6 +72,7 @@ public:
         }
         m_Value = value;
         valueChanged();
+        propertyChanged(valuePropertyKey);
     }
     const std::string& hint() const { return m_Hint; }
     void hint(const std::string& value) {
@@ -78,6 +81,7 @@ public:
         }
         m_Hint = value;
         hintChanged();
+        propertyChanged(hintPropertyKey);
     }
     uint32_t headingLevel() const { return m_HeadingLevel; }
     void headingLevel(uint32_t value) {
@@ -86,6 +90,7 @@ public:
         }
         m_HeadingLevel = value;
         headingLevelChanged();
+        propertyChanged(headingLevelPropertyKey);
     }
     uint32_t traitFlags() const { return m_TraitFlags; }
     void traitFlags(uint32_t value) {
@@ -94,6 +99,7 @@ public:
         }
         m_TraitFlags = value;
         traitFlagsChanged();
+        propertyChanged(traitFlagsPropertyKey);
     }
     uint32_t stateFlags() const { return m_StateFlags; }
     void stateFlags(uint32_t value) {
@@ -102,6 +108,7 @@ public:
         }
         m_StateFlags = value;
         stateFlagsChanged();
+        propertyChanged(stateFlagsPropertyKey);
     }
     bool isExpandable() const { return m_IsExpandable; }
     void isExpandable(bool value) {
@@ -110,6 +117,7 @@ public:
         }
         m_IsExpandable = value;
         isExpandableChanged();
+        propertyChanged(isExpandablePropertyKey);
     }
     bool isSelectable() const { return m_IsSelectable; }
     void isSelectable(bool value) {
@@ -118,6 +126,7 @@ public:
         }
         m_IsSelectable = value;
         isSelectableChanged();
+        propertyChanged(isSelectablePropertyKey);
     }
     bool isCheckable() const { return m_IsCheckable; }
     void isCheckable(bool value) {
@@ -126,6 +135,7 @@ public:
         }
         m_IsCheckable = value;
         isCheckableChanged();
+        propertyChanged(isCheckablePropertyKey);
     }
     bool isToggleable() const { return m_IsToggleable; }
     void isToggleable(bool value) {
@@ -134,6 +144,7 @@ public:
         }
         m_IsToggleable = value;
         isToggleableChanged();
+        propertyChanged(isToggleablePropertyKey);
     }
     bool isRequirable() const { return m_IsRequirable; }
     void isRequirable(bool value) {
@@ -142,6 +153,7 @@ public:
         }
         m_IsRequirable = value;
         isRequirableChanged();
+        propertyChanged(isRequirablePropertyKey);
     }
     bool isEnablable() const { return m_IsEnablable; }
     void isEnablable(bool value) {
@@ -150,6 +162,7 @@ public:
         }
         m_IsEnablable = value;
         isEnablableChanged();
+        propertyChanged(isEnablablePropertyKey);
     }
     bool isFocusable() const { return m_IsFocusable; }
     void isFocusable(bool value) {
@@ -158,6 +171,7 @@ public:
         }
         m_IsFocusable = value;
         isFocusableChanged();
+        propertyChanged(isFocusablePropertyKey);
     }
     bool isExpanded() const { return m_IsExpanded; }
     void isExpanded(bool value) {
@@ -166,6 +180,7 @@ public:
         }
         m_IsExpanded = value;
         isExpandedChanged();
+        propertyChanged(isExpandedPropertyKey);
     }
     bool isSelected() const { return m_IsSelected; }
     void isSelected(bool value) {
@@ -174,6 +189,7 @@ public:
         }
         m_IsSelected = value;
         isSelectedChanged();
+        propertyChanged(isSelectedPropertyKey);
     }
     bool isChecked() const { return m_IsChecked; }
     void isChecked(bool value) {
@@ -182,6 +198,7 @@ public:
         }
         m_IsChecked = value;
         isCheckedChanged();
+        propertyChanged(isCheckedPropertyKey);
     }
     bool isMixed() const { return m_IsMixed; }
     void isMixed(bool value) {
@@ -190,6 +207,7 @@ public:
         }
         m_IsMixed = value;
         isMixedChanged();
+        propertyChanged(isMixedPropertyKey);
     }
     bool isToggled() const { return m_IsToggled; }
     void isToggled(bool value) {
@@ -198,6 +216,7 @@ public:
         }
         m_IsToggled = value;
         isToggledChanged();
+        propertyChanged(isToggledPropertyKey);
     }
     bool isRequired() const { return m_IsRequired; }
     void isRequired(bool value) {
@@ -206,6 +225,7 @@ public:
         }
         m_IsRequired = value;
         isRequiredChanged();
+        propertyChanged(isRequiredPropertyKey);
     }
     bool isDisabled() const { return m_IsDisabled; }
     void isDisabled(bool value) {
@@ -214,6 +234,7 @@ public:
         }
         m_IsDisabled = value;
         isDisabledChanged();
+        propertyChanged(isDisabledPropertyKey);
     }
     bool isFocused() const { return m_IsFocused; }
     void isFocused(bool value) {
@@ -222,6 +243,7 @@ public:
         }
         m_IsFocused = value;
         isFocusedChanged();
+        propertyChanged(isFocusedPropertyKey);
     }
     bool isHidden() const { return m_IsHidden; }
     void isHidden(bool value) {
@@ -230,6 +252,7 @@ public:
         }
         m_IsHidden = value;
         isHiddenChanged();
+        propertyChanged(isHiddenPropertyKey);
     }
     bool isLiveRegion() const { return m_IsLiveRegion; }
     void isLiveRegion(bool value) {
@@ -238,6 +261,7 @@ public:
         }
         m_IsLiveRegion = value;
         isLiveRegionChanged();
+        propertyChanged(isLiveRegionPropertyKey);
     }
     bool isReadOnly() const { return m_IsReadOnly; }
     void isReadOnly(bool value) {
@@ -246,6 +270,7 @@ public:
         }
         m_IsReadOnly = value;
         isReadOnlyChanged();
+        propertyChanged(isReadOnlyPropertyKey);
     }
     bool isModal() const { return m_IsModal; }
     void isModal(bool value) {
@@ -254,6 +279,7 @@ public:
         }
         m_IsModal = value;
         isModalChanged();
+        propertyChanged(isModalPropertyKey);
     }
     bool isObscured() const { return m_IsObscured; }
     void isObscured(bool value) {
@@ -262,6 +288,7 @@ public:
         }
         m_IsObscured = value;
         isObscuredChanged();
+        propertyChanged(isObscuredPropertyKey);
     }
     bool isMultiline() const { return m_IsMultiline; }
     void isMultiline(bool value) {
@@ -270,6 +297,7 @@ public:
         }
         m_IsMultiline = value;
         isMultilineChanged();
+        propertyChanged(isMultilinePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -29,6 +29,7 @@ public:
         }
         m_SourceId = value;
         sourceIdChanged();
+        propertyChanged(sourceIdPropertyKey);
     }
     uint32_t fillRule() const { return m_FillRule; }
     void fillRule(uint32_t value) {
@@ -37,6 +38,7 @@ public:
         }
         m_FillRule = value;
         fillRuleChanged();
+        propertyChanged(fillRulePropertyKey);
     }
     bool isVisible() const { return m_IsVisible; }
     void isVisible(bool value) {
@@ -45,6 +47,7 @@ public:
         }
         m_IsVisible = value;
         isVisibleChanged();
+        propertyChanged(isVisiblePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

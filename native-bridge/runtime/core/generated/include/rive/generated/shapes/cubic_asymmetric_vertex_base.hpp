@@ -29,6 +29,7 @@ public:
         }
         m_Rotation = value;
         rotationChanged();
+        propertyChanged(rotationPropertyKey);
     }
     float inDistance() const { return m_InDistance; }
     void inDistance(float value) {
@@ -37,6 +38,7 @@ public:
         }
         m_InDistance = value;
         inDistanceChanged();
+        propertyChanged(inDistancePropertyKey);
     }
     float outDistance() const { return m_OutDistance; }
     void outDistance(float value) {
@@ -45,6 +47,7 @@ public:
         }
         m_OutDistance = value;
         outDistanceChanged();
+        propertyChanged(outDistancePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

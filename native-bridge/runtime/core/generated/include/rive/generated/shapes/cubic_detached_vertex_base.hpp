@@ -30,6 +30,7 @@ public:
         }
         m_InRotation = value;
         inRotationChanged();
+        propertyChanged(inRotationPropertyKey);
     }
     float inDistance() const { return m_InDistance; }
     void inDistance(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_InDistance = value;
         inDistanceChanged();
+        propertyChanged(inDistancePropertyKey);
     }
     float outRotation() const { return m_OutRotation; }
     void outRotation(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_OutRotation = value;
         outRotationChanged();
+        propertyChanged(outRotationPropertyKey);
     }
     float outDistance() const { return m_OutDistance; }
     void outDistance(float value) {
@@ -54,6 +57,7 @@ public:
         }
         m_OutDistance = value;
         outDistanceChanged();
+        propertyChanged(outDistancePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_Rotation = value;
         rotationChanged();
+        propertyChanged(rotationPropertyKey);
     }
     float distance() const { return m_Distance; }
     void distance(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Distance = value;
         distanceChanged();
+        propertyChanged(distancePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -35,6 +35,7 @@ public:
         }
         m_AssetId = value;
         assetIdChanged();
+        propertyChanged(assetIdPropertyKey);
     }
     float originX() const { return m_OriginX; }
     void originX(float value) {
@@ -43,6 +44,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -51,6 +53,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
     uint32_t fit() const { return m_Fit; }
     void fit(uint32_t value) {
@@ -59,6 +62,7 @@ public:
         }
         m_Fit = value;
         fitChanged();
+        propertyChanged(fitPropertyKey);
     }
     float alignmentX() const { return m_AlignmentX; }
     void alignmentX(float value) {
@@ -67,6 +71,7 @@ public:
         }
         m_AlignmentX = value;
         alignmentXChanged();
+        propertyChanged(alignmentXPropertyKey);
     }
     float alignmentY() const { return m_AlignmentY; }
     void alignmentY(float value) {
@@ -75,6 +80,7 @@ public:
         }
         m_AlignmentY = value;
         alignmentYChanged();
+        propertyChanged(alignmentYPropertyKey);
     }
     uint32_t samplerFilter() const { return m_SamplerFilter; }
     void samplerFilter(uint32_t value) {
@@ -83,6 +89,7 @@ public:
         }
         m_SamplerFilter = value;
         samplerFilterChanged();
+        propertyChanged(samplerFilterPropertyKey);
     }
     uint32_t samplerWrapX() const { return m_SamplerWrapX; }
     void samplerWrapX(uint32_t value) {
@@ -91,6 +98,7 @@ public:
         }
         m_SamplerWrapX = value;
         samplerWrapXChanged();
+        propertyChanged(samplerWrapXPropertyKey);
     }
     uint32_t samplerWrapY() const { return m_SamplerWrapY; }
     void samplerWrapY(uint32_t value) {
@@ -99,6 +107,7 @@ public:
         }
         m_SamplerWrapY = value;
         samplerWrapYChanged();
+        propertyChanged(samplerWrapYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_TriangleIndexBytes = value;
         triangleIndexBytesChanged();
+        propertyChanged(triangleIndexBytesPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_U = value;
         uChanged();
+        propertyChanged(uPropertyKey);
     }
     float v() const { return m_V; }
     void v(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_V = value;
         vChanged();
+        propertyChanged(vPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -30,6 +30,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
     float originX() const { return m_OriginX; }
     void originX(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -54,6 +57,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

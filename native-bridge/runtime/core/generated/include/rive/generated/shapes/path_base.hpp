@@ -28,6 +28,7 @@ public:
         }
         m_PathFlags = value;
         pathFlagsChanged();
+        propertyChanged(pathFlagsPropertyKey);
     }
     bool isHole() const { return m_IsHole; }
     void isHole(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_IsHole = value;
         isHoleChanged();
+        propertyChanged(isHolePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

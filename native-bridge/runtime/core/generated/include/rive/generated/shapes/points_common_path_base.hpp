@@ -27,6 +27,7 @@ public:
         }
         m_IsClosed = value;
         isClosedChanged();
+        propertyChanged(isClosedPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_Points = value;
         pointsChanged();
+        propertyChanged(pointsPropertyKey);
     }
     float cornerRadius() const { return m_CornerRadius; }
     void cornerRadius(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_CornerRadius = value;
         cornerRadiusChanged();
+        propertyChanged(cornerRadiusPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -31,6 +31,7 @@ public:
         }
         m_LinkCornerRadius = value;
         linkCornerRadiusChanged();
+        propertyChanged(linkCornerRadiusPropertyKey);
     }
     float cornerRadiusTL() const { return m_CornerRadiusTL; }
     void cornerRadiusTL(float value) {
@@ -39,6 +40,7 @@ public:
         }
         m_CornerRadiusTL = value;
         cornerRadiusTLChanged();
+        propertyChanged(cornerRadiusTLPropertyKey);
     }
     float cornerRadiusTR() const { return m_CornerRadiusTR; }
     void cornerRadiusTR(float value) {
@@ -47,6 +49,7 @@ public:
         }
         m_CornerRadiusTR = value;
         cornerRadiusTRChanged();
+        propertyChanged(cornerRadiusTRPropertyKey);
     }
     float cornerRadiusBL() const { return m_CornerRadiusBL; }
     void cornerRadiusBL(float value) {
@@ -55,6 +58,7 @@ public:
         }
         m_CornerRadiusBL = value;
         cornerRadiusBLChanged();
+        propertyChanged(cornerRadiusBLPropertyKey);
     }
     float cornerRadiusBR() const { return m_CornerRadiusBR; }
     void cornerRadiusBR(float value) {
@@ -63,6 +67,7 @@ public:
         }
         m_CornerRadiusBR = value;
         cornerRadiusBRChanged();
+        propertyChanged(cornerRadiusBRPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

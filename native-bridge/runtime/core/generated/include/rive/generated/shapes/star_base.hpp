@@ -27,6 +27,7 @@ public:
         }
         m_InnerRadius = value;
         innerRadiusChanged();
+        propertyChanged(innerRadiusPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_Radius = value;
         radiusChanged();
+        propertyChanged(radiusPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_X = value;
         xChanged();
+        propertyChanged(xPropertyKey);
     }
     float y() const { return m_Y; }
     void y(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Y = value;
         yChanged();
+        propertyChanged(yPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -42,6 +42,7 @@ public:
         }
         m_AlignValue = value;
         alignValueChanged();
+        propertyChanged(alignValuePropertyKey);
     }
     uint32_t sizingValue() const { return m_SizingValue; }
     void sizingValue(uint32_t value) {
@@ -50,6 +51,7 @@ public:
         }
         m_SizingValue = value;
         sizingValueChanged();
+        propertyChanged(sizingValuePropertyKey);
     }
     uint32_t overflowValue() const { return m_OverflowValue; }
     void overflowValue(uint32_t value) {
@@ -58,6 +60,7 @@ public:
         }
         m_OverflowValue = value;
         overflowValueChanged();
+        propertyChanged(overflowValuePropertyKey);
     }
     float width() const { return m_Width; }
     void width(float value) {
@@ -66,6 +69,7 @@ public:
         }
         m_Width = value;
         widthChanged();
+        propertyChanged(widthPropertyKey);
     }
     float height() const { return m_Height; }
     void height(float value) {
@@ -74,6 +78,7 @@ public:
         }
         m_Height = value;
         heightChanged();
+        propertyChanged(heightPropertyKey);
     }
     float originX() const { return m_OriginX; }
     void originX(float value) {
@@ -82,6 +87,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -90,6 +96,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
     float paragraphSpacing() const { return m_ParagraphSpacing; }
     void paragraphSpacing(float value) {
@@ -98,6 +105,7 @@ public:
         }
         m_ParagraphSpacing = value;
         paragraphSpacingChanged();
+        propertyChanged(paragraphSpacingPropertyKey);
     }
     uint32_t originValue() const { return m_OriginValue; }
     void originValue(uint32_t value) {
@@ -106,6 +114,7 @@ public:
         }
         m_OriginValue = value;
         originValueChanged();
+        propertyChanged(originValuePropertyKey);
     }
     uint32_t wrapValue() const { return m_WrapValue; }
     void wrapValue(uint32_t value) {
@@ -114,6 +123,7 @@ public:
         }
         m_WrapValue = value;
         wrapValueChanged();
+        propertyChanged(wrapValuePropertyKey);
     }
     uint32_t verticalAlignValue() const { return m_VerticalAlignValue; }
     void verticalAlignValue(uint32_t value) {
@@ -122,6 +132,7 @@ public:
         }
         m_VerticalAlignValue = value;
         verticalAlignValueChanged();
+        propertyChanged(verticalAlignValuePropertyKey);
     }
     bool fitFromBaseline() const { return m_FitFromBaseline; }
     void fitFromBaseline(bool value) {
@@ -130,6 +141,7 @@ public:
         }
         m_FitFromBaseline = value;
         fitFromBaselineChanged();
+        propertyChanged(fitFromBaselinePropertyKey);
     }
     uint32_t textRunListSource() const { return m_TextRunListSource; }
     void textRunListSource(uint32_t value) {
@@ -138,6 +150,7 @@ public:
         }
         m_TextRunListSource = value;
         textRunListSourceChanged();
+        propertyChanged(textRunListSourcePropertyKey);
     }
     uint32_t verticalTrimValue() const { return m_VerticalTrimValue; }
     void verticalTrimValue(uint32_t value) {
@@ -146,6 +159,7 @@ public:
         }
         m_VerticalTrimValue = value;
         verticalTrimValueChanged();
+        propertyChanged(verticalTrimValuePropertyKey);
     }
     uint32_t verticalTrimTopValue() const { return m_VerticalTrimTopValue; }
     void verticalTrimTopValue(uint32_t value) {
@@ -154,6 +168,7 @@ public:
         }
         m_VerticalTrimTopValue = value;
         verticalTrimTopValueChanged();
+        propertyChanged(verticalTrimTopValuePropertyKey);
     }
     uint32_t verticalTrimBottomValue() const { return m_VerticalTrimBottomValue; }
     void verticalTrimBottomValue(uint32_t value) {
@@ -162,6 +177,7 @@ public:
         }
         m_VerticalTrimBottomValue = value;
         verticalTrimBottomValueChanged();
+        propertyChanged(verticalTrimBottomValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

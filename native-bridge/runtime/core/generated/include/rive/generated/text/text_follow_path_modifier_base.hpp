@@ -32,6 +32,7 @@ public:
         }
         m_Radial = value;
         radialChanged();
+        propertyChanged(radialPropertyKey);
     }
     bool orient() const { return m_Orient; }
     void orient(bool value) {
@@ -40,6 +41,7 @@ public:
         }
         m_Orient = value;
         orientChanged();
+        propertyChanged(orientPropertyKey);
     }
     float start() const { return m_Start; }
     void start(float value) {
@@ -48,6 +50,7 @@ public:
         }
         m_Start = value;
         startChanged();
+        propertyChanged(startPropertyKey);
     }
     float end() const { return m_End; }
     void end(float value) {
@@ -56,6 +59,7 @@ public:
         }
         m_End = value;
         endChanged();
+        propertyChanged(endPropertyKey);
     }
     float strength() const { return m_Strength; }
     void strength(float value) {
@@ -64,6 +68,7 @@ public:
         }
         m_Strength = value;
         strengthChanged();
+        propertyChanged(strengthPropertyKey);
     }
     float offset() const { return m_Offset; }
     void offset(float value) {
@@ -72,6 +77,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -29,6 +29,7 @@ public:
         }
         m_Text = value;
         textChanged();
+        propertyChanged(textPropertyKey);
     }
     float selectionRadius() const { return m_SelectionRadius; }
     void selectionRadius(float value) {
@@ -37,6 +38,7 @@ public:
         }
         m_SelectionRadius = value;
         selectionRadiusChanged();
+        propertyChanged(selectionRadiusPropertyKey);
     }
     bool multiline() const { return m_Multiline; }
     void multiline(bool value) {
@@ -45,6 +47,7 @@ public:
         }
         m_Multiline = value;
         multilineChanged();
+        propertyChanged(multilinePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

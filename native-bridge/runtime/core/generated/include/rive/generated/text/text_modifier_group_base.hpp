@@ -35,6 +35,7 @@ public:
         }
         m_ModifierFlags = value;
         modifierFlagsChanged();
+        propertyChanged(modifierFlagsPropertyKey);
     }
     float originX() const { return m_OriginX; }
     void originX(float value) {
@@ -43,6 +44,7 @@ public:
         }
         m_OriginX = value;
         originXChanged();
+        propertyChanged(originXPropertyKey);
     }
     float originY() const { return m_OriginY; }
     void originY(float value) {
@@ -51,6 +53,7 @@ public:
         }
         m_OriginY = value;
         originYChanged();
+        propertyChanged(originYPropertyKey);
     }
     float opacity() const { return m_Opacity; }
     void opacity(float value) {
@@ -59,6 +62,7 @@ public:
         }
         m_Opacity = value;
         opacityChanged();
+        propertyChanged(opacityPropertyKey);
     }
     float x() const { return m_X; }
     void x(float value) {
@@ -67,6 +71,7 @@ public:
         }
         m_X = value;
         xChanged();
+        propertyChanged(xPropertyKey);
     }
     float y() const { return m_Y; }
     void y(float value) {
@@ -75,6 +80,7 @@ public:
         }
         m_Y = value;
         yChanged();
+        propertyChanged(yPropertyKey);
     }
     float rotation() const { return m_Rotation; }
     void rotation(float value) {
@@ -83,6 +89,7 @@ public:
         }
         m_Rotation = value;
         rotationChanged();
+        propertyChanged(rotationPropertyKey);
     }
     float scaleX() const { return m_ScaleX; }
     void scaleX(float value) {
@@ -91,6 +98,7 @@ public:
         }
         m_ScaleX = value;
         scaleXChanged();
+        propertyChanged(scaleXPropertyKey);
     }
     float scaleY() const { return m_ScaleY; }
     void scaleY(float value) {
@@ -99,6 +107,7 @@ public:
         }
         m_ScaleY = value;
         scaleYChanged();
+        propertyChanged(scaleYPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

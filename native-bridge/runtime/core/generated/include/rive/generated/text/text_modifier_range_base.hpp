@@ -37,6 +37,7 @@ public:
         }
         m_ModifyFrom = value;
         modifyFromChanged();
+        propertyChanged(modifyFromPropertyKey);
     }
     float modifyTo() const { return m_ModifyTo; }
     void modifyTo(float value) {
@@ -45,6 +46,7 @@ public:
         }
         m_ModifyTo = value;
         modifyToChanged();
+        propertyChanged(modifyToPropertyKey);
     }
     float strength() const { return m_Strength; }
     void strength(float value) {
@@ -53,6 +55,7 @@ public:
         }
         m_Strength = value;
         strengthChanged();
+        propertyChanged(strengthPropertyKey);
     }
     uint32_t unitsValue() const { return m_UnitsValue; }
     void unitsValue(uint32_t value) {
@@ -61,6 +64,7 @@ public:
         }
         m_UnitsValue = value;
         unitsValueChanged();
+        propertyChanged(unitsValuePropertyKey);
     }
     uint32_t typeValue() const { return m_TypeValue; }
     void typeValue(uint32_t value) {
@@ -69,6 +73,7 @@ public:
         }
         m_TypeValue = value;
         typeValueChanged();
+        propertyChanged(typeValuePropertyKey);
     }
     uint32_t modeValue() const { return m_ModeValue; }
     void modeValue(uint32_t value) {
@@ -77,6 +82,7 @@ public:
         }
         m_ModeValue = value;
         modeValueChanged();
+        propertyChanged(modeValuePropertyKey);
     }
     bool clamp() const { return m_Clamp; }
     void clamp(bool value) {
@@ -85,6 +91,7 @@ public:
         }
         m_Clamp = value;
         clampChanged();
+        propertyChanged(clampPropertyKey);
     }
     float falloffFrom() const { return m_FalloffFrom; }
     void falloffFrom(float value) {
@@ -93,6 +100,7 @@ public:
         }
         m_FalloffFrom = value;
         falloffFromChanged();
+        propertyChanged(falloffFromPropertyKey);
     }
     float falloffTo() const { return m_FalloffTo; }
     void falloffTo(float value) {
@@ -101,6 +109,7 @@ public:
         }
         m_FalloffTo = value;
         falloffToChanged();
+        propertyChanged(falloffToPropertyKey);
     }
     float offset() const { return m_Offset; }
     void offset(float value) {
@@ -109,6 +118,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
     uint32_t runId() const { return m_RunId; }
     void runId(uint32_t value) {
@@ -117,6 +127,7 @@ public:
         }
         m_RunId = value;
         runIdChanged();
+        propertyChanged(runIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

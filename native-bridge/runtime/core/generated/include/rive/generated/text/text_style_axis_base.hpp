@@ -28,6 +28,7 @@ public:
         }
         m_Tag = value;
         tagChanged();
+        propertyChanged(tagPropertyKey);
     }
     float axisValue() const { return m_AxisValue; }
     void axisValue(float value) {
@@ -36,6 +37,7 @@ public:
         }
         m_AxisValue = value;
         axisValueChanged();
+        propertyChanged(axisValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

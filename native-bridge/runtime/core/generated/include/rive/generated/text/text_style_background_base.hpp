@@ -27,6 +27,7 @@ public:
         }
         m_CornerRadius = value;
         cornerRadiusChanged();
+        propertyChanged(cornerRadiusPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

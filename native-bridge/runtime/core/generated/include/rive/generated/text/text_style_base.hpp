@@ -30,6 +30,7 @@ public:
         }
         m_FontSize = value;
         fontSizeChanged();
+        propertyChanged(fontSizePropertyKey);
     }
     float lineHeight() const { return m_LineHeight; }
     void lineHeight(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_LineHeight = value;
         lineHeightChanged();
+        propertyChanged(lineHeightPropertyKey);
     }
     float letterSpacing() const { return m_LetterSpacing; }
     void letterSpacing(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_LetterSpacing = value;
         letterSpacingChanged();
+        propertyChanged(letterSpacingPropertyKey);
     }
     uint32_t fontAssetId() const { return m_FontAssetId; }
     void fontAssetId(uint32_t value) {
@@ -54,6 +57,7 @@ public:
         }
         m_FontAssetId = value;
         fontAssetIdChanged();
+        propertyChanged(fontAssetIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

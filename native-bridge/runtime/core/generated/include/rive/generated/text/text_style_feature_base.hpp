@@ -28,6 +28,7 @@ public:
         }
         m_Tag = value;
         tagChanged();
+        propertyChanged(tagPropertyKey);
     }
     uint32_t featureValue() const { return m_FeatureValue; }
     void featureValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_FeatureValue = value;
         featureValueChanged();
+        propertyChanged(featureValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

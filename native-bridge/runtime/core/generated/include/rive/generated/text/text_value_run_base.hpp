@@ -28,6 +28,7 @@ public:
         }
         m_StyleId = value;
         styleIdChanged();
+        propertyChanged(styleIdPropertyKey);
     }
     const std::string& text() const { return m_Text; }
     void text(const std::string& value) {
@@ -36,6 +37,7 @@ public:
         }
         m_Text = value;
         textChanged();
+        propertyChanged(textPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

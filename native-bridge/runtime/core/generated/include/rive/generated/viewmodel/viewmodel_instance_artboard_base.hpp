@@ -27,6 +27,7 @@ public:
         }
         m_PropertyValue = value;
         propertyValueChanged();
+        propertyChanged(propertyValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_ViewModelId = value;
         viewModelIdChanged();
+        propertyChanged(viewModelIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_ViewModelPropertyId = value;
         viewModelPropertyIdChanged();
+        propertyChanged(viewModelPropertyIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -10,6 +10,7 @@ import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.concurrent.Callable;
@@ -170,7 +171,9 @@ class FailureValuesTest {
                 raises("exportSkeletonMotionJson", "empty path", "Unable to read .riv file for skeleton export",
                         () -> RiveBridge.exportSkeletonMotionJson("", 0, 0, 30f, 1f, "")),
                 // Its JSON result comes with the deep inspection report.
-                returns("getDeepInspectJson", "null", NOT_CHECKED, () -> RiveBridge.getDeepInspectJson(null)),
+                // A null path reads as an unreadable file: still a report, with an error.
+                returns("getDeepInspectJson", "null", "Unknown error deep_inspect.read_failed",
+                        () -> deepInspectOutcome(RiveBridge.getDeepInspectJson(null))),
                 // Null paths are empty paths: the output-path guard refuses at once.
                 returns("buildRevPreviewJson", "nulls",
                         "{\"ok\":false,\"outputPath\":\"\",\"rawfilePath\":\"\",\"reportPath\":\"\","
@@ -185,6 +188,18 @@ class FailureValuesTest {
     Stream<DynamicTest> everyMethodFailsAsDocumented() {
         return cases().stream().map(c -> DynamicTest.dynamicTest(c.method() + "(" + c.arguments() + ")",
                 () -> check(c)));
+    }
+
+    /** The file kind and the diagnostics (severity and code) of a deep inspection report. */
+    @SuppressWarnings("unchecked")
+    private static String deepInspectOutcome(String json) {
+        Map<String, Object> report = (Map<String, Object>) MiniJson.parse(json);
+        StringBuilder outcome = new StringBuilder((String) report.get("fileKind"));
+        for (Object entry : (List<Object>) report.get("diagnostics")) {
+            Map<String, Object> diagnostic = (Map<String, Object>) entry;
+            outcome.append(' ').append(diagnostic.get("severity")).append(' ').append(diagnostic.get("code"));
+        }
+        return outcome.toString();
     }
 
     private static void check(Case c) throws Exception {

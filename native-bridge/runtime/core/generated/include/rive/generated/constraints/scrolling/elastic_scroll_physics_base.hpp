@@ -29,6 +29,7 @@ public:
         }
         m_Friction = value;
         frictionChanged();
+        propertyChanged(frictionPropertyKey);
     }
     float speedMultiplier() const { return m_SpeedMultiplier; }
     void speedMultiplier(float value) {
@@ -37,6 +38,7 @@ public:
         }
         m_SpeedMultiplier = value;
         speedMultiplierChanged();
+        propertyChanged(speedMultiplierPropertyKey);
     }
     float elasticFactor() const { return m_ElasticFactor; }
     void elasticFactor(float value) {
@@ -45,6 +47,7 @@ public:
         }
         m_ElasticFactor = value;
         elasticFactorChanged();
+        propertyChanged(elasticFactorPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_ScrollConstraintId = value;
         scrollConstraintIdChanged();
+        propertyChanged(scrollConstraintIdPropertyKey);
     }
     bool autoSize() const { return m_AutoSize; }
     void autoSize(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_AutoSize = value;
         autoSizeChanged();
+        propertyChanged(autoSizePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

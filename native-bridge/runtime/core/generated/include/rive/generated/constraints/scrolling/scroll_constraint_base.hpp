@@ -45,6 +45,7 @@ public:
         }
         m_ScrollOffsetX = value;
         scrollOffsetXChanged();
+        propertyChanged(scrollOffsetXPropertyKey);
     }
     float scrollOffsetY() const { return m_ScrollOffsetY; }
     void scrollOffsetY(float value) {
@@ -53,6 +54,7 @@ public:
         }
         m_ScrollOffsetY = value;
         scrollOffsetYChanged();
+        propertyChanged(scrollOffsetYPropertyKey);
     }
     float scrollPercentX() const { return m_ScrollPercentX; }
     void scrollPercentX(float value) {
@@ -61,6 +63,7 @@ public:
         }
         m_ScrollPercentX = value;
         scrollPercentXChanged();
+        propertyChanged(scrollPercentXPropertyKey);
     }
     float scrollPercentY() const { return m_ScrollPercentY; }
     void scrollPercentY(float value) {
@@ -69,6 +72,7 @@ public:
         }
         m_ScrollPercentY = value;
         scrollPercentYChanged();
+        propertyChanged(scrollPercentYPropertyKey);
     }
     float scrollIndex() const { return m_ScrollIndex; }
     void scrollIndex(float value) {
@@ -77,6 +81,7 @@ public:
         }
         m_ScrollIndex = value;
         scrollIndexChanged();
+        propertyChanged(scrollIndexPropertyKey);
     }
     bool snap() const { return m_Snap; }
     void snap(bool value) {
@@ -85,6 +90,7 @@ public:
         }
         m_Snap = value;
         snapChanged();
+        propertyChanged(snapPropertyKey);
     }
     uint32_t physicsTypeValue() const { return m_PhysicsTypeValue; }
     void physicsTypeValue(uint32_t value) {
@@ -93,6 +99,7 @@ public:
         }
         m_PhysicsTypeValue = value;
         physicsTypeValueChanged();
+        propertyChanged(physicsTypeValuePropertyKey);
     }
     uint32_t physicsId() const { return m_PhysicsId; }
     void physicsId(uint32_t value) {
@@ -101,6 +108,7 @@ public:
         }
         m_PhysicsId = value;
         physicsIdChanged();
+        propertyChanged(physicsIdPropertyKey);
     }
     bool virtualize() const { return m_Virtualize; }
     void virtualize(bool value) {
@@ -109,6 +117,7 @@ public:
         }
         m_Virtualize = value;
         virtualizeChanged();
+        propertyChanged(virtualizePropertyKey);
     }
     uint32_t virtualizeBuffer() const { return m_VirtualizeBuffer; }
     void virtualizeBuffer(uint32_t value) {
@@ -117,6 +126,7 @@ public:
         }
         m_VirtualizeBuffer = value;
         virtualizeBufferChanged();
+        propertyChanged(virtualizeBufferPropertyKey);
     }
     bool infinite() const { return m_Infinite; }
     void infinite(bool value) {
@@ -125,6 +135,7 @@ public:
         }
         m_Infinite = value;
         infiniteChanged();
+        propertyChanged(infinitePropertyKey);
     }
     bool interactive() const { return m_Interactive; }
     void interactive(bool value) {
@@ -133,6 +144,7 @@ public:
         }
         m_Interactive = value;
         interactiveChanged();
+        propertyChanged(interactivePropertyKey);
     }
     float threshold() const { return m_Threshold; }
     void threshold(float value) {
@@ -141,6 +153,7 @@ public:
         }
         m_Threshold = value;
         thresholdChanged();
+        propertyChanged(thresholdPropertyKey);
     }
     float velocityX() const { return m_VelocityX; }
     void velocityX(float value) {
@@ -149,6 +162,7 @@ public:
         }
         m_VelocityX = value;
         velocityXChanged();
+        propertyChanged(velocityXPropertyKey);
     }
     float velocityY() const { return m_VelocityY; }
     void velocityY(float value) {
@@ -157,6 +171,7 @@ public:
         }
         m_VelocityY = value;
         velocityYChanged();
+        propertyChanged(velocityYPropertyKey);
     }
     bool scrollActive() const { return m_ScrollActive; }
     void scrollActive(bool value) {
@@ -165,6 +180,7 @@ public:
         }
         m_ScrollActive = value;
         scrollActiveChanged();
+        propertyChanged(scrollActivePropertyKey);
     }
     float dragMultiplier() const { return m_DragMultiplier; }
     void dragMultiplier(float value) {
@@ -173,6 +189,7 @@ public:
         }
         m_DragMultiplier = value;
         dragMultiplierChanged();
+        propertyChanged(dragMultiplierPropertyKey);
     }
     float computedContentWidth() const { return m_ComputedContentWidth; }
     void computedContentWidth(float value) {
@@ -181,6 +198,7 @@ public:
         }
         m_ComputedContentWidth = value;
         computedContentWidthChanged();
+        propertyChanged(computedContentWidthPropertyKey);
     }
     float computedContentHeight() const { return m_ComputedContentHeight; }
     void computedContentHeight(float value) {
@@ -189,6 +207,7 @@ public:
         }
         m_ComputedContentHeight = value;
         computedContentHeightChanged();
+        propertyChanged(computedContentHeightPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

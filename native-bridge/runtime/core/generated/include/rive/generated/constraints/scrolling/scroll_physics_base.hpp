@@ -27,6 +27,7 @@ public:
         }
         m_ConstraintId = value;
         constraintIdChanged();
+        propertyChanged(constraintIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

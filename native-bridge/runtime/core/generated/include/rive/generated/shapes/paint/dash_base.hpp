@@ -28,6 +28,7 @@ public:
         }
         m_Length = value;
         lengthChanged();
+        propertyChanged(lengthPropertyKey);
     }
     bool lengthIsPercentage() const { return m_LengthIsPercentage; }
     void lengthIsPercentage(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_LengthIsPercentage = value;
         lengthIsPercentageChanged();
+        propertyChanged(lengthIsPercentagePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

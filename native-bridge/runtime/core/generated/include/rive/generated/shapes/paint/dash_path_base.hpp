@@ -28,6 +28,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
     bool offsetIsPercentage() const { return m_OffsetIsPercentage; }
     void offsetIsPercentage(bool value) {
@@ -36,6 +37,7 @@ public:
         }
         m_OffsetIsPercentage = value;
         offsetIsPercentageChanged();
+        propertyChanged(offsetIsPercentagePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

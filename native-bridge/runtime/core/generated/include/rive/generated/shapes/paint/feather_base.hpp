@@ -31,6 +31,7 @@ public:
         }
         m_SpaceValue = value;
         spaceValueChanged();
+        propertyChanged(spaceValuePropertyKey);
     }
     float strength() const { return m_Strength; }
     void strength(float value) {
@@ -39,6 +40,7 @@ public:
         }
         m_Strength = value;
         strengthChanged();
+        propertyChanged(strengthPropertyKey);
     }
     float offsetX() const { return m_OffsetX; }
     void offsetX(float value) {
@@ -47,6 +49,7 @@ public:
         }
         m_OffsetX = value;
         offsetXChanged();
+        propertyChanged(offsetXPropertyKey);
     }
     float offsetY() const { return m_OffsetY; }
     void offsetY(float value) {
@@ -55,6 +58,7 @@ public:
         }
         m_OffsetY = value;
         offsetYChanged();
+        propertyChanged(offsetYPropertyKey);
     }
     bool inner() const { return m_Inner; }
     void inner(bool value) {
@@ -63,6 +67,7 @@ public:
         }
         m_Inner = value;
         innerChanged();
+        propertyChanged(innerPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

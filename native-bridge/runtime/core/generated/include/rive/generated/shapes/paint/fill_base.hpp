@@ -27,6 +27,7 @@ public:
         }
         m_FillRule = value;
         fillRuleChanged();
+        propertyChanged(fillRulePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

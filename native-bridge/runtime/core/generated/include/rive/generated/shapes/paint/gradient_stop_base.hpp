@@ -32,6 +32,7 @@ public:
         }
         m_ColorValue = value;
         colorValueChanged();
+        propertyChanged(colorValuePropertyKey);
     }
     float position() const { return m_Position; }
     void position(float value) {
@@ -40,6 +41,7 @@ public:
         }
         m_Position = value;
         positionChanged();
+        propertyChanged(positionPropertyKey);
     }
     uint32_t colorRed() const { return m_ColorRed; }
     void colorRed(uint32_t value) {
@@ -48,6 +50,7 @@ public:
         }
         m_ColorRed = value;
         colorRedChanged();
+        propertyChanged(colorRedPropertyKey);
     }
     uint32_t colorGreen() const { return m_ColorGreen; }
     void colorGreen(uint32_t value) {
@@ -56,6 +59,7 @@ public:
         }
         m_ColorGreen = value;
         colorGreenChanged();
+        propertyChanged(colorGreenPropertyKey);
     }
     uint32_t colorBlue() const { return m_ColorBlue; }
     void colorBlue(uint32_t value) {
@@ -64,6 +68,7 @@ public:
         }
         m_ColorBlue = value;
         colorBlueChanged();
+        propertyChanged(colorBluePropertyKey);
     }
     uint32_t colorAlpha() const { return m_ColorAlpha; }
     void colorAlpha(uint32_t value) {
@@ -72,6 +77,7 @@ public:
         }
         m_ColorAlpha = value;
         colorAlphaChanged();
+        propertyChanged(colorAlphaPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -31,6 +31,7 @@ public:
         }
         m_StartX = value;
         startXChanged();
+        propertyChanged(startXPropertyKey);
     }
     float startY() const { return m_StartY; }
     void startY(float value) {
@@ -39,6 +40,7 @@ public:
         }
         m_StartY = value;
         startYChanged();
+        propertyChanged(startYPropertyKey);
     }
     float endX() const { return m_EndX; }
     void endX(float value) {
@@ -47,6 +49,7 @@ public:
         }
         m_EndX = value;
         endXChanged();
+        propertyChanged(endXPropertyKey);
     }
     float endY() const { return m_EndY; }
     void endY(float value) {
@@ -55,6 +58,7 @@ public:
         }
         m_EndY = value;
         endYChanged();
+        propertyChanged(endYPropertyKey);
     }
     float opacity() const { return m_Opacity; }
     void opacity(float value) {
@@ -63,6 +67,7 @@ public:
         }
         m_Opacity = value;
         opacityChanged();
+        propertyChanged(opacityPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -28,6 +28,7 @@ public:
         }
         m_IsVisible = value;
         isVisibleChanged();
+        propertyChanged(isVisiblePropertyKey);
     }
     uint32_t blendModeValue() const { return m_BlendModeValue; }
     void blendModeValue(uint32_t value) {
@@ -36,6 +37,7 @@ public:
         }
         m_BlendModeValue = value;
         blendModeValueChanged();
+        propertyChanged(blendModeValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -31,6 +31,7 @@ public:
         }
         m_ColorValue = value;
         colorValueChanged();
+        propertyChanged(colorValuePropertyKey);
     }
     uint32_t colorRed() const { return m_ColorRed; }
     void colorRed(uint32_t value) {
@@ -39,6 +40,7 @@ public:
         }
         m_ColorRed = value;
         colorRedChanged();
+        propertyChanged(colorRedPropertyKey);
     }
     uint32_t colorGreen() const { return m_ColorGreen; }
     void colorGreen(uint32_t value) {
@@ -47,6 +49,7 @@ public:
         }
         m_ColorGreen = value;
         colorGreenChanged();
+        propertyChanged(colorGreenPropertyKey);
     }
     uint32_t colorBlue() const { return m_ColorBlue; }
     void colorBlue(uint32_t value) {
@@ -55,6 +58,7 @@ public:
         }
         m_ColorBlue = value;
         colorBlueChanged();
+        propertyChanged(colorBluePropertyKey);
     }
     uint32_t colorAlpha() const { return m_ColorAlpha; }
     void colorAlpha(uint32_t value) {
@@ -63,6 +67,7 @@ public:
         }
         m_ColorAlpha = value;
         colorAlphaChanged();
+        propertyChanged(colorAlphaPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

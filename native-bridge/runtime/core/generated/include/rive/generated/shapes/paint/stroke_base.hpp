@@ -30,6 +30,7 @@ public:
         }
         m_Thickness = value;
         thicknessChanged();
+        propertyChanged(thicknessPropertyKey);
     }
     uint32_t cap() const { return m_Cap; }
     void cap(uint32_t value) {
@@ -38,6 +39,7 @@ public:
         }
         m_Cap = value;
         capChanged();
+        propertyChanged(capPropertyKey);
     }
     uint32_t join() const { return m_Join; }
     void join(uint32_t value) {
@@ -46,6 +48,7 @@ public:
         }
         m_Join = value;
         joinChanged();
+        propertyChanged(joinPropertyKey);
     }
     bool transformAffectsStroke() const { return m_TransformAffectsStroke; }
     void transformAffectsStroke(bool value) {
@@ -54,6 +57,7 @@ public:
         }
         m_TransformAffectsStroke = value;
         transformAffectsStrokeChanged();
+        propertyChanged(transformAffectsStrokePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -27,6 +27,7 @@ public:
         }
         m_TargetId = value;
         targetIdChanged();
+        propertyChanged(targetIdPropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

@@ -30,6 +30,7 @@ public:
         }
         m_Start = value;
         startChanged();
+        propertyChanged(startPropertyKey);
     }
     float end() const { return m_End; }
     void end(float value) {
@@ -38,6 +39,7 @@ public:
         }
         m_End = value;
         endChanged();
+        propertyChanged(endPropertyKey);
     }
     float offset() const { return m_Offset; }
     void offset(float value) {
@@ -46,6 +48,7 @@ public:
         }
         m_Offset = value;
         offsetChanged();
+        propertyChanged(offsetPropertyKey);
     }
     uint32_t modeValue() const { return m_ModeValue; }
     void modeValue(uint32_t value) {
@@ -54,6 +57,7 @@ public:
         }
         m_ModeValue = value;
         modeValueChanged();
+        propertyChanged(modeValuePropertyKey);
     }
 
     bool deserialize(uint16_t propertyKey, BinaryReader& reader) override {

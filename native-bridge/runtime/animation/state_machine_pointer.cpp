@@ -1,0 +1,271 @@
+#include "rive/animation/state_machine_instance.hpp"
+
+#include "listener_group.hpp"
+
+#include "rive/animation/state_machine_listener.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/container_component.hpp"
+#include "rive/core_registry.hpp"
+#include "rive/generated/layout_component_base.hpp"
+#include "rive/generated/shapes/shape_base.hpp"
+
+#include <algorithm>
+
+namespace rive {
+
+namespace {
+constexpr int kDrawableFlagsKey = 129;
+constexpr uint32_t kOpaqueFlag = 8;
+
+bool isPointerType(ListenerType type) {
+    switch (type) {
+        case ListenerType::enter:
+        case ListenerType::exit:
+        case ListenerType::down:
+        case ListenerType::up:
+        case ListenerType::move:
+        case ListenerType::click:
+        case ListenerType::dragStart:
+        case ListenerType::dragEnd:
+        case ListenerType::drag:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool hasPointerType(const StateMachineListener& listener) {
+    for (ListenerType type : {ListenerType::enter, ListenerType::exit, ListenerType::down, ListenerType::up,
+                              ListenerType::move, ListenerType::click, ListenerType::dragStart,
+                              ListenerType::dragEnd, ListenerType::drag}) {
+        if (isPointerType(type) && listener.hasListener(type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The artboard's geometry test for a shape or layout (world space), when the
+// artboard offers one.
+template <typename T>
+auto artboardHitTest(T& artboard, const Component& target, float x, float y, int)
+    -> decltype(static_cast<bool>(artboard.hitTest(static_cast<const Core*>(&target), x, y))) {
+    return static_cast<bool>(artboard.hitTest(static_cast<const Core*>(&target), x, y));
+}
+template <typename T> bool artboardHitTest(T&, const Component&, float, float, long) { return false; }
+
+bool isShape(const Core& object) { return object.isTypeOf(ShapeBase::typeKey); }
+bool isLayout(const Core& object) { return object.isTypeOf(LayoutComponentBase::typeKey); }
+
+// Shapes and layout boxes under target (itself included), in child order; a
+// shape's own children are not searched.
+void collectHittable(Component* target, std::vector<Component*>& found) {
+    if (isShape(*target) || isLayout(*target)) {
+        found.push_back(target);
+        if (isShape(*target)) {
+            return;
+        }
+    }
+    if (target->is<ContainerComponent>()) {
+        for (Component* child : target->as<ContainerComponent>()->children()) {
+            collectHittable(child, found);
+        }
+    }
+}
+} // namespace
+
+void StateMachineInstance::buildHitTargets() {
+    if (m_artboard == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < m_machine->listenerCount(); ++i) {
+        const StateMachineListener* listener = m_machine->listener(i);
+        if (listener == nullptr || !hasPointerType(*listener)) {
+            continue;
+        }
+        Core* target = m_artboard->resolve(listener->targetId());
+        if (target == nullptr || !target->is<Component>()) {
+            continue;
+        }
+        m_listenerGroups.push_back(std::make_unique<ListenerGroup>(listener));
+        ListenerGroup* group = m_listenerGroups.back().get();
+        std::vector<Component*> components;
+        collectHittable(target->as<Component>(), components);
+        for (Component* component : components) {
+            auto existing = std::find_if(m_hitTargets.begin(), m_hitTargets.end(),
+                                         [&](const HitTarget& hit) { return hit.component == component; });
+            if (existing == m_hitTargets.end()) {
+                HitTarget hit;
+                hit.component = component;
+                hit.opaque = isShape(*component) &&
+                             (CoreRegistry::getUint(*component, kDrawableFlagsKey) & kOpaqueFlag) != 0;
+                m_hitTargets.push_back(hit);
+                existing = m_hitTargets.end() - 1;
+            }
+            existing->groups.push_back(group);
+        }
+    }
+    // The artboard's own box lies beneath everything it draws.
+    std::stable_partition(m_hitTargets.begin(), m_hitTargets.end(),
+                          [&](const HitTarget& hit) { return hit.component != m_artboard; });
+}
+
+void StateMachineInstance::toArtboardSpace(float& x, float& y) const {
+    if (m_artboard->frameOrigin()) {
+        x -= m_artboard->originX() * m_artboard->width();
+        y -= m_artboard->originY() * m_artboard->height();
+    }
+}
+
+bool StateMachineInstance::targetContains(const Component& target, float x, float y) const {
+    if (m_hitTest) {
+        return m_hitTest(target, x, y);
+    }
+    if (&target == m_artboard) {
+        const float left = -m_artboard->originX() * m_artboard->width();
+        const float top = -m_artboard->originY() * m_artboard->height();
+        return x >= left && y >= top && x <= left + m_artboard->width() && y <= top + m_artboard->height();
+    }
+    // Shape and layout geometry comes from the artboard's update pass.
+    return artboardHitTest(*m_artboard, target, x, y, 0);
+}
+
+bool StateMachineInstance::hitTest(float x, float y) const {
+    if (m_artboard == nullptr) {
+        return false;
+    }
+    toArtboardSpace(x, y);
+    for (const HitTarget& target : m_hitTargets) {
+        if (targetContains(*target.component, x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HitResult StateMachineInstance::pointerDown(float x, float y, int pointerId) {
+    return processPointer(PointerKind::down, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, int pointerId) {
+    (void)timeStamp;
+    return processPointer(PointerKind::move, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::pointerUp(float x, float y, int pointerId) {
+    return processPointer(PointerKind::up, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
+    return processPointer(PointerKind::exit, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
+    (void)pointerId;
+    if (m_artboard == nullptr) {
+        return HitResult::none;
+    }
+    toArtboardSpace(x, y);
+    for (auto& group : m_listenerGroups) {
+        group->beginEvent();
+    }
+    // A target whose listeners only care about presses skips other events.
+    auto skips = [&](const HitTarget& target) {
+        if (target.opaque) {
+            return false;
+        }
+        bool hoverKinds = false;
+        bool downKinds = false;
+        bool upKinds = false;
+        for (const ListenerGroup* group : target.groups) {
+            const StateMachineListener& listener = *group->listener();
+            hoverKinds = hoverKinds || listener.hasListener(ListenerType::enter) ||
+                         listener.hasListener(ListenerType::exit) || listener.hasListener(ListenerType::move) ||
+                         listener.hasListener(ListenerType::drag);
+            const bool pressKinds = listener.hasListener(ListenerType::click) || listener.hasListener(ListenerType::drag);
+            downKinds = downKinds || pressKinds || listener.hasListener(ListenerType::down);
+            upKinds = upKinds || pressKinds || listener.hasListener(ListenerType::up);
+        }
+        if (hoverKinds) {
+            return false;
+        }
+        return !((kind == PointerKind::down && downKinds) || (kind == PointerKind::up && upKinds));
+    };
+    std::vector<bool> over(m_hitTargets.size(), false);
+    for (size_t i = 0; i < m_hitTargets.size(); ++i) {
+        const HitTarget& target = m_hitTargets[i];
+        if (kind == PointerKind::exit || skips(target) || !targetContains(*target.component, x, y)) {
+            continue;
+        }
+        over[i] = true;
+        for (ListenerGroup* group : target.groups) {
+            group->hovered = true;
+        }
+    }
+    bool canHit = true;
+    bool anyHit = false;
+    bool anyOpaque = false;
+    for (size_t i = 0; i < m_hitTargets.size(); ++i) {
+        const HitTarget& target = m_hitTargets[i];
+        if (skips(target)) {
+            continue;
+        }
+        for (ListenerGroup* group : target.groups) {
+            if (group->consumed) {
+                continue;
+            }
+            if (!canHit) {
+                group->hovered = false;
+            }
+            const bool hovered = canHit && group->hovered;
+            const bool changed = hovered != group->previousHovered;
+            if (changed && hovered) {
+                group->previousX = x;
+                group->previousY = y;
+            }
+            if (hovered && kind == PointerKind::down) {
+                group->phase = ListenerGroup::Phase::down;
+            } else if (hovered && kind == PointerKind::up && group->phase == ListenerGroup::Phase::down) {
+                group->phase = ListenerGroup::Phase::clicked;
+            } else if (!hovered && (kind == PointerKind::down || kind == PointerKind::up)) {
+                group->phase = ListenerGroup::Phase::idle;
+            }
+            const StateMachineListener& listener = *group->listener();
+            ListenerType eventType = kind == PointerKind::down ? ListenerType::down
+                                     : kind == PointerKind::up ? ListenerType::up
+                                     : kind == PointerKind::move ? ListenerType::move
+                                                                 : ListenerType::exit;
+            const bool perform =
+                (changed && hovered && listener.hasListener(ListenerType::enter)) ||
+                (changed && !hovered && listener.hasListener(ListenerType::exit)) ||
+                (group->phase == ListenerGroup::Phase::clicked && listener.hasListener(ListenerType::click)) ||
+                (hovered && kind != PointerKind::exit && listener.hasListener(eventType)) ||
+                (group->phase == ListenerGroup::Phase::down && kind == PointerKind::move &&
+                 listener.hasListener(ListenerType::drag));
+            if (perform) {
+                for (const Core* action : listener.actions()) {
+                    runListenerAction(*action, x, y, group->previousX, group->previousY);
+                }
+                markNeedsAdvance();
+                group->consumed = true;
+            }
+            group->previousX = x;
+            group->previousY = y;
+        }
+        if (over[i] && canHit) {
+            anyHit = true;
+            if (target.opaque) {
+                anyOpaque = true;
+                canHit = false;
+            }
+        }
+    }
+    if (kind == PointerKind::exit) {
+        for (auto& group : m_listenerGroups) {
+            group->release();
+        }
+    }
+    return anyOpaque ? HitResult::hitOpaque : anyHit ? HitResult::hit : HitResult::none;
+}
+
+} // namespace rive

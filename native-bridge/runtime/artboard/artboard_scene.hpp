@@ -1,0 +1,177 @@
+#pragma once
+
+#include "constraints/constraint_solver.hpp"
+#include "rive/math/mat2d.hpp"
+#include "rive/math/raw_path.hpp"
+#include "rive/renderer.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace rive {
+
+class Artboard;
+class ClippingShape;
+class Component;
+class Core;
+class Drawable;
+class Image;
+class ImageAsset;
+class Path;
+class Shape;
+class ShapePaint;
+class Skin;
+
+// What an artboard computes from its components and draws: world transforms
+// and render opacities (indexed by object id), path outlines, paints, clips
+// and the drawing order. Built once after linking; the update pass keeps it
+// current from the components' dirt.
+class ArtboardScene : public ConstraintHost {
+public:
+    explicit ArtboardScene(Artboard& artboard);
+
+    // Runs the update pass; true when anything was recomputed.
+    bool update();
+    void draw(Renderer& renderer);
+
+    const Mat2D& world(uint32_t id) const { return m_world[id]; }
+    float renderOpacity(uint32_t id) const { return m_opacity[id]; }
+    bool hasWorld(uint32_t id) const { return id < m_isTransform.size() && m_isTransform[id]; }
+
+    // ConstraintHost
+    Mat2D& world(uint32_t id) override { return m_world[id]; }
+    Mat2D parentWorld(uint32_t id) const override;
+    Mat2D localMatrix(uint32_t id) const override;
+    Component* component(uint32_t id) const override;
+    uint32_t transformId(const Component* component) const override;
+    bool collapsed(uint32_t id) const override { return m_collapsed[id]; }
+    bool worldOutline(uint32_t id, RawPath& out) const override;
+
+private:
+    struct TendonRef {
+        uint32_t boneId;
+        Mat2D inverseBind;
+    };
+    struct SkinData {
+        Skin* skin = nullptr;
+        Mat2D bind;
+        std::vector<TendonRef> tendons;
+        std::vector<Mat2D> table; // entry 0: identity
+    };
+    struct PathData {
+        Path* path = nullptr;
+        uint32_t id = 0;
+        int skin = -1; // index into m_skins
+        RawPath outline;  // path space (artboard space when skinned)
+        Mat2D transform;  // path transform used for the outline
+    };
+    struct PaintData {
+        ShapePaint* paint = nullptr;
+        Component* mutator = nullptr;
+        std::vector<Component*> effects;
+        rcp<RenderPaint> renderPaint;
+        rcp<RenderPath> effectPath;
+        bool isStroke = false;
+        bool usesWorldPath = false;
+        // An inner feather (inner shadow) on a fill: drawn without its blur
+        // it covers nothing, so it is left out; other feathers draw sharp.
+        bool innerFeather = false;
+    };
+    struct ShapeData {
+        Shape* shape = nullptr;
+        uint32_t id = 0;
+        std::vector<PathData> paths;
+        std::vector<PaintData> paints;
+        rcp<RenderPath> localPath;
+        rcp<RenderPath> localClockwisePath;
+        rcp<RenderPath> worldPath;
+        bool hasGeometry = false;
+        // The shape's world cannot be inverted (a zero scale): everything is
+        // drawn from the world path, which skinned paths can still fill.
+        bool worldOnly = false;
+        // Objects whose change makes this shape stale: its subtree (paths,
+        // vertices, paints, colours, effects) and the bones of its skins.
+        std::vector<uint32_t> inputs;
+    };
+    struct ClipData {
+        ClippingShape* clip = nullptr;
+        std::vector<size_t> sources; // indices into m_shapes
+        rcp<RenderPath> path;
+        bool empty = true;
+    };
+    struct MeshData {
+        int skin = -1;
+        std::vector<uint32_t> vertexIds;
+        std::vector<Vec2D> uvs;
+        std::vector<Vec2D> positions;
+        std::vector<uint16_t> indices;
+    };
+    struct ImageData {
+        Image* image = nullptr;
+        uint32_t id = 0;
+        ImageAsset* asset = nullptr;
+        int mesh = -1; // index into m_meshes
+    };
+    enum class DrawKind : uint8_t { shape, image, nested, other };
+    struct DrawItem {
+        Drawable* drawable = nullptr;
+        uint32_t id = 0;
+        DrawKind kind = DrawKind::other;
+        size_t index = 0; // into m_shapes or m_images
+        std::vector<size_t> clips; // into m_clips, in clipping-shape file order
+    };
+
+    // Id of an object of the artboard, or -1 (as unsigned).
+    uint32_t idOf(const Core* object) const {
+        auto found = m_ids.find(object);
+        return found == m_ids.end() ? static_cast<uint32_t>(-1) : found->second;
+    }
+    void build();
+    void collectShapeInputs();
+    void buildTransformOrder();
+    void buildShapes();
+    void buildSkins();
+    void buildImages();
+    void buildClips();
+    void buildDrawOrder();
+    void buildBackground();
+
+    void updateTransforms();
+    void updateSkins();
+    void updateShape(ShapeData& shape);
+    void updatePaint(PaintData& paint, float opacity, const Mat2D& shapeWorld, BlendMode inherited,
+                     const RawPath* localPath, const RawPath* localClockwise, const RawPath* worldPath);
+    void updateClip(ClipData& clip);
+    void updateMeshes();
+
+    void drawShape(Renderer& renderer, ShapeData& shape);
+    void drawImage(Renderer& renderer, ImageData& image);
+    void drawNested(Renderer& renderer, const DrawItem& item);
+    int skinOf(const Component& owner) const;
+
+    Artboard& m_artboard;
+    std::vector<Core*> m_objects;
+    std::unordered_map<const Core*, uint32_t> m_ids;
+    std::vector<Mat2D> m_world;
+    std::vector<float> m_opacity;
+    std::vector<bool> m_isTransform;
+    std::vector<bool> m_collapsed;
+    std::vector<uint8_t> m_changed; // per object, during one update pass
+    std::vector<uint32_t> m_chainScratch;
+    std::vector<uint32_t> m_transformOrder;
+    std::vector<uint32_t> m_parentId; // -1 when the parent is not a transform component
+    std::vector<std::vector<Constraint*>> m_constraints; // by constrained object id
+    std::vector<SkinData> m_skins;
+    std::vector<ShapeData> m_shapes;
+    std::vector<int> m_shapeOfObject; // object id -> index into m_shapes or -1
+    std::vector<ClipData> m_clips;
+    std::vector<MeshData> m_meshes;
+    std::vector<ImageData> m_images;
+    std::vector<DrawItem> m_drawOrder; // back to front
+    std::vector<PaintData> m_background;
+    rcp<RenderPath> m_backgroundPath;
+    bool m_forceAll = true;
+};
+
+} // namespace rive

@@ -1,0 +1,521 @@
+#include "artboard/artboard_scene.hpp"
+
+#include "rive/artboard.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/assets/image_asset.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/bones/skin_base.hpp"
+#include "rive/generated/constraints/targeted_constraint_base.hpp"
+#include "rive/generated/bones/tendon_base.hpp"
+#include "rive/generated/draw_rules_base.hpp"
+#include "rive/generated/draw_target_base.hpp"
+#include "rive/generated/shapes/clipping_shape_base.hpp"
+#include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/shapes/mesh_base.hpp"
+#include "rive/generated/shapes/mesh_vertex_base.hpp"
+#include "rive/generated/shapes/paint/dash_path_base.hpp"
+#include "rive/generated/shapes/paint/feather_base.hpp"
+#include "rive/generated/shapes/paint/fill_base.hpp"
+#include "rive/generated/shapes/paint/radial_gradient_base.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
+#include "rive/generated/shapes/paint/stroke_base.hpp"
+#include "rive/generated/shapes/paint/trim_path_base.hpp"
+#include "rive/generated/shapes/path_base.hpp"
+#include "rive/generated/shapes/points_path_base.hpp"
+#include "rive/generated/shapes/shape_base.hpp"
+#include "rive/nested_artboard.hpp"
+#include "shapes/path_outline.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace rive {
+
+namespace {
+bool isAncestorOrSelf(const Component* ancestor, const Component* component) {
+    for (const Component* c = component; c != nullptr; c = c->parent()) {
+        if (c == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads unsigned LEB128 varints until the bytes end.
+std::vector<uint16_t> readTriangleIndices(const std::vector<uint8_t>& bytes) {
+    std::vector<uint16_t> out;
+    uint32_t value = 0;
+    int shift = 0;
+    for (uint8_t b : bytes) {
+        if (shift < 32) {
+            value |= static_cast<uint32_t>(b & 0x7F) << shift;
+        }
+        shift += 7;
+        if ((b & 0x80) == 0) {
+            out.push_back(static_cast<uint16_t>(value));
+            value = 0;
+            shift = 0;
+        }
+    }
+    return out;
+}
+} // namespace
+
+ArtboardScene::ArtboardScene(Artboard& artboard) : m_artboard(artboard) { build(); }
+
+void ArtboardScene::build() {
+    m_objects = m_artboard.objects();
+    const size_t n = m_objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (m_objects[i] != nullptr) {
+            m_ids.emplace(m_objects[i], static_cast<uint32_t>(i));
+        }
+    }
+    m_world.assign(n, Mat2D());
+    m_opacity.assign(n, 1.0f);
+    m_isTransform.assign(n, false);
+    m_collapsed.assign(n, false);
+    m_shapeOfObject.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        m_isTransform[i] = m_objects[i] != nullptr && m_objects[i]->is<TransformComponent>();
+    }
+    buildTransformOrder();
+    buildSkins();
+    buildShapes();
+    collectShapeInputs();
+    buildImages();
+    buildClips();
+    buildDrawOrder();
+    buildBackground();
+}
+
+void ArtboardScene::buildTransformOrder() {
+    const size_t n = m_objects.size();
+    m_parentId.assign(n, static_cast<uint32_t>(-1));
+    m_constraints.assign(n, {});
+    std::vector<std::vector<uint32_t>> after(n); // ids that must be updated first
+    for (uint32_t id = 1; id < n; ++id) {
+        if (!m_isTransform[id]) {
+            continue;
+        }
+        auto* component = static_cast<Component*>(m_objects[id]);
+        uint32_t parentId = component->parent() != nullptr ? idOf(component->parent()) : n;
+        if (parentId < n && m_isTransform[parentId]) {
+            m_parentId[id] = parentId;
+            after[id].push_back(parentId);
+        }
+    }
+    for (uint32_t id = 1; id < n; ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Constraint>()) {
+            continue;
+        }
+        auto* constraint = object->as<Constraint>();
+        uint32_t owner = transformId(constraint->parent());
+        if (owner == static_cast<uint32_t>(-1)) {
+            continue;
+        }
+        m_constraints[owner].push_back(constraint);
+        if (constraint->is<TargetedConstraint>()) {
+            Core* target = m_artboard.resolve(constraint->as<TargetedConstraint>()->targetId());
+            uint32_t targetId = target != nullptr && target->is<Component>() ? transformId(target->as<Component>())
+                                                                             : static_cast<uint32_t>(-1);
+            if (targetId != static_cast<uint32_t>(-1)) {
+                after[owner].push_back(targetId);
+                // A path target is measured through its shape's paths.
+                for (uint32_t pathId = 1; pathId < n; ++pathId) {
+                    Core* path = m_objects[pathId];
+                    if (path != nullptr && path->is<Path>() && isAncestorOrSelf(target->as<Component>(), path->as<Component>())) {
+                        after[owner].push_back(pathId);
+                    }
+                }
+            }
+        }
+        // Children of an IK chain that are not in it follow the solved tip.
+        std::vector<uint32_t> chain;
+        ikChain(*constraint, owner, *this, chain);
+        for (uint32_t boneId : chain) {
+            for (Component* child : static_cast<ContainerComponent*>(m_objects[boneId])->children()) {
+                uint32_t childId = transformId(child);
+                if (childId != static_cast<uint32_t>(-1) &&
+                    std::find(chain.begin(), chain.end(), childId) == chain.end() && childId != owner) {
+                    after[childId].push_back(owner);
+                }
+            }
+        }
+    }
+    // Depth-first, without recursion: hierarchies can be as deep as the file
+    // is long. A cycle (constraints pointing at each other) is cut where it
+    // is met.
+    std::vector<uint8_t> visited(n, 0);
+    std::vector<std::pair<uint32_t, size_t>> stack;
+    for (uint32_t root = 0; root < n; ++root) {
+        if (!m_isTransform[root] || visited[root]) {
+            continue;
+        }
+        visited[root] = 1;
+        stack.emplace_back(root, 0);
+        while (!stack.empty()) {
+            auto& [id, next] = stack.back();
+            if (next < after[id].size()) {
+                uint32_t before = after[id][next++];
+                if (!visited[before]) {
+                    visited[before] = 1;
+                    stack.emplace_back(before, 0);
+                }
+                continue;
+            }
+            m_transformOrder.push_back(id);
+            stack.pop_back();
+        }
+    }
+}
+
+Mat2D ArtboardScene::parentWorld(uint32_t id) const {
+    uint32_t parent = m_parentId[id];
+    return parent != static_cast<uint32_t>(-1) ? m_world[parent] : Mat2D();
+}
+
+bool ArtboardScene::worldOutline(uint32_t id, RawPath& out) const {
+    Core* object = m_objects[id];
+    if (object->is<Path>()) {
+        RawPath outline;
+        bool closed = !object->is<PointsCommonPath>() || object->as<PointsCommonPath>()->isClosed();
+        buildOutline(pathVertices(*object->as<Path>()), closed, outline);
+        out.addPath(outline, m_world[id]);
+        return true;
+    }
+    if (!object->is<Shape>()) {
+        return false;
+    }
+    for (uint32_t pathId = 1; pathId < m_objects.size(); ++pathId) {
+        Core* path = m_objects[pathId];
+        if (path == nullptr || !path->is<Path>()) {
+            continue;
+        }
+        for (Component* c = path->as<Component>()->parent(); c != nullptr; c = c->parent()) {
+            if (c->is<Shape>()) {
+                if (c == object) {
+                    worldOutline(pathId, out);
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+Component* ArtboardScene::component(uint32_t id) const {
+    return id < m_objects.size() && m_objects[id] != nullptr && m_objects[id]->is<Component>()
+               ? m_objects[id]->as<Component>()
+               : nullptr;
+}
+
+uint32_t ArtboardScene::transformId(const Component* c) const {
+    if (c == nullptr) {
+        return static_cast<uint32_t>(-1);
+    }
+    uint32_t id = idOf(c);
+    return id < m_isTransform.size() && m_isTransform[id] ? id : static_cast<uint32_t>(-1);
+}
+
+void ArtboardScene::buildSkins() {
+    for (Core* object : m_objects) {
+        if (object == nullptr || !object->is<Skin>()) {
+            continue;
+        }
+        auto* skin = object->as<Skin>();
+        Component* owner = skin->parent();
+        if (owner == nullptr || !(owner->is<PointsPath>() || owner->is<Mesh>())) {
+            continue;
+        }
+        SkinData data;
+        data.skin = skin;
+        data.bind = Mat2D(skin->xx(), skin->xy(), skin->yx(), skin->yy(), skin->tx(), skin->ty());
+        for (Component* child : skin->children()) {
+            if (!child->is<rive::Tendon>()) {
+                continue;
+            }
+            auto* tendon = child->as<rive::Tendon>();
+            Core* bone = m_artboard.resolve(tendon->boneId());
+            uint32_t boneId = bone != nullptr && bone->is<TransformComponent>() ? tendon->boneId() : 0;
+            Mat2D bind(tendon->xx(), tendon->xy(), tendon->yx(), tendon->yy(), tendon->tx(), tendon->ty());
+            data.tendons.push_back({boneId, bind.invertOrIdentity()});
+        }
+        data.table.assign(data.tendons.size() + 1, Mat2D());
+        m_skins.push_back(std::move(data));
+    }
+}
+
+int ArtboardScene::skinOf(const Component& owner) const {
+    for (size_t i = 0; i < m_skins.size(); ++i) {
+        if (m_skins[i].skin->parent() == &owner) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ArtboardScene::buildShapes() {
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Shape>()) {
+            continue;
+        }
+        m_shapeOfObject[id] = static_cast<int>(m_shapes.size());
+        ShapeData shape;
+        shape.shape = object->as<Shape>();
+        shape.id = id;
+        for (Component* child : shape.shape->children()) {
+            if (!child->is<ShapePaint>()) {
+                continue;
+            }
+            PaintData paint;
+            paint.paint = child->as<ShapePaint>();
+            paint.isStroke = child->is<Stroke>();
+            paint.usesWorldPath = paint.isStroke && !child->as<Stroke>()->transformAffectsStroke();
+            for (Component* grandChild : paint.paint->children()) {
+                if (grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) {
+                    if (paint.mutator == nullptr) {
+                        paint.mutator = grandChild;
+                    }
+                } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
+                    paint.effects.push_back(grandChild);
+                } else if (grandChild->is<Feather>()) {
+                    paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
+                }
+            }
+            paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+            shape.paints.push_back(std::move(paint));
+        }
+        shape.localPath = rcp<RenderPath>(new RenderPath());
+        shape.localClockwisePath = rcp<RenderPath>(new RenderPath());
+        shape.worldPath = rcp<RenderPath>(new RenderPath());
+        m_shapes.push_back(std::move(shape));
+    }
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Path>()) {
+            continue;
+        }
+        for (Component* c = object->as<Component>()->parent(); c != nullptr; c = c->parent()) {
+            if (c->is<Shape>()) {
+                uint32_t shapeId = idOf(c);
+                PathData path;
+                path.path = object->as<Path>();
+                path.id = id;
+                path.skin = skinOf(*path.path);
+                m_shapes[m_shapeOfObject[shapeId]].paths.push_back(std::move(path));
+                break;
+            }
+        }
+    }
+}
+
+void ArtboardScene::collectShapeInputs() {
+    for (ShapeData& shape : m_shapes) {
+        std::vector<Component*> pending{shape.shape};
+        while (!pending.empty()) {
+            Component* c = pending.back();
+            pending.pop_back();
+            shape.inputs.push_back(idOf(c));
+            if (c->is<ContainerComponent>()) {
+                for (Component* child : c->as<ContainerComponent>()->children()) {
+                    pending.push_back(child);
+                }
+            }
+        }
+    }
+    for (ShapeData& shape : m_shapes) {
+        for (const PathData& path : shape.paths) {
+            shape.inputs.push_back(path.id); // paths below a nested shape count too
+            if (path.skin >= 0) {
+                for (const TendonRef& tendon : m_skins[path.skin].tendons) {
+                    shape.inputs.push_back(tendon.boneId);
+                }
+            }
+        }
+    }
+}
+
+void ArtboardScene::buildImages() {
+    const File* file = m_artboard.file();
+    if (file == nullptr && m_artboard.isInstance()) {
+        const Artboard* source = static_cast<const ArtboardInstance&>(m_artboard).source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Image>()) {
+            continue;
+        }
+        ImageData image;
+        image.image = object->as<Image>();
+        image.id = id;
+        if (file != nullptr && image.image->assetId() < file->assets().size()) {
+            FileAsset* asset = file->assets()[image.image->assetId()];
+            if (asset != nullptr && asset->is<ImageAsset>()) {
+                image.asset = asset->as<ImageAsset>();
+            }
+        }
+        for (Component* child : image.image->children()) {
+            if (!child->is<Mesh>()) {
+                continue;
+            }
+            MeshData mesh;
+            mesh.skin = skinOf(*child);
+            for (Component* vertex : child->as<Mesh>()->children()) {
+                if (vertex->is<MeshVertex>()) {
+                    mesh.vertexIds.push_back(idOf(vertex));
+                    mesh.uvs.emplace_back(vertex->as<MeshVertex>()->u(), vertex->as<MeshVertex>()->v());
+                }
+            }
+            mesh.indices = readTriangleIndices(child->as<Mesh>()->triangleIndexBytes());
+            mesh.positions.resize(mesh.vertexIds.size());
+            image.mesh = static_cast<int>(m_meshes.size());
+            m_meshes.push_back(std::move(mesh));
+            break;
+        }
+        m_images.push_back(image);
+    }
+}
+
+void ArtboardScene::buildClips() {
+    for (Core* object : m_objects) {
+        if (object == nullptr || !object->is<ClippingShape>()) {
+            continue;
+        }
+        ClipData clip;
+        clip.clip = object->as<ClippingShape>();
+        Core* source = m_artboard.resolve(clip.clip->sourceId());
+        if (source != nullptr && source->is<Node>()) {
+            for (size_t i = 0; i < m_shapes.size(); ++i) {
+                if (isAncestorOrSelf(source->as<Component>(), m_shapes[i].shape)) {
+                    clip.sources.push_back(i);
+                }
+            }
+        }
+        clip.path = rcp<RenderPath>(new RenderPath());
+        m_clips.push_back(std::move(clip));
+    }
+}
+
+void ArtboardScene::buildDrawOrder() {
+    // Drawables in file order, each either in the main list or in the group
+    // of the draw target its nearest rules object activates.
+    std::vector<uint32_t> main;
+    std::map<uint32_t, std::vector<uint32_t>> groups; // draw target id -> drawables
+    std::vector<uint32_t> targets;                    // active targets in file order
+    auto rulesOf = [&](Component* component) -> DrawRules* {
+        for (Component* c = component; c != nullptr; c = c->parent()) {
+            if (!c->is<ContainerComponent>()) {
+                continue;
+            }
+            DrawRules* found = nullptr;
+            for (Component* child : c->as<ContainerComponent>()->children()) {
+                if (child->is<DrawRules>()) {
+                    found = child->as<DrawRules>();
+                }
+            }
+            if (found != nullptr) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Drawable>()) {
+            continue;
+        }
+        DrawRules* rules = rulesOf(object->as<Component>());
+        uint32_t targetId = rules != nullptr ? rules->drawTargetId() : static_cast<uint32_t>(-1);
+        Core* target = m_artboard.resolve(targetId);
+        if (target != nullptr && target->is<DrawTarget>() && m_artboard.resolve(target->as<DrawTarget>()->drawableId()) != nullptr &&
+            m_artboard.resolve(target->as<DrawTarget>()->drawableId())->is<Drawable>()) {
+            if (groups.find(targetId) == groups.end()) {
+                targets.push_back(targetId);
+            }
+            groups[targetId].push_back(id);
+        } else {
+            main.push_back(id);
+        }
+    }
+    // Splice groups next to their drawables; later targets first, so earlier
+    // ones end up adjacent to the drawable.
+    std::vector<uint32_t> list = main;
+    std::sort(targets.begin(), targets.end());
+    std::vector<bool> placed(targets.size(), false);
+    for (size_t pass = 0; pass < targets.size(); ++pass) {
+        bool progress = false;
+        for (size_t t = targets.size(); t-- > 0;) {
+            if (placed[t]) {
+                continue;
+            }
+            auto* target = m_objects[targets[t]]->as<DrawTarget>();
+            uint32_t drawableId = target->drawableId();
+            auto at = std::find(list.begin(), list.end(), drawableId);
+            if (at == list.end()) {
+                continue; // its drawable sits in a group not spliced yet
+            }
+            const std::vector<uint32_t>& group = groups[targets[t]];
+            if (target->placementValue() == 1) {
+                ++at;
+            }
+            list.insert(at, group.begin(), group.end());
+            placed[t] = true;
+            progress = true;
+        }
+        if (!progress) {
+            break; // a cycle: the remaining groups are dropped
+        }
+    }
+    m_drawOrder.clear();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DrawItem item;
+        item.id = *it;
+        item.drawable = m_objects[*it]->as<Drawable>();
+        if (m_shapeOfObject[*it] >= 0) {
+            item.kind = DrawKind::shape;
+            item.index = static_cast<size_t>(m_shapeOfObject[*it]);
+        } else if (item.drawable->is<Image>()) {
+            item.kind = DrawKind::image;
+            for (size_t i = 0; i < m_images.size(); ++i) {
+                if (m_images[i].id == *it) {
+                    item.index = i;
+                }
+            }
+        } else if (item.drawable->is<NestedArtboard>()) {
+            item.kind = DrawKind::nested;
+        }
+        for (size_t c = 0; c < m_clips.size(); ++c) {
+            if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {
+                item.clips.push_back(c);
+            }
+        }
+        m_drawOrder.push_back(std::move(item));
+    }
+}
+
+void ArtboardScene::buildBackground() {
+    for (Component* child : m_artboard.children()) {
+        if (!child->is<ShapePaint>()) {
+            continue;
+        }
+        PaintData paint;
+        paint.paint = child->as<ShapePaint>();
+        paint.isStroke = child->is<Stroke>();
+        for (Component* grandChild : paint.paint->children()) {
+            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) && paint.mutator == nullptr) {
+                paint.mutator = grandChild;
+            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
+                paint.effects.push_back(grandChild);
+            }
+        }
+        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+        m_background.push_back(std::move(paint));
+    }
+    m_backgroundPath = rcp<RenderPath>(new RenderPath());
+}
+
+} // namespace rive

@@ -1,0 +1,172 @@
+#include "artboard/artboard_scene.hpp"
+
+#include "rive/artboard.hpp"
+#include "rive/assets/image_asset.hpp"
+#include "rive/generated/shapes/clipping_shape_base.hpp"
+#include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/shapes/paint/fill_base.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
+#include "rive/generated/shapes/paint/stroke_base.hpp"
+#include "rive/generated/shapes/shape_base.hpp"
+#include "rive/nested_artboard.hpp"
+
+namespace rive {
+
+namespace {
+FillRule fillRuleOf(uint32_t value) {
+    return value == 1 ? FillRule::evenOdd : value == 2 ? FillRule::clockwise : FillRule::nonZero;
+}
+
+bool paintVisible(const ShapePaint& paint, bool isStroke) {
+    if (!paint.isVisible()) {
+        return false;
+    }
+    return !isStroke || paint.as<Stroke>()->thickness() > 0.0f;
+}
+
+// The asset's sampler (0 bilinear / clamp based), overridden by the image's
+// own non-zero values, which count from 1.
+ImageSampler samplerOf(const Image& image, const ImageAsset& asset) {
+    auto filter = [](uint32_t value) { return value == 1 ? ImageFilter::nearest : ImageFilter::bilinear; };
+    auto wrap = [](uint32_t value) {
+        return value == 1 ? ImageWrap::repeat : value == 2 ? ImageWrap::mirror : ImageWrap::clamp;
+    };
+    ImageSampler sampler;
+    sampler.filter = image.samplerFilter() != 0 ? filter(image.samplerFilter() - 1) : filter(asset.samplerFilter());
+    sampler.wrapX = image.samplerWrapX() != 0 ? wrap(image.samplerWrapX() - 1) : wrap(asset.samplerWrapX());
+    sampler.wrapY = image.samplerWrapY() != 0 ? wrap(image.samplerWrapY() - 1) : wrap(asset.samplerWrapY());
+    return sampler;
+}
+} // namespace
+
+void ArtboardScene::draw(Renderer& renderer) {
+    if (m_opacity[0] == 0.0f) {
+        return;
+    }
+    const Artboard& ab = m_artboard;
+    const float w = ab.width();
+    const float h = ab.height();
+    renderer.save();
+    if (ab.frameOrigin()) {
+        renderer.translate(w * ab.originX(), h * ab.originY());
+    }
+    if (ab.rotation() != 0.0f || ab.scaleX() != 1.0f || ab.scaleY() != 1.0f) {
+        renderer.transform(Mat2D::compose(0.0f, 0.0f, ab.rotation(), ab.scaleX(), ab.scaleY()));
+    }
+    // The artboard rectangle in content space, clockwise from its top-left.
+    const float left = -w * ab.originX();
+    const float top = -h * ab.originY();
+    RawPath rect;
+    rect.moveTo({left, top});
+    rect.lineTo({left + w, top});
+    rect.lineTo({left + w, top + h});
+    rect.lineTo({left, top + h});
+    rect.close();
+    m_backgroundPath->setRawPath(std::move(rect));
+    m_backgroundPath->fillRule(FillRule::nonZero);
+    if (ab.clip()) {
+        renderer.clipPath(m_backgroundPath.get());
+    }
+    for (PaintData& paint : m_background) {
+        if (paint.mutator == nullptr || !paintVisible(*paint.paint, paint.isStroke)) {
+            continue;
+        }
+        if (paint.renderPaint->shader() == nullptr && (paint.renderPaint->color() >> 24) == 0) {
+            continue;
+        }
+        RenderPath* path = paint.effectPath != nullptr ? paint.effectPath.get() : m_backgroundPath.get();
+        renderer.drawPath(path, paint.renderPaint.get());
+    }
+    for (const DrawItem& item : m_drawOrder) {
+        if ((item.drawable->drawableFlags() & 1u) != 0 || m_collapsed[item.id]) {
+            continue;
+        }
+        bool clippedAway = false;
+        for (size_t c : item.clips) {
+            const ClipData& clip = m_clips[c];
+            clippedAway = clippedAway || (clip.clip->isVisible() && clip.empty);
+        }
+        if (clippedAway) {
+            continue;
+        }
+        renderer.save();
+        for (size_t c : item.clips) {
+            if (m_clips[c].clip->isVisible()) {
+                renderer.clipPath(m_clips[c].path.get());
+            }
+        }
+        switch (item.kind) {
+            case DrawKind::shape: drawShape(renderer, m_shapes[item.index]); break;
+            case DrawKind::image: drawImage(renderer, m_images[item.index]); break;
+            case DrawKind::nested: drawNested(renderer, item); break;
+            case DrawKind::other: break;
+        }
+        renderer.restore();
+    }
+    renderer.restore();
+}
+
+void ArtboardScene::drawShape(Renderer& renderer, ShapeData& shape) {
+    if (m_opacity[shape.id] == 0.0f) {
+        return;
+    }
+    for (PaintData& paint : shape.paints) {
+        if (paint.mutator == nullptr || paint.innerFeather || !paintVisible(*paint.paint, paint.isStroke)) {
+            continue;
+        }
+        RenderPath* path;
+        if (paint.usesWorldPath) {
+            path = shape.worldPath.get();
+        } else if (!paint.isStroke && paint.paint->as<Fill>()->fillRule() == 2) {
+            path = shape.localClockwisePath.get();
+        } else {
+            path = shape.localPath.get();
+        }
+        if (paint.effectPath != nullptr) {
+            path = paint.effectPath.get();
+        }
+        renderer.save();
+        if (!paint.usesWorldPath) {
+            renderer.transform(m_world[shape.id]);
+        }
+        path->fillRule(paint.isStroke ? FillRule::nonZero : fillRuleOf(paint.paint->as<Fill>()->fillRule()));
+        renderer.drawPath(path, paint.renderPaint.get());
+        renderer.restore();
+    }
+}
+
+void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
+    const float opacity = m_opacity[image.id];
+    if (opacity == 0.0f || image.asset == nullptr || image.asset->renderImage() == nullptr) {
+        return;
+    }
+    const RenderImage* picture = image.asset->renderImage();
+    const auto blend = static_cast<BlendMode>(image.image->blendModeValue());
+    const ImageSampler sampler = samplerOf(*image.image, *image.asset);
+    if (image.mesh >= 0) {
+        MeshData& mesh = m_meshes[image.mesh];
+        if (mesh.skin < 0) {
+            renderer.transform(m_world[image.id]);
+        }
+        renderer.drawImageMesh(picture, sampler, mesh.positions.data(), mesh.uvs.data(), mesh.positions.size(),
+                               mesh.indices.data(), mesh.indices.size(), blend, opacity);
+        return;
+    }
+    renderer.transform(m_world[image.id]);
+    renderer.translate(-picture->width() * image.image->originX(), -picture->height() * image.image->originY());
+    renderer.drawImage(picture, sampler, blend, opacity);
+}
+
+void ArtboardScene::drawNested(Renderer& renderer, const DrawItem& item) {
+    auto* nested = item.drawable->as<NestedArtboard>();
+    ArtboardInstance* instance = nested->artboardInstance();
+    if (instance == nullptr || m_opacity[item.id] == 0.0f) {
+        return;
+    }
+    renderer.transform(m_world[item.id]);
+    renderer.modulateOpacity(m_opacity[item.id]);
+    instance->frameOrigin(false);
+    instance->draw(&renderer);
+}
+
+} // namespace rive

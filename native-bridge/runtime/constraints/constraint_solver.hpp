@@ -1,0 +1,42 @@
+#pragma once
+
+#include "rive/math/mat2d.hpp"
+#include "rive/math/raw_path.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rive {
+
+class Component;
+class Constraint;
+
+// What the constraints read and rewrite: the world matrices of the update
+// pass, by object id.
+class ConstraintHost {
+public:
+    virtual ~ConstraintHost() = default;
+    virtual Mat2D& world(uint32_t id) = 0;
+    // World of the direct parent, identity when it is not a transform component.
+    virtual Mat2D parentWorld(uint32_t id) const = 0;
+    // Local matrix from the component's own properties.
+    virtual Mat2D localMatrix(uint32_t id) const = 0;
+    virtual Component* component(uint32_t id) const = 0;
+    // Id of a transform component of the artboard, or -1 (as unsigned).
+    virtual uint32_t transformId(const Component* component) const = 0;
+    virtual bool collapsed(uint32_t id) const = 0;
+    // Outline of a shape (all its paths) or path in world space; false when
+    // the component is neither.
+    virtual bool worldOutline(uint32_t id, RawPath& out) const = 0;
+};
+
+// Rewrites the world of the constrained component (and, for IK, its chain)
+// right after that world was computed.
+void applyConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
+
+// Transform components whose worlds an IK constraint rewrites: its chain,
+// top first. Empty for other constraints.
+void ikChain(const Constraint& constraint, uint32_t constrainedId, const ConstraintHost& host,
+             std::vector<uint32_t>& chain);
+
+} // namespace rive

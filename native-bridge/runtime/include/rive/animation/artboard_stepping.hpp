@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rive {
+
+class Artboard;
+
+// Advance flags in the runtime's numbering.
+namespace AdvanceFlag {
+constexpr uint32_t AdvanceNested = 1u << 0;
+constexpr uint32_t Animate = 1u << 1;
+constexpr uint32_t NewFrame = 1u << 2;
+constexpr uint32_t IsRoot = 1u << 3;
+} // namespace AdvanceFlag
+
+// The artboard's time step and update pass as the playback code drives them.
+// They forward to the artboard's own advance and update pass; each returns
+// whether anything changed.
+bool advanceArtboard(Artboard& artboard, float seconds, uint32_t flags);
+bool advanceArtboardInternal(Artboard& artboard, float seconds, uint32_t flags);
+bool updateArtboard(Artboard& artboard, bool isRoot);
+// Whether any component of the artboard still waits for an update.
+bool artboardHasDirt(const Artboard& artboard);
+
+} // namespace rive

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rive/factory.hpp"
+#include "rive/renderer.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rive {
+
+// A CPU frame buffer drawn by the Cairo backend. This header stays free of
+// Cairo so that callers outside the backend can hold and read frames.
+class CpuFrame {
+public:
+    // Null when the size is not positive or the surface cannot be made.
+    static std::unique_ptr<CpuFrame> make(int width, int height);
+    virtual ~CpuFrame() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Fills every pixel with the colour (unpremultiplied ARGB).
+    virtual void clear(ColorInt color) = 0;
+    // A renderer drawing into this frame; it must not outlive the frame.
+    virtual std::unique_ptr<Renderer> makeRenderer() = 0;
+    // True when drawing since the last clear hit an error (the backend then
+    // stops drawing; the pixels are incomplete).
+    virtual bool failed() const = 0;
+    // Premultiplied RGBA, rows bottom first (GL's order), into out.
+    virtual void readRgbaBottomUp(std::vector<uint8_t>& out) = 0;
+    // Premultiplied RGBA, rows top first.
+    virtual void readRgbaTopDown(std::vector<uint8_t>& out) = 0;
+};
+
+// Decodes PNG, JPEG or WebP bytes into an image the Cairo renderer draws;
+// null for anything else or on a decoding error.
+rcp<RenderImage> decodeCpuImage(Span<const uint8_t> encodedBytes);
+
+} // namespace rive

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "renderer/cairo/cairo_handles.hpp"
+#include "rive/renderer.hpp"
+
+#include <vector>
+
+namespace rive {
+
+// The Renderer interface over a Cairo context. All drawing is anti-aliased.
+class CairoRenderer : public Renderer {
+public:
+    explicit CairoRenderer(cairo_t* cr);
+
+    void save() override;
+    void restore() override;
+    void transform(const Mat2D& matrix) override;
+    void clipPath(RenderPath* path) override;
+    void drawPath(RenderPath* path, RenderPaint* paint) override;
+    void drawImage(const RenderImage* image, ImageSampler sampler, BlendMode blendMode, float opacity) override;
+    void drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions, const Vec2D* uvs,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendMode blendMode,
+                       float opacity) override;
+    void modulateOpacity(float opacity) override;
+
+private:
+    void setPath(const RenderPath& path);
+    struct State {
+        float opacity = 1.0f;
+        // A non-invertible transform: Cairo refuses it, and nothing drawn
+        // under it would cover any area, so drawing is skipped instead.
+        bool degenerate = false;
+    };
+    float opacity() const { return m_state.back().opacity; }
+    bool degenerate() const { return m_state.back().degenerate; }
+
+    cairo_t* m_cr;
+    std::vector<State> m_state{State{}};
+};
+
+} // namespace rive

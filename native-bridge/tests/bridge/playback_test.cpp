@@ -1,0 +1,251 @@
+// Frame timing, playback switches, state-machine inputs, pointer events and
+// view-model setters of a file handle, on small files written by the tests.
+#include "in_process_jvm.hpp"
+#include "playback.hpp"
+#include "riv_writer.hpp"
+#include "rive_file_handle.hpp"
+#include "state_machine_inputs.hpp"
+#include "view_model_setters.hpp"
+
+#include "rive/animation/layer_state.hpp"
+#include "rive/no_op_factory.hpp"
+#include "rive/viewmodel/data_context.hpp"
+#include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// Artboard A (100 x 100, view model main with number speed, bool on and a
+// nested view model child) with two animations and a machine: Entry -> idle;
+// idle -> go when on; Any -> go on jump; a press on the artboard toggles on.
+// Artboard B has neither view model nor state machine.
+std::vector<uint8_t> playbackFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("ViewModel").prop("name", "main");
+    writer.object("ViewModelPropertyNumber").prop("name", "speed");
+    writer.object("ViewModelPropertyBoolean").prop("name", "on");
+    writer.object("ViewModelInstance").prop("name", "default").prop("viewModelId", 0.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 1.0);
+    writer.object("ViewModelInstanceBoolean").prop("viewModelPropertyId", 1.0);
+    writer.object("Artboard").prop("name", "A").prop("width", 100.0).prop("height", 100.0).prop("viewModelId", 0.0);
+    writer.object("LinearAnimation").prop("name", "idle").prop("fps", 10.0).prop("duration", 10.0);
+    writer.object("LinearAnimation").prop("name", "go").prop("fps", 10.0).prop("duration", 10.0);
+    writer.object("StateMachine").prop("name", "sm");
+    writer.object("StateMachineBool").prop("name", "on");
+    writer.object("StateMachineNumber").prop("name", "level");
+    writer.object("StateMachineTrigger").prop("name", "jump");
+    writer.object("StateMachineLayer").prop("name", "layer");
+    writer.object("EntryState");
+    writer.object("StateTransition").prop("stateToId", 2.0);
+    writer.object("AnyState");
+    writer.object("StateTransition").prop("stateToId", 3.0);
+    writer.object("TransitionTriggerCondition").prop("inputId", 2.0);
+    writer.object("AnimationState").prop("animationId", 0.0);
+    writer.object("StateTransition").prop("stateToId", 3.0);
+    writer.object("TransitionBoolCondition").prop("inputId", 0.0).prop("opValue", 0.0);
+    writer.object("AnimationState").prop("animationId", 1.0);
+    writer.object("ExitState");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 2.0);
+    writer.object("Artboard").prop("name", "B").prop("width", 10.0).prop("height", 10.0);
+    writer.object("LinearAnimation").prop("name", "only");
+    return writer.bytes();
+}
+
+std::int64_t nowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class PlaybackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        env = inProcessJvm();
+        ASSERT_NE(env, nullptr) << "no in-process JVM";
+        static rive::NoOpFactory factory;
+        const std::vector<uint8_t> bytes = playbackFile();
+        handle = std::make_unique<RiveFileHandle>();
+        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        ASSERT_NE(handle->file, nullptr);
+        ASSERT_TRUE(switchArtboard(handle.get(), 0));
+    }
+
+    jstring text(const char* value) { return env->NewStringUTF(value); }
+    std::string lastError() {
+        jstring error = getLastViewModelApplyError(env, handle.get());
+        const char* chars = env->GetStringUTFChars(error, nullptr);
+        std::string result = chars;
+        env->ReleaseStringUTFChars(error, chars);
+        return result;
+    }
+    std::string currentState() {
+        const rive::StateMachineInstance& machine = *handle->stateMachine;
+        return machine.stateChangedCount() == 0 ? "" : machine.stateName(machine.stateChangedByIndex(0));
+    }
+
+    JNIEnv* env = nullptr;
+    std::unique_ptr<RiveFileHandle> handle;
+};
+
+TEST_F(PlaybackTest, FrameStepIsCappedScaledAndGatedByPause) {
+    EXPECT_FLOAT_EQ(advanceDelta(handle.get()), 0.0f); // first frame
+    handle->lastFrameTime = nowNanos() - 30'000'000;
+    EXPECT_NEAR(advanceDelta(handle.get()), 0.03f, 0.01f);
+    handle->speed = 2.0f;
+    handle->lastFrameTime = nowNanos() - 2'000'000'000LL;
+    EXPECT_NEAR(advanceDelta(handle.get()), 0.2f, 1e-6f);
+    handle->speed = -1.0f;
+    handle->lastFrameTime = nowNanos() - 2'000'000'000LL;
+    EXPECT_NEAR(advanceDelta(handle.get()), -0.1f, 1e-6f);
+
+    pauseAnimation(handle.get());
+    handle->lastFrameTime = nowNanos() - 50'000'000;
+    EXPECT_FLOAT_EQ(advanceDelta(handle.get()), 0.0f);
+    EXPECT_TRUE(handle->hasLastFrameTime); // the clock still moves
+    resumeAnimation(handle.get());
+    EXPECT_FALSE(handle->paused);
+    EXPECT_FLOAT_EQ(advanceDelta(handle.get()), 0.0f);
+    setAnimationSpeed(handle.get(), 0.0f);
+    EXPECT_FLOAT_EQ(handle->speed, 0.0f);
+    // Null handles are ignored.
+    setAnimationSpeed(nullptr, 1.0f);
+    pauseAnimation(nullptr);
+    resumeAnimation(nullptr);
+    advanceCurrentPose(nullptr, 0.1f);
+}
+
+TEST_F(PlaybackTest, SetAnimationSwitchesArtboardEvenWhenTheIndexIsOutOfRange) {
+    setAnimation(handle.get(), 0, 1);
+    ASSERT_NE(handle->animation, nullptr);
+    EXPECT_EQ(handle->animation->name(), "go");
+    advanceCurrentPose(handle.get(), 0.25f);
+    EXPECT_FLOAT_EQ(handle->animation->time(), 0.25f);
+
+    setAnimation(handle.get(), 1, 5);
+    EXPECT_EQ(handle->artboardIndex, 1);
+    EXPECT_EQ(handle->animation, nullptr);
+    setAnimation(handle.get(), 7, 0); // no such artboard: nothing changes
+    EXPECT_EQ(handle->artboardIndex, 1);
+    setAnimation(handle.get(), 1, 0);
+    EXPECT_NE(handle->animation, nullptr);
+}
+
+TEST_F(PlaybackTest, SetStateMachineBindsTheDefaultViewModelAndSettles) {
+    setStateMachine(handle.get(), 0, 0);
+    ASSERT_NE(handle->stateMachine, nullptr);
+    EXPECT_EQ(handle->stateMachineIndex, 0);
+    EXPECT_FALSE(handle->manualStateMachineAdvance);
+    EXPECT_NE(handle->viewModel, nullptr);
+    EXPECT_EQ(handle->stateMachine->viewModelInstance(), handle->viewModel->instance());
+    ASSERT_NE(handle->artboard->dataContext(), nullptr); // the artboard shares it
+    EXPECT_EQ(handle->artboard->dataContext()->viewModelInstance(), handle->viewModel->instance());
+    EXPECT_EQ(currentState(), "idle"); // settled with step 0
+
+    setStateMachine(handle.get(), 0, 3); // out of range: runtime kept
+    EXPECT_NE(handle->stateMachine, nullptr);
+    setAnimation(handle.get(), 0, 0); // the runtime reset clears the binding
+    EXPECT_EQ(handle->viewModel, nullptr);
+    EXPECT_EQ(handle->artboard->dataContext(), nullptr);
+    setStateMachine(handle.get(), 1, 0); // artboard B: no machine, no view model
+    EXPECT_EQ(handle->artboardIndex, 1);
+    EXPECT_EQ(handle->stateMachine, nullptr);
+    EXPECT_EQ(handle->viewModel, nullptr);
+    EXPECT_FALSE(bindDefaultViewModelInstance(nullptr));
+}
+
+TEST_F(PlaybackTest, InputsTakeEffectAtTheNextFrameButTriggersSettleAtOnce) {
+    setStateMachine(handle.get(), 0, 0);
+    setSMInputBool(env, handle.get(), text("level"), JNI_TRUE); // a number: ignored
+    setSMInputNumber(env, handle.get(), text("level"), 7.5f);
+    EXPECT_FLOAT_EQ(handle->stateMachine->getNumber("level")->value(), 7.5f);
+    setSMInputBool(env, handle.get(), nullptr, JNI_TRUE); // null name: nothing
+    setSMInputBool(env, handle.get(), text("on"), JNI_TRUE);
+    EXPECT_TRUE(handle->stateMachine->getBool("on")->value());
+    EXPECT_EQ(currentState(), "idle"); // not advanced yet
+    advanceCurrentPose(handle.get(), 0.0f);
+    EXPECT_EQ(currentState(), "go");
+
+    setStateMachine(handle.get(), 0, 0);
+    fireSMTrigger(env, handle.get(), text("jump"));
+    EXPECT_EQ(currentState(), "go");
+    fireSMTrigger(env, nullptr, text("jump"));
+}
+
+TEST_F(PlaybackTest, PointerEventsReportHitsAndSettleOnlyOnAHit) {
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_FALSE); // no state machine
+    setStateMachine(handle.get(), 0, 0);
+    EXPECT_EQ(pointerDown(handle.get(), 500.0f, 50.0f), JNI_FALSE);
+    EXPECT_FALSE(handle->stateMachine->getBool("on")->value());
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_TRUE);
+    EXPECT_EQ(currentState(), "go"); // toggled and settled
+    EXPECT_FALSE(handle->hasPointerEpoch);
+    pointerMove(handle.get(), 10.0f, 10.0f);
+    EXPECT_TRUE(handle->hasPointerEpoch); // the first move starts the clock
+    EXPECT_EQ(pointerUp(nullptr, 0.0f, 0.0f), JNI_FALSE);
+}
+
+TEST_F(PlaybackTest, ViewModelSettersReportTheirFailures) {
+    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("speed"), 2.0f), JNI_FALSE);
+    EXPECT_EQ(lastError(), "No ViewModel instance is bound to the active state machine");
+
+    setStateMachine(handle.get(), 0, 0);
+    EXPECT_EQ(setViewModelBool(env, handle.get(), text("speed"), JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(lastError(), "ViewModel property 'speed' is missing or is not Boolean");
+    EXPECT_EQ(setViewModelBool(env, handle.get(), nullptr, JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(lastError(), "Missing ViewModel property path");
+    EXPECT_EQ(setViewModelBool(env, handle.get(), text(""), JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(lastError(), "Missing ViewModel property path");
+    EXPECT_EQ(setViewModelString(env, handle.get(), text("speed"), nullptr), JNI_FALSE);
+    EXPECT_EQ(lastError(), "Missing ViewModel string value");
+    EXPECT_EQ(setViewModelEnum(env, handle.get(), text("speed"), nullptr), JNI_FALSE);
+    EXPECT_EQ(lastError(), "Missing ViewModel enum value");
+    EXPECT_EQ(setViewModelColor(env, handle.get(), text("on"), 0), JNI_FALSE);
+    EXPECT_EQ(lastError(), "ViewModel property 'on' is missing or is not Color");
+    EXPECT_EQ(fireViewModelTrigger(env, handle.get(), text("on")), JNI_FALSE);
+    EXPECT_EQ(lastError(), "ViewModel property 'on' is missing or is not Trigger");
+    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("missing"), 1.0f), JNI_FALSE);
+    EXPECT_EQ(lastError(), "ViewModel property path is not nested and is not Number");
+    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("child/speed"), 1.0f), JNI_FALSE);
+    EXPECT_EQ(lastError(), "ViewModel property 'child/speed' is missing on the active ViewModel and nested "
+                           "property 'speed' was not found as Number");
+
+    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("speed"), 3.0f), JNI_TRUE);
+    EXPECT_EQ(lastError(), "");
+    EXPECT_FLOAT_EQ(handle->viewModel->propertyNumber("speed")->value(), 3.0f);
+    EXPECT_EQ(setViewModelBool(env, handle.get(), text("on"), JNI_TRUE), JNI_TRUE);
+    EXPECT_TRUE(handle->viewModel->propertyBoolean("on")->value());
+    EXPECT_EQ(lastError(), "");
+
+    // Handle 0: false and no text.
+    EXPECT_EQ(setViewModelBool(env, nullptr, text("on"), JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(setViewModelString(env, nullptr, text("on"), nullptr), JNI_FALSE);
+}
+
+TEST(NestedViewModelPath, SplitsAtTheFirstSlashOnly) {
+    struct Case {
+        const char* path;
+        bool splits;
+        const char* head;
+        const char* leaf;
+    };
+    for (const Case& c : {Case{"child/speed", true, "child", "speed"}, Case{"a/b/c", true, "a", "b/c"},
+                          Case{"/speed", false, "", ""}, Case{"speed/", false, "", ""},
+                          Case{"speed", false, "", ""}}) {
+        std::string head = "";
+        std::string leaf = "";
+        EXPECT_EQ(splitNestedViewModelPath(c.path, head, leaf), c.splits) << c.path;
+        EXPECT_EQ(head, c.head) << c.path;
+        EXPECT_EQ(leaf, c.leaf) << c.path;
+    }
+    EXPECT_EQ(findNestedArtboardInstance(nullptr, "child"), nullptr);
+}
+
+} // namespace

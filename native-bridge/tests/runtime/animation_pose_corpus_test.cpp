@@ -1,0 +1,172 @@
+// World transforms after each playback step against the reference player's
+// pose logs: the animation side (advance, apply, state machines) driving the
+// artboard's update pass.
+#include "import_helpers.hpp"
+#include "support/corpus.hpp"
+#include "test_json.hpp"
+
+#include "rive/animation/artboard_stepping.hpp"
+#include "rive/animation/linear_animation_instance.hpp"
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/component.hpp"
+#include "rive/math/mat2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelvara::test::JsonValue;
+
+bool readJson(const fs::path& path, JsonValue& out) {
+    std::ifstream in(path);
+    if (!in) {
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return kelvara::test::parseJson(text.str(), out);
+}
+
+// Components by name, for names that only one component has.
+std::map<std::string, const rive::Core*> namedComponents(const rive::Artboard& artboard) {
+    std::map<std::string, const rive::Core*> found;
+    std::set<std::string> shared;
+    for (const rive::Core* object : artboard.objects()) {
+        if (object == nullptr || !object->is<rive::Component>()) {
+            continue;
+        }
+        const std::string& name = object->as<rive::Component>()->name();
+        if (!found.emplace(name, object).second) {
+            shared.insert(name);
+        }
+    }
+    for (const std::string& name : shared) {
+        found.erase(name);
+    }
+    return found;
+}
+
+// First difference between the poses and the log, or "".
+std::string comparePoses(const fs::path& riv, const JsonValue& poses, const std::string& driver) {
+    const std::vector<unsigned char> bytes = kelvara::test::readFileBytes(riv);
+    auto file = kelvara::test::importBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (file == nullptr) {
+        return "import failed";
+    }
+    auto artboard = file->artboardNamed(poses["artboard"].string);
+    if (artboard == nullptr) {
+        return "no artboard";
+    }
+    std::unique_ptr<rive::LinearAnimationInstance> animation;
+    std::unique_ptr<rive::StateMachineInstance> machine;
+    if (driver == "main" && poses["main"]["driver"].string == "animation") {
+        animation = artboard->animationAt(0);
+    } else {
+        machine = artboard->stateMachineAt(0);
+    }
+    if (animation == nullptr && machine == nullptr) {
+        return "no driver";
+    }
+    const std::map<std::string, const rive::Core*> components = namedComponents(*artboard);
+    const JsonValue& steps = poses[driver]["steps"];
+    float previous = 0.0f;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const float t = static_cast<float>(steps[i]["t"].number);
+        const float dt = t - previous;
+        previous = t;
+        if (animation != nullptr) {
+            animation->advance(dt);
+            animation->apply(1.0f);
+            rive::advanceArtboard(*artboard, dt, 0x0b);
+        } else {
+            machine->advanceAndApply(dt);
+        }
+        for (const auto& [name, expected] : steps[i]["transforms"].object) {
+            auto component = components.find(name);
+            rive::Mat2D actual;
+            if (component == components.end() || !artboard->worldTransform(component->second, actual)) {
+                continue;
+            }
+            for (int k = 0; k < 6; ++k) {
+                const double want = expected[static_cast<size_t>(k)].number;
+                const double tolerance = k < 4 ? 2e-3 : 2e-2 + 1e-4 * std::fabs(want);
+                if (std::fabs(actual[k] - want) > tolerance) {
+                    return "t=" + std::to_string(t) + " " + name + "[" + std::to_string(k) + "] " +
+                           std::to_string(actual[k]) + " expected " + std::to_string(want);
+                }
+            }
+        }
+    }
+    return "";
+}
+
+// Files whose poses need systems that are not built yet (layout, follow-path
+// constraints, data binding, joysticks); every other file must match.
+const std::set<std::string>& knownPoseDifferences() {
+    static const std::set<std::string> known = {
+        "unit/component_list_clipped_viewport.riv",
+        "unit/data_binding_test.riv",
+        "unit/follow_path.riv",
+        "unit/follow_path_with_0_opacity.riv",
+        "unit/joystick_flag_test.riv",
+        "unit/layout/artboard_percent_margin.riv",
+        "unit/layout/layout_alignment.riv",
+        "unit/layout/layout_center.riv",
+        "unit/layout/layout_complex1.riv",
+        "unit/layout/layout_horizontal.riv",
+        "unit/layout/layout_horizontal_gaps.riv",
+        "unit/layout/layout_horizontal_wrap.riv",
+        "unit/layout/layout_scroll_drag_multiplier.riv",
+        "unit/layout/layout_scroll_horizontal.riv",
+        "unit/layout/layout_scroll_snap_padding.riv",
+        "unit/layout/layout_scroll_vertical.riv",
+        "unit/layout/layout_vertical.riv",
+    };
+    return known;
+}
+
+void runPoses(const std::string& driver) {
+    const fs::path rivDir = kelvara::test::corpusRivDir();
+    const fs::path goldenDir = kelvara::test::corpusGoldenDir();
+    size_t total = 0;
+    size_t matched = 0;
+    for (const fs::path& riv : kelvara::test::corpusRivFiles()) {
+        fs::path posePath = goldenDir / fs::relative(riv, rivDir);
+        posePath.replace_extension(".pose.json");
+        JsonValue poses;
+        if (!readJson(posePath, poses) || poses["status"].string != "ok" || poses[driver]["steps"].size() == 0) {
+            continue;
+        }
+        ++total;
+        const std::string difference = comparePoses(riv, poses, driver);
+        const std::string name = fs::relative(riv, rivDir).string();
+        if (difference.empty()) {
+            ++matched;
+        } else if (knownPoseDifferences().count(name) == 0) {
+            ADD_FAILURE() << name << ": " << difference;
+        } else if (std::getenv("KELVARA_PLAYBACK_REPORT") != nullptr) {
+            std::printf("%s: %s\n", name.c_str(), difference.c_str());
+        }
+    }
+    std::printf("%s poses matched: %zu / %zu files\n", driver.c_str(), matched, total);
+    EXPECT_GT(total, 0u);
+}
+
+TEST(AnimationPoseCorpus, WorldTransformsAfterAnimationSteps) {
+    KELVARA_REQUIRE_CORPUS();
+    runPoses("main");
+}
+
+TEST(AnimationPoseCorpus, WorldTransformsAfterStateMachineSteps) {
+    KELVARA_REQUIRE_CORPUS();
+    runPoses("stateMachine");
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Decoding embedded images: the three formats, and bytes that are not images.
+#include "rive/assets/image_decoder.hpp"
+#include "rive/renderer/cpu_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <webp/encode.h>
+
+namespace {
+
+// 2 x 2 RGBA: red, green / blue, half-transparent white.
+const std::vector<uint8_t> kPixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+
+std::vector<uint8_t> encodePng() {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, kPixels.data(), 0, nullptr);
+    std::vector<uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, kPixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> encodeWebp() {
+    uint8_t* data = nullptr;
+    size_t size = WebPEncodeLosslessRGBA(kPixels.data(), 2, 2, 8, &data);
+    std::vector<uint8_t> out(data, data + size);
+    WebPFree(data);
+    return out;
+}
+
+std::vector<uint8_t> encodeJpeg() {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(8 * 3);
+    for (size_t i = 0; i < row.size(); i += 3) {
+        row[i] = 200; // a flat orange survives compression closely
+        row[i + 1] = 100;
+        row[i + 2] = 0;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+rive::Span<const uint8_t> span(const std::vector<uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
+
+TEST(DrawImageDecode, LosslessFormatsGiveTheirPixelsBack) {
+    for (const auto& encoded : {encodePng(), encodeWebp()}) {
+        rive::DecodedImage image;
+        ASSERT_TRUE(rive::decodeImageBytes(span(encoded), image));
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.height, 2);
+        EXPECT_EQ(image.rgba, kPixels);
+    }
+}
+
+TEST(DrawImageDecode, JpegDecodesOpaque) {
+    rive::DecodedImage image;
+    ASSERT_TRUE(rive::decodeImageBytes(span(encodeJpeg()), image));
+    ASSERT_EQ(image.width, 8);
+    EXPECT_NEAR(image.rgba[0], 200, 4);
+    EXPECT_NEAR(image.rgba[1], 100, 4);
+    EXPECT_EQ(image.rgba[3], 255);
+}
+
+TEST(DrawImageDecode, BrokenOrForeignBytesGiveNoImage) {
+    std::vector<uint8_t> png = encodePng();
+    std::vector<uint8_t> truncatedPng(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    std::vector<uint8_t> jpeg = encodeJpeg();
+    std::vector<uint8_t> truncatedJpeg(jpeg.begin(), jpeg.begin() + 20);
+    std::vector<uint8_t> webp = encodeWebp();
+    std::vector<uint8_t> truncatedWebp(webp.begin(), webp.begin() + 16);
+    const std::vector<std::vector<uint8_t>> cases{
+        {}, {'G', 'I', 'F', '8', '9', 'a'}, truncatedPng, truncatedJpeg, truncatedWebp, {0x89, 'P', 'N', 'G'}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        rive::DecodedImage image;
+        EXPECT_FALSE(rive::decodeImageBytes(span(cases[i]), image)) << "case " << i;
+        EXPECT_EQ(rive::decodeCpuImage(span(cases[i])), nullptr) << "case " << i;
+    }
+}
+
+TEST(DrawImageDecode, RenderImagesKeepTheDecodedSize) {
+    auto image = rive::decodeCpuImage(span(encodePng()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), 2);
+    EXPECT_EQ(image->height(), 2);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// The update pass recomputes only what property changes made stale: after a
+// run of animated frames an instance must draw exactly what a fresh instance
+// with the same values draws.
+#include "render_helpers.hpp"
+#include "support/corpus.hpp"
+
+#include "rive/animation/linear_animation.hpp"
+#include "rive/file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kSize = 128;
+
+TEST(UpdateDirt, IncrementalFramesEqualAFreshPoseAcrossCorpus) {
+    KELVARA_REQUIRE_CORPUS();
+    size_t compared = 0;
+    std::vector<std::string> differing;
+    for (const auto& riv : kelvara::test::corpusRivFiles()) {
+        auto bytes = kelvara::test::readFileBytes(riv);
+        auto context = kelvara::test::makeCapturingContext();
+        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
+        if (file == nullptr) {
+            continue;
+        }
+        auto played = file->artboardDefault();
+        auto fresh = file->artboardDefault();
+        if (played == nullptr || fresh == nullptr || played->animationCount() == 0) {
+            continue;
+        }
+        auto animation = played->animationAt(0);
+        std::vector<uint8_t> incremental;
+        for (int step = 0; step < 4; ++step) {
+            animation->advance(step == 0 ? 0.0f : 0.3f);
+            animation->apply(1.0f);
+            played->advance(0.0f);
+            incremental = kelvara::test::renderArtboard(*context, *played, kSize, kSize);
+        }
+        animation->animation()->apply(fresh.get(), animation->time(), 1.0f);
+        fresh->advance(0.0f);
+        std::vector<uint8_t> direct = kelvara::test::renderArtboard(*context, *fresh, kSize, kSize);
+        ++compared;
+        if (incremental != direct) {
+            differing.push_back(std::filesystem::relative(riv, kelvara::test::corpusRivDir()).string());
+        }
+    }
+    std::cout << "incremental frames equal fresh poses in " << compared - differing.size() << " of " << compared
+              << " animated files\n";
+    for (const auto& name : differing) {
+        std::cout << "  differs: " << name << "\n";
+    }
+    ASSERT_GT(compared, 0u);
+    EXPECT_TRUE(differing.empty());
+}
+
+} // namespace
