@@ -1,5 +1,6 @@
 #include "rive_preview/double_check_summary.hpp"
 
+#include "rive_preview/json_writer.hpp"
 #include "rive_preview/rev_reader.hpp"
 
 #include <sstream>
@@ -7,34 +8,6 @@
 namespace quorlin::rive_preview {
 
 namespace {
-
-std::string escapeJson(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
-}
 
 const std::string* attribute(const RevAttributes& attributes, const char* key) {
     const auto found = attributes.find(key);

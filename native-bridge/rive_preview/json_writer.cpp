@@ -4,8 +4,6 @@
 
 namespace quorlin::rive_preview {
 
-namespace {
-
 // Named escapes for tab, newline, carriage return, quote and backslash; every
 // other control byte as \u00XX so the text is always valid JSON. Bytes of
 // 0x80 and above pass as they are.
@@ -44,6 +42,9 @@ std::string escapeJson(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+
 
 void writeString(std::ostringstream& out, const std::string& text) {
     out << '"' << escapeJson(text) << '"';

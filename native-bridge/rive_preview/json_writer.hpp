@@ -8,6 +8,11 @@
 
 namespace quorlin::rive_preview {
 
+// A text as the inside of a JSON string: quote, backslash, tab, newline and
+// carriage return as their short escapes, other bytes below 0x20 as \u00XX,
+// every other byte (UTF-8 included) as it is.
+std::string escapeJson(const std::string& text);
+
 // Compact JSON (no whitespace, no trailing newline) of the preview model.
 class JsonWriter {
 public:

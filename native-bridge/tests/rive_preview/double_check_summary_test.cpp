@@ -70,7 +70,8 @@ TEST(DoubleCheckSummary, IncompleteResourceHasSizeZero) {
     EXPECT_EQ(summary.resourceSummaries[0].size, 0u);
 }
 
-TEST(DoubleCheckSummary, EscapesOnlyTheFiveNamedCharacters) {
+// Every control byte is escaped so the summary stays valid JSON.
+TEST(DoubleCheckSummary, EscapesQuotesBackslashesAndControlBytes) {
     DoubleCheckSummary summary;
     summary.file = std::string("a\"b\\c\td\ne\rf\fg");
     DoubleCheckResourceSummary resource;
@@ -78,6 +79,6 @@ TEST(DoubleCheckSummary, EscapesOnlyTheFiveNamedCharacters) {
     resource.detail = "x\"y";
     summary.resourceSummaries.push_back(resource);
     const std::string json = DoubleCheckSummaryBuilder().toJson(summary);
-    EXPECT_NE(json.find("\"file\":\"a\\\"b\\\\c\\td\\ne\\rf\fg\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"file\":\"a\\\"b\\\\c\\td\\ne\\rf\\u000cg\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"detail\":\"x\\\"y\"}]}"), std::string::npos) << json;
 }
