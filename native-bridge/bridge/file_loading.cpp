@@ -80,7 +80,7 @@ RiveFileHandle* loadForRendering(JNIEnv* env, RiveContext* context, jstring path
         if (!bytesByKey.empty())
             loader = rive::make_rcp<RenderAssetLoader>(std::move(bytesByKey));
     }
-    rive::rcp<rive::File> file = importFile(*bytes, context->renderContext.get(), loader);
+    rive::rcp<rive::File> file = importFile(*bytes, contextFactory(context), loader);
     if (file == nullptr) {
         throwRuntimeException(env, "File::import failed");
         return nullptr;

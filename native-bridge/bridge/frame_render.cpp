@@ -1,5 +1,7 @@
 #include "frame_render.hpp"
 
+#ifndef KELVARA_CG_RENDER_PATH
+
 #include "playback.hpp"
 #include "rive/gl/gl_functions.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
@@ -109,3 +111,5 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     env->ReleaseByteArrayElements(result, out, 0);
     return result;
 }
+
+#endif

@@ -1,25 +1,48 @@
 #include "gl_proc_lookup.hpp"
 
-#include <mutex>
+#include <cstdint>
+
+void* wglLookup(const WglCalls& calls, OpenGl32Module& library, const char* name) {
+    void* proc = calls.wglGetProcAddress(name);
+    // Some drivers answer a miss with 1, 2, 3 or -1 instead of null; calling
+    // those would crash, so they count as misses.
+    const auto value = reinterpret_cast<std::intptr_t>(proc);
+    if (proc != nullptr && value != 1 && value != 2 && value != 3 && value != -1)
+        return proc;
+    // wglGetProcAddress answers only for extension and post-1.1 entry points;
+    // the 1.1 ones live in opengl32.dll itself.
+    std::call_once(library.loadOnce, [&] { library.module = calls.loadLibraryA("opengl32.dll"); });
+    if (library.module == nullptr)
+        return nullptr;
+    return calls.getProcAddress(library.module, name);
+}
 
 #ifdef _WIN32
 #include <windows.h>
 
-void* gl_get_proc(const char* name) {
-    // wglGetProcAddress answers only for extension and post-1.1 entry points;
-    // the 1.1 ones live in opengl32.dll itself.
-    PROC proc = wglGetProcAddress(name);
-    if (proc != nullptr)
-        return reinterpret_cast<void*>(proc);
-    static std::once_flag once;
-    static HMODULE library = nullptr;
-    std::call_once(once, [] { library = LoadLibraryA("opengl32.dll"); });
-    if (library == nullptr)
-        return nullptr;
-    return reinterpret_cast<void*>(GetProcAddress(library, name));
+namespace {
+
+void* driverProc(const char* name) {
+    return reinterpret_cast<void*>(wglGetProcAddress(name));
 }
 
-#else
+void* loadLibrary(const char* fileName) {
+    return LoadLibraryA(fileName);
+}
+
+void* moduleProc(void* module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+} // namespace
+
+void* gl_get_proc(const char* name) {
+    static const WglCalls calls{driverProc, loadLibrary, moduleProc};
+    static OpenGl32Module library;
+    return wglLookup(calls, library, name);
+}
+
+#elif !defined(__APPLE__)
 #include <dlfcn.h>
 
 void* gl_get_proc(const char* name) {

@@ -24,8 +24,9 @@ std::int64_t steadyNanos() {
         .count();
 }
 
-// Machines with an empty listener slot, or a listener with an empty input
-// type, are settled step by step instead of with advanceAndApply.
+
+} // namespace
+
 bool needsManualAdvance(const rive::StateMachineInstance* instance) {
     const rive::StateMachine* machine = instance != nullptr ? instance->stateMachine() : nullptr;
     if (machine == nullptr)
@@ -41,8 +42,6 @@ bool needsManualAdvance(const rive::StateMachineInstance* instance) {
     }
     return false;
 }
-
-} // namespace
 
 float advanceDelta(RiveFileHandle* handle) {
     const std::int64_t now = steadyNanos();

@@ -20,6 +20,10 @@ void advanceCurrentPose(RiveFileHandle* handle, float step);
 // after inputs, pointer hits and view-model changes.
 void advanceStateMachinePreview(RiveFileHandle* handle, float step);
 
+// Machines with an empty listener slot, or a listener with an empty input
+// type, are settled step by step instead of with advanceAndApply.
+bool needsManualAdvance(const rive::StateMachineInstance* instance);
+
 // Binds a fresh default view-model instance of the artboard to the active
 // state machine and keeps a runtime over it; false when there is none.
 bool bindDefaultViewModelInstance(RiveFileHandle* handle);

@@ -1,5 +1,7 @@
 #include "rive_context.hpp"
 
+#ifndef KELVARA_CG_RENDER_PATH
+
 #include "gl_proc_lookup.hpp"
 #include "jni_support.hpp"
 #include "rive/gl/gl_loader.hpp"
@@ -31,3 +33,5 @@ void destroyContext(RiveContext* context) {
     context->renderContext.reset();
     delete context;
 }
+
+#endif

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "render_path.hpp"
+
+#ifdef KELVARA_CG_RENDER_PATH
+#include "macos_render_context.hpp"
+#else
+
 #include "rive/gpu/render_context.hpp"
 #include "rive/gpu/texture_render_target_gl.hpp"
 
@@ -20,6 +26,11 @@ struct RiveContext {
     std::uint64_t frameNumber = 0;
 };
 
+// The factory files rendered with the context are imported with.
+inline rive::Factory* contextFactory(RiveContext* context) {
+    return context->renderContext.get();
+}
+
 // Loads the GL entry points and makes a context over the current GL context;
 // null with a Java exception raised when that fails.
 RiveContext* createContext(JNIEnv* env);
@@ -27,3 +38,5 @@ RiveContext* createContext(JNIEnv* env);
 // Frees the context and its texture; null is ignored. The GL context of
 // creation must be current.
 void destroyContext(RiveContext* context);
+
+#endif

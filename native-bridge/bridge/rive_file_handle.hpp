@@ -2,6 +2,7 @@
 
 #include "inspector_asset_loader.hpp"
 #include "render_asset_loader.hpp"
+#include "render_path.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
@@ -13,6 +14,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef KELVARA_CG_RENDER_PATH
+#include <CoreGraphics/CoreGraphics.h>
+
+struct RiveContext;
+#endif
 
 // One imported .riv file and its playback state. Members are released in
 // reverse order, so instances die before the file they came from and the
@@ -32,12 +39,31 @@ struct RiveFileHandle {
     int stateMachineIndex = -1;
     bool manualStateMachineAdvance = false;
     std::string lastViewModelApplyError;
+#ifdef KELVARA_CG_RENDER_PATH
+    // The CoreGraphics bitmap frames are drawn into, over pixels.
+    std::vector<std::uint32_t> pixels;
+    CGContextRef bitmap = nullptr;
+    int bitmapWidth = 0;
+    int bitmapHeight = 0;
+#endif
     std::int64_t lastFrameTime = 0;
     std::int64_t pointerEpoch = 0;
     bool hasLastFrameTime = false;
     bool hasPointerEpoch = false;
     float speed = 1.0f;
     bool paused = false;
+
+#ifdef KELVARA_CG_RENDER_PATH
+    RiveFileHandle() = default;
+    RiveFileHandle(const RiveFileHandle&) = delete;
+    RiveFileHandle& operator=(const RiveFileHandle&) = delete;
+    // Releases the bitmap before its pixels and the rest.
+    ~RiveFileHandle();
+
+    // Makes sure the bitmap exists at width x height; it stays null when
+    // CoreGraphics cannot make it.
+    void ensureContext(RiveContext* context, int width, int height);
+#endif
 };
 
 // Drops the playback state (state machine, animation, bound view model,

@@ -22,6 +22,7 @@ class Path;
 class Shape;
 class ShapePaint;
 class Skin;
+class Vertex;
 
 // What an artboard computes from its components and draws: world transforms
 // and render opacities (indexed by object id), path outlines, paints, clips
@@ -38,6 +39,8 @@ public:
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
     float renderOpacity(uint32_t id) const { return m_opacity[id]; }
     bool hasWorld(uint32_t id) const { return id < m_isTransform.size() && m_isTransform[id]; }
+    // A vertex's position as drawn: skinned ones in artboard space.
+    Vec2D vertexPosition(const Vertex& vertex) const;
 
     // ConstraintHost
     Mat2D& world(uint32_t id) override { return m_world[id]; }

@@ -329,6 +329,19 @@ void ArtboardScene::updateClip(ClipData& clip) {
     clip.path->fillRule(clip.clip->fillRule() == 1 ? FillRule::evenOdd : FillRule::nonZero);
 }
 
+Vec2D ArtboardScene::vertexPosition(const Vertex& vertex) const {
+    Vec2D p(vertex.x(), vertex.y());
+    const ContainerComponent* owner = vertex.parent();
+    const int skinIndex = owner != nullptr ? skinOf(*owner) : -1;
+    if (skinIndex < 0) {
+        return p;
+    }
+    const SkinData& skin = m_skins[skinIndex];
+    const Weight* weight = weightOf(vertex);
+    return weight != nullptr ? blendedMatrix(skin.table, weight->values(), weight->indices()) * (skin.bind * p)
+                             : skin.bind * p;
+}
+
 void ArtboardScene::updateMeshes() {
     for (MeshData& mesh : m_meshes) {
         const SkinData* skin = mesh.skin >= 0 ? &m_skins[mesh.skin] : nullptr;

@@ -100,6 +100,14 @@ public:
     // Render opacity (own times inherited) after the last update pass; 1 for
     // anything that is not a transform component.
     float renderOpacity(const Core* component);
+    // Position of a vertex (path or mesh vertex) of this artboard after the
+    // last update pass: deformed into artboard space when its path or mesh is
+    // skinned, else its own x, y. false (out untouched) for anything else.
+    bool vertexTranslation(const Core* vertex, Vec2D& out);
+    // Whether the world-space point lies inside the filled outline (non-zero
+    // winding) of a shape or path of this artboard after the last update
+    // pass; false for anything else.
+    bool hitTest(const Core* component, float x, float y);
 
     bool isInstance() const { return m_isInstance; }
     File* file() const { return m_file; }

@@ -1,0 +1,101 @@
+// The mesh overlay's JNI entry: its three refusals and the text it hands on.
+#include "mesh_overlay_report.hpp"
+
+#include "in_process_jvm.hpp"
+#include "riv_writer.hpp"
+#include "rive_file_handle.hpp"
+
+#include "rive/no_op_factory.hpp"
+#include "tessivo/runtime_mesh_overlay_collector.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two artboards, A (200 x 100) active, B not.
+std::vector<uint8_t> twoArtboards() {
+    kelvara::test::RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "A").prop("width", 200.0).prop("height", 100.0);
+    writer.object("Node").prop("name", "n").prop("parentId", 0.0);
+    writer.object("Artboard").prop("name", "B").prop("width", 10.0).prop("height", 10.0);
+    return writer.bytes();
+}
+
+class MeshOverlayEntry : public testing::Test {
+protected:
+    void SetUp() override {
+        env = inProcessJvm();
+        ASSERT_NE(env, nullptr) << "no in-process JVM";
+        static rive::NoOpFactory factory;
+        const std::vector<uint8_t> bytes = twoArtboards();
+        handle = std::make_unique<RiveFileHandle>();
+        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        ASSERT_NE(handle->file, nullptr);
+        ASSERT_TRUE(switchArtboard(handle.get(), 0));
+    }
+
+    // The message of the RuntimeException the last call raised ("" for none).
+    std::string raised() {
+        jthrowable thrown = env->ExceptionOccurred();
+        if (thrown == nullptr) {
+            return "";
+        }
+        env->ExceptionClear();
+        EXPECT_TRUE(env->IsInstanceOf(thrown, env->FindClass("java/lang/RuntimeException")));
+        jmethodID getMessage =
+            env->GetMethodID(env->FindClass("java/lang/Throwable"), "getMessage", "()Ljava/lang/String;");
+        auto message = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
+        const char* chars = env->GetStringUTFChars(message, nullptr);
+        std::string text = chars;
+        env->ReleaseStringUTFChars(message, chars);
+        return text;
+    }
+
+    JNIEnv* env = nullptr;
+    std::unique_ptr<RiveFileHandle> handle;
+};
+
+TEST_F(MeshOverlayEntry, RefusesWithItsTextsAndNull) {
+    RiveFileHandle withoutFile;
+    RiveFileHandle inspector; // a file but no live instance, as inspector handles are
+    inspector.file = handle->file;
+    const struct {
+        RiveFileHandle* handle;
+        int artboard;
+        const char* message;
+    } cases[] = {
+        {nullptr, 0, "Invalid file handle"},
+        {&withoutFile, 0, "Invalid file handle"},
+        {handle.get(), -1, "Invalid artboard index"},
+        {handle.get(), 2, "Invalid artboard index"},
+        {handle.get(), -2147483647 - 1, "Invalid artboard index"},
+        {handle.get(), 1, "Mesh overlay artboard is not active"}, // valid, but not the live one
+        {&inspector, 0, "Mesh overlay artboard is not active"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(getMeshOverlayJson(env, c.handle, c.artboard, 100, 100), nullptr) << c.message;
+        EXPECT_EQ(raised(), c.message) << c.artboard;
+    }
+    EXPECT_EQ(handle->artboardIndex, 0); // never switched
+}
+
+TEST_F(MeshOverlayEntry, HandsOnTheCollectorsText) {
+    jstring text = getMeshOverlayJson(env, handle.get(), 0, 320, 240);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(raised(), "");
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    const std::string json = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    EXPECT_EQ(json, quorlin::tessivo::buildRuntimeMeshOverlayJson(handle->artboard.get(), 0, 320, 240));
+    EXPECT_NE(json.find("\"status\":\"unavailable\",\"artboardIndex\":0,\"artboardName\":\"A\",\"width\":320,"
+                        "\"height\":240,"),
+              std::string::npos)
+        << json;
+}
+
+} // namespace

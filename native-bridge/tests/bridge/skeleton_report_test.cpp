@@ -1,0 +1,201 @@
+// The skeleton report on small files written here: bone order, parents and
+// roots, the fit into the view, the origin offset, the fallback for empty
+// bounds, the failures and the frame step it takes; and on a real rig.
+#include "skeleton_report.hpp"
+
+#include "file_loading.hpp"
+#include "in_process_jvm.hpp"
+#include "playback.hpp"
+#include "riv_writer.hpp"
+#include "rive_file_handle.hpp"
+
+#include "rive/no_op_factory.hpp"
+
+#include "support/corpus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// Artboard "Rig" (500 x 400): 1 a plain node, 2 root bone at (100, 50),
+// length 30; 3 its child bone, length 20; 4 a bone under the plain node.
+// Artboard "Centred" (200 x 100, origin 0.5, 0.5) with a root bone at (0, 0).
+// Artboard "Flat" (width 0, height 40) with a root bone at (0, 0).
+std::vector<uint8_t> skeletonFile() {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Rig").prop("width", 500.0).prop("height", 400.0);
+    w.object("Node").prop("name", "plain");
+    w.object("RootBone").prop("name", "root").prop("x", 100.0).prop("y", 50.0).prop("length", 30.0);
+    w.object("Bone").prop("name", "child").prop("parentId", 2.0).prop("length", 20.0);
+    w.object("Bone").prop("name", "").prop("parentId", 1.0).prop("length", 10.0);
+    w.object("Artboard")
+        .prop("name", "Centred")
+        .prop("width", 200.0)
+        .prop("height", 100.0)
+        .prop("originX", 0.5)
+        .prop("originY", 0.5);
+    w.object("RootBone").prop("name", "r").prop("length", 10.0);
+    w.object("Artboard").prop("name", "Flat").prop("width", 0.0).prop("height", 40.0);
+    w.object("RootBone").prop("name", "r").prop("length", 10.0);
+    return w.bytes();
+}
+
+class SkeletonReportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static rive::NoOpFactory factory;
+        const std::vector<uint8_t> bytes = skeletonFile();
+        handle = std::make_unique<RiveFileHandle>();
+        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        ASSERT_NE(handle->file, nullptr);
+        ASSERT_TRUE(switchArtboard(handle.get(), 0));
+    }
+
+    std::string report(int artboard, int viewWidth, int viewHeight) {
+        const SkeletonReport made = skeletonReport(handle.get(), artboard, viewWidth, viewHeight);
+        EXPECT_EQ(made.error, nullptr) << made.error;
+        return made.json;
+    }
+
+    std::unique_ptr<RiveFileHandle> handle;
+};
+
+} // namespace
+
+TEST_F(SkeletonReportTest, ContentSizedViewListsBonesInObjectOrderWithParentsAndTips) {
+    EXPECT_EQ(report(0, 0, 0),
+              "{\"artboardIndex\":0,\"artboardName\":\"Rig\",\"width\":500,\"height\":400,\"boundsLeft\":0,"
+              "\"boundsTop\":0,\"boundsRight\":500,\"boundsBottom\":400,\"bones\":["
+              "{\"id\":2,\"parentId\":-1,\"root\":true,\"name\":\"root\",\"length\":30,"
+              "\"startX\":100,\"startY\":50,\"endX\":130,\"endY\":50},"
+              "{\"id\":3,\"parentId\":2,\"root\":false,\"name\":\"child\",\"length\":20,"
+              "\"startX\":130,\"startY\":50,\"endX\":150,\"endY\":50},"
+              "{\"id\":4,\"parentId\":-1,\"root\":false,\"name\":\"\",\"length\":10,"
+              "\"startX\":0,\"startY\":0,\"endX\":10,\"endY\":0}]}");
+}
+
+TEST_F(SkeletonReportTest, PointsFollowTheFitAndTheOriginOffset) {
+    struct Case {
+        int artboard;
+        int viewWidth;
+        int viewHeight;
+        const char* expected; // the view members and the first bone's points
+    };
+    const Case cases[] = {
+        // Contain at scale 1, centred horizontally: +250 on x.
+        {0, 1000, 400,
+         "\"width\":1000,\"height\":400,\"boundsLeft\":0,\"boundsTop\":0,\"boundsRight\":1000,"
+         "\"boundsBottom\":400,\"bones\":[{\"id\":2,\"parentId\":-1,\"root\":true,\"name\":\"root\",\"length\":30,"
+         "\"startX\":350,\"startY\":50,\"endX\":380,\"endY\":50}"},
+        // Contain at scale 0.5, centred vertically: y + 100 after the scale.
+        {0, 250, 400,
+         "\"width\":250,\"height\":400,\"boundsLeft\":0,\"boundsTop\":0,\"boundsRight\":250,"
+         "\"boundsBottom\":400,\"bones\":[{\"id\":2,\"parentId\":-1,\"root\":true,\"name\":\"root\",\"length\":30,"
+         "\"startX\":50,\"startY\":125,\"endX\":65,\"endY\":125}"},
+        // Origin (0.5, 0.5) of a 200 x 100 frame: shifted by (100, 50).
+        {1, 0, 0,
+         "\"width\":200,\"height\":100,\"boundsLeft\":0,\"boundsTop\":0,\"boundsRight\":200,"
+         "\"boundsBottom\":100,\"bones\":[{\"id\":1,\"parentId\":-1,\"root\":true,\"name\":\"r\",\"length\":10,"
+         "\"startX\":100,\"startY\":50,\"endX\":110,\"endY\":50}"},
+        // Empty bounds: the artboard's size with each side at least 1.
+        {2, 0, 0,
+         "\"width\":1,\"height\":40,\"boundsLeft\":0,\"boundsTop\":0,\"boundsRight\":1,"
+         "\"boundsBottom\":40,\"bones\":[{\"id\":1,\"parentId\":-1,\"root\":true,\"name\":\"r\",\"length\":10,"
+         "\"startX\":0,\"startY\":0,\"endX\":10,\"endY\":0}"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(switchArtboard(handle.get(), c.artboard));
+        const std::string text = report(c.artboard, c.viewWidth, c.viewHeight);
+        EXPECT_NE(text.find(c.expected), std::string::npos)
+            << "artboard " << c.artboard << " view " << c.viewWidth << "x" << c.viewHeight << ": " << text;
+    }
+}
+
+TEST_F(SkeletonReportTest, RefusesMissingHandlesIndicesAndInactiveArtboards) {
+    RiveFileHandle withoutFile;
+    struct Case {
+        RiveFileHandle* handle;
+        int artboard;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "Invalid file handle"},
+        {&withoutFile, 0, "Invalid file handle"},
+        {handle.get(), -1, "Invalid artboard index"},
+        {handle.get(), 3, "Invalid artboard index"},
+        {handle.get(), 1, "Skeleton artboard is not active"},
+    };
+    for (const Case& c : cases) {
+        const SkeletonReport made = skeletonReport(c.handle, c.artboard, 100, 100);
+        ASSERT_NE(made.error, nullptr) << "artboard " << c.artboard;
+        EXPECT_STREQ(made.error, c.error);
+        EXPECT_TRUE(made.json.empty());
+    }
+    EXPECT_EQ(handle->artboardIndex, 0); // never switches
+
+    handle->artboard.reset(); // as on an inspector handle
+    EXPECT_STREQ(skeletonReport(handle.get(), 0, 100, 100).error, "Skeleton artboard is not active");
+}
+
+TEST_F(SkeletonReportTest, TakesAFrameStepFromTheHandlesClock) {
+    setAnimation(handle.get(), 0, 0); // no animations: nothing plays, the clock still runs
+    EXPECT_FALSE(handle->hasLastFrameTime);
+    report(0, 0, 0);
+    EXPECT_TRUE(handle->hasLastFrameTime);
+    const std::int64_t first = handle->lastFrameTime;
+    report(0, 0, 0);
+    EXPECT_GE(handle->lastFrameTime, first);
+}
+
+TEST_F(SkeletonReportTest, JniMethodRaisesItsTextAndReturnsNull) {
+    JNIEnv* env = inProcessJvm();
+    ASSERT_NE(env, nullptr) << "no in-process JVM";
+    EXPECT_EQ(getSkeletonJson(env, handle.get(), 1, 0, 0), nullptr);
+    jthrowable raised = env->ExceptionOccurred();
+    ASSERT_NE(raised, nullptr);
+    env->ExceptionClear();
+    jclass runtimeException = env->FindClass("java/lang/RuntimeException");
+    EXPECT_TRUE(env->IsInstanceOf(raised, runtimeException));
+    jmethodID getMessage =
+        env->GetMethodID(env->FindClass("java/lang/Throwable"), "getMessage", "()Ljava/lang/String;");
+    auto message = static_cast<jstring>(env->CallObjectMethod(raised, getMessage));
+    const char* chars = env->GetStringUTFChars(message, nullptr);
+    EXPECT_STREQ(chars, "Skeleton artboard is not active");
+    env->ReleaseStringUTFChars(message, chars);
+
+    jstring text = getSkeletonJson(env, handle.get(), 0, 0, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(env->GetStringUTFLength(text), static_cast<jsize>(report(0, 0, 0).size()));
+}
+
+TEST(SkeletonReportCorpus, PlacesEveryBoneOfARealRigInsideTheView) {
+    KELVARA_REQUIRE_CORPUS();
+    JNIEnv* env = inProcessJvm();
+    ASSERT_NE(env, nullptr) << "no in-process JVM";
+    const std::string path = (kelvara::test::corpusRivDir() / "artwork/skills_demov1.riv").string();
+    jstring javaPath = env->NewStringUTF(path.c_str());
+    std::unique_ptr<RiveFileHandle> handle(loadFileForInspector(env, javaPath));
+    env->DeleteLocalRef(javaPath);
+    ASSERT_NE(handle, nullptr);
+    // Find an artboard with bones and make it active, as a render handle would.
+    bool found = false;
+    for (int a = 0; a < static_cast<int>(handle->file->artboardCount()) && !found; ++a) {
+        ASSERT_TRUE(switchArtboard(handle.get(), a));
+        const SkeletonReport made = skeletonReport(handle.get(), a, 800, 600);
+        ASSERT_EQ(made.error, nullptr);
+        if (made.json.find("\"bones\":[]") != std::string::npos)
+            continue;
+        found = true;
+        EXPECT_NE(made.json.find("\"root\":true"), std::string::npos);
+        EXPECT_EQ(made.json.find("nan"), std::string::npos) << made.json;
+    }
+    EXPECT_TRUE(found) << "no artboard with bones in " << path;
+}
