@@ -5,7 +5,7 @@
 #include "deep_inspect_json.hpp"
 #include "deep_inspect_report.hpp"
 #include "deep_inspect_tallies.hpp"
-#include "deep_inspect_test_json.hpp"
+#include "support/strict_json.hpp"
 
 #include "../rive_preview/rev_weight_probe_fixture.hpp"
 
@@ -19,8 +19,8 @@
 namespace {
 
 using namespace deep_inspect;
-using deep_inspect_test::JsonValue;
-using deep_inspect_test::parseJson;
+using kelvara::test::JsonValue;
+using kelvara::test::parseJson;
 namespace rp = quorlin::rive_preview;
 
 DeepInspectRun revRun() {

@@ -3,7 +3,7 @@
 
 #include "deep_inspect_json.hpp"
 #include "deep_inspect_report.hpp"
-#include "deep_inspect_test_json.hpp"
+#include "support/strict_json.hpp"
 
 #include "../runtime/riv_writer.hpp"
 #include "support/corpus.hpp"
@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using deep_inspect::buildDeepInspectJson;
-using deep_inspect_test::JsonValue;
-using deep_inspect_test::parseJson;
+using kelvara::test::JsonValue;
+using kelvara::test::parseJson;
 
 class DeepInspectReport : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "rive/generated/transform_component_base.hpp"
 
 #include "support/corpus.hpp"
+#include "support/strict_json.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,159 +31,9 @@
 
 namespace {
 
-// A strict reader for one compact line of JSON: no whitespace between tokens,
-// member order kept, numbers kept as their text.
-struct Json {
-    enum class Kind { object, array, string, number, literal } kind = Kind::literal;
-    std::string text;
-    std::vector<std::pair<std::string, Json>> members;
-    std::vector<Json> items;
+using Json = kelvara::test::JsonValue;
 
-    const Json& operator[](const std::string& key) const {
-        for (const auto& member : members) {
-            if (member.first == key)
-                return member.second;
-        }
-        throw std::out_of_range("no member " + key);
-    }
-    const Json& operator[](std::size_t index) const { return items.at(index); }
-    bool has(const std::string& key) const {
-        for (const auto& member : members) {
-            if (member.first == key)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> keys() const {
-        std::vector<std::string> names;
-        for (const auto& member : members)
-            names.push_back(member.first);
-        return names;
-    }
-    double number() const { return std::stod(text); }
-    long long integer() const { return std::stoll(text); }
-    bool boolean() const { return text == "true"; }
-};
-
-class JsonReader {
-public:
-    explicit JsonReader(const std::string& text) : m_text(text) {}
-
-    Json document() {
-        Json value = read();
-        if (m_pos != m_text.size())
-            fail("trailing characters");
-        return value;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const {
-        throw std::runtime_error("bad JSON at " + std::to_string(m_pos) + ": " + what);
-    }
-    char peek() const {
-        if (m_pos >= m_text.size())
-            fail("unexpected end");
-        return m_text[m_pos];
-    }
-    void expect(char c) {
-        if (peek() != c)
-            fail(std::string("expected ") + c);
-        ++m_pos;
-    }
-
-    Json read() {
-        const char c = peek();
-        Json v;
-        if (c == '{') {
-            v.kind = Json::Kind::object;
-            ++m_pos;
-            if (peek() == '}') {
-                ++m_pos;
-                return v;
-            }
-            do {
-                std::string key = readString();
-                expect(':');
-                v.members.emplace_back(std::move(key), read());
-            } while (peek() == ',' && ++m_pos);
-            expect('}');
-            return v;
-        }
-        if (c == '[') {
-            v.kind = Json::Kind::array;
-            ++m_pos;
-            if (peek() == ']') {
-                ++m_pos;
-                return v;
-            }
-            do {
-                v.items.push_back(read());
-            } while (peek() == ',' && ++m_pos);
-            expect(']');
-            return v;
-        }
-        if (c == '"') {
-            v.kind = Json::Kind::string;
-            v.text = readString();
-            return v;
-        }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            v.kind = Json::Kind::number;
-            const std::size_t start = m_pos;
-            while (m_pos < m_text.size() && std::string("+-.0123456789e").find(m_text[m_pos]) != std::string::npos)
-                ++m_pos;
-            v.text = m_text.substr(start, m_pos - start);
-            char* end = nullptr;
-            std::strtod(v.text.c_str(), &end);
-            if (*end != '\0')
-                fail("bad number " + v.text);
-            return v;
-        }
-        for (const char* word : {"true", "false", "null"}) {
-            const std::string w(word);
-            if (m_text.compare(m_pos, w.size(), w) == 0) {
-                m_pos += w.size();
-                v.text = w;
-                return v;
-            }
-        }
-        fail("unexpected character");
-    }
-
-    std::string readString() {
-        expect('"');
-        std::string out;
-        while (true) {
-            const char c = peek();
-            ++m_pos;
-            if (c == '"')
-                return out;
-            if (static_cast<unsigned char>(c) < 0x20)
-                fail("raw control character in string");
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            const char e = peek();
-            ++m_pos;
-            if (e == 'u') {
-                out += static_cast<char>(std::stoul(m_text.substr(m_pos, 4), nullptr, 16));
-                m_pos += 4;
-            } else if (e == 'n' || e == 't' || e == 'r') {
-                out += e == 'n' ? '\n' : e == 't' ? '\t' : '\r';
-            } else if (e == '"' || e == '\\') {
-                out += e;
-            } else {
-                fail("bad escape");
-            }
-        }
-    }
-
-    const std::string& m_text;
-    std::size_t m_pos = 0;
-};
-
-Json parse(const std::string& text) { return JsonReader(text).document(); }
+Json parse(const std::string& text) { return kelvara::test::parseJson(text); }
 
 // Every fractional or exponent-form number of the document has at most seven
 // significant digits (plain integers may be counts and ids of any size).

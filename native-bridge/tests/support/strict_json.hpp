@@ -1,7 +1,8 @@
 #pragma once
 
 // A strict little JSON reader for the report tests: it rejects any whitespace
-// between tokens (the reports are one compact line) and keeps member order.
+// between tokens (the reports are one compact line), keeps member order and
+// keeps numbers as their text.
 
 #include <cstddef>
 #include <memory>
@@ -10,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace deep_inspect_test {
+namespace kelvara::test {
 
 struct JsonValue {
     enum class Kind { object, array, string, number, literal } kind = Kind::literal;
@@ -25,6 +26,7 @@ struct JsonValue {
         }
         throw std::out_of_range("no member " + key);
     }
+    const JsonValue& operator[](std::size_t index) const { return items.at(index); }
     bool has(const std::string& key) const {
         for (const auto& member : members) {
             if (member.first == key)
@@ -32,6 +34,14 @@ struct JsonValue {
         }
         return false;
     }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> names;
+        for (const auto& member : members)
+            names.push_back(member.first);
+        return names;
+    }
+    double number() const { return std::stod(text); }
+    bool boolean() const { return text == "true"; }
     long long integer() const { return std::stoll(text); }
     unsigned long long unsignedInteger() const { return std::stoull(text); }
 };
@@ -181,8 +191,26 @@ private:
             ++m_pos;
         if (m_pos == start || (m_text[start] == '-' && m_pos == start + 1))
             fail("empty number");
+        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
+            ++m_pos;
+            readDigits("fraction");
+        }
+        if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+            ++m_pos;
+            if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-'))
+                ++m_pos;
+            readDigits("exponent");
+        }
         v.text = m_text.substr(start, m_pos - start);
         return v;
+    }
+
+    void readDigits(const char* what) {
+        const std::size_t first = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9')
+            ++m_pos;
+        if (m_pos == first)
+            fail(std::string("empty ") + what);
     }
 
     const std::string& m_text;
@@ -193,4 +221,4 @@ inline JsonValue parseJson(const std::string& text) {
     return JsonReader(text).document();
 }
 
-} // namespace deep_inspect_test
+} // namespace kelvara::test
