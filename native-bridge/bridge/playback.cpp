@@ -117,12 +117,7 @@ void setAnimation(RiveFileHandle* handle, jint artboard, jint animation) {
     handle->hasLastFrameTime = false;
 }
 
-void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
-    if (!switchArtboard(handle, artboard))
-        return;
-    if (stateMachine < 0 || handle->artboard == nullptr ||
-        static_cast<size_t>(stateMachine) >= handle->artboard->stateMachineCount())
-        return;
+void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged) {
     releaseActiveRuntime(handle);
     handle->stateMachine = handle->artboard->stateMachineAt(static_cast<size_t>(stateMachine));
     handle->stateMachineIndex = stateMachine;
@@ -131,10 +126,20 @@ void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
     handle->hasPointerEpoch = false;
     if (handle->stateMachine == nullptr)
         return;
-    if (bindDefaultViewModelInstance(handle))
+    if (bindDefaultViewModelInstance(handle) && logged)
         rive_native_log("RiveBridge: bound default view model instance\n");
     advanceStateMachinePreview(handle, 0.0f);
-    rive_native_log("RiveBridge: state machine mode smIndex=%d\n", static_cast<int>(stateMachine));
+    if (logged)
+        rive_native_log("RiveBridge: state machine mode smIndex=%d\n", stateMachine);
+}
+
+void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
+    if (!switchArtboard(handle, artboard))
+        return;
+    if (stateMachine < 0 || handle->artboard == nullptr ||
+        static_cast<size_t>(stateMachine) >= handle->artboard->stateMachineCount())
+        return;
+    activateStateMachine(handle, static_cast<int>(stateMachine), true);
 }
 
 void setAnimationSpeed(RiveFileHandle* handle, float speed) {

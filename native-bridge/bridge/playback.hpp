@@ -28,6 +28,11 @@ bool needsManualAdvance(const rive::StateMachineInstance* instance);
 // state machine and keeps a runtime over it; false when there is none.
 bool bindDefaultViewModelInstance(RiveFileHandle* handle);
 
+// Makes a checked state-machine index of the handle's artboard the active
+// runtime: a fresh instance, its settle mode, cleared clocks, the default
+// view model bound and one settling pass; logged writes the bridge's lines.
+void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged);
+
 void setAnimation(RiveFileHandle* handle, jint artboard, jint animation);
 void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine);
 void setAnimationSpeed(RiveFileHandle* handle, float speed);

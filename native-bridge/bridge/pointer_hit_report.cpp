@@ -24,20 +24,6 @@ constexpr int kShapeDepthLimit = 17;
 
 const char* boolText(bool value) { return value ? "true" : "false"; }
 
-// setStateMachine without its log lines; the indices are already checked.
-void activateStateMachine(RiveFileHandle* handle, int stateMachine) {
-    releaseActiveRuntime(handle);
-    handle->stateMachine = handle->artboard->stateMachineAt(static_cast<std::size_t>(stateMachine));
-    handle->stateMachineIndex = stateMachine;
-    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
-    handle->hasLastFrameTime = false;
-    handle->hasPointerEpoch = false;
-    if (handle->stateMachine == nullptr)
-        return;
-    bindDefaultViewModelInstance(handle);
-    advanceStateMachinePreview(handle, 0.0f);
-}
-
 const char* targetKind(const rive::Core* target) {
     if (target == nullptr)
         return "null";
@@ -138,7 +124,7 @@ std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint st
         out << ",\"status\":\"invalid-state-machine\"}";
         return out.str();
     }
-    activateStateMachine(handle, stateMachine);
+    activateStateMachine(handle, stateMachine, false);
     if (handle->stateMachine == nullptr || handle->stateMachine->stateMachine() == nullptr) {
         out << ",\"status\":\"missing-state-machine\"}";
         return out.str();
