@@ -1,11 +1,13 @@
 #pragma once
 
 #include "constraints/constraint_solver.hpp"
+#include "layout/artboard_layout.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/math/raw_path.hpp"
 #include "rive/renderer.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +53,10 @@ public:
     bool collapsed(uint32_t id) const override { return m_collapsed[id]; }
     bool worldOutline(uint32_t id, RawPath& out) const override;
 
+    // The laid-out size of a layout component (the artboard included);
+    // false for anything layout does not place.
+    bool layoutSize(uint32_t id, Vec2D& out) const;
+
 private:
     struct TendonRef {
         uint32_t boneId;
@@ -82,7 +88,8 @@ private:
         bool innerFeather = false;
     };
     struct ShapeData {
-        Shape* shape = nullptr;
+        Drawable* shape = nullptr; // a shape, or a layout component's box
+        bool layoutBox = false;
         uint32_t id = 0;
         std::vector<PathData> paths;
         std::vector<PaintData> paints;
@@ -123,6 +130,7 @@ private:
         DrawKind kind = DrawKind::other;
         size_t index = 0; // into m_shapes or m_images
         std::vector<size_t> clips; // into m_clips, in clipping-shape file order
+        std::vector<uint32_t> layoutClips; // ids of clipping layout components above it
     };
 
     // Id of an object of the artboard, or -1 (as unsigned).
@@ -153,6 +161,14 @@ private:
     void drawNested(Renderer& renderer, const DrawItem& item);
     int skinOf(const Component& owner) const;
 
+    // Layout (artboard_scene_layout.cpp).
+    void buildLayout();
+    void updateLayout();
+    bool layoutLocal(uint32_t id, Mat2D& out) const;
+    void layoutOutline(const ShapeData& shape, RawPath& out) const;
+    void updateLayoutClips();
+    void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
+
     Artboard& m_artboard;
     std::vector<Core*> m_objects;
     std::unordered_map<const Core*, uint32_t> m_ids;
@@ -175,6 +191,8 @@ private:
     std::vector<PaintData> m_background;
     rcp<RenderPath> m_backgroundPath;
     bool m_forceAll = true;
+    std::unique_ptr<ArtboardLayout> m_layout;
+    std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
 };
 
 } // namespace rive

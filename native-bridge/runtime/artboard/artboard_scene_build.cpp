@@ -79,6 +79,7 @@ void ArtboardScene::build() {
     for (size_t i = 0; i < n; ++i) {
         m_isTransform[i] = m_objects[i] != nullptr && m_objects[i]->is<TransformComponent>();
     }
+    buildLayout();
     buildTransformOrder();
     buildSkins();
     buildShapes();
@@ -259,12 +260,14 @@ int ArtboardScene::skinOf(const Component& owner) const {
 void ArtboardScene::buildShapes() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
-        if (object == nullptr || !object->is<Shape>()) {
+        const bool layoutBox = object != nullptr && object->is<LayoutComponent>() && id != 0;
+        if (object == nullptr || !(object->is<Shape>() || layoutBox)) {
             continue;
         }
         m_shapeOfObject[id] = static_cast<int>(m_shapes.size());
         ShapeData shape;
-        shape.shape = object->as<Shape>();
+        shape.shape = object->as<Drawable>();
+        shape.layoutBox = layoutBox;
         shape.id = id;
         for (Component* child : shape.shape->children()) {
             if (!child->is<ShapePaint>()) {
@@ -470,6 +473,7 @@ void ArtboardScene::buildDrawOrder() {
             break; // a cycle: the remaining groups are dropped
         }
     }
+    placeLayoutsUnderChildren(list);
     m_drawOrder.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         DrawItem item;
@@ -491,6 +495,12 @@ void ArtboardScene::buildDrawOrder() {
         for (size_t c = 0; c < m_clips.size(); ++c) {
             if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {
                 item.clips.push_back(c);
+            }
+        }
+        for (const Component* c = item.drawable->parent(); c != nullptr && m_layout != nullptr; c = c->parent()) {
+            const uint32_t layoutId = idOf(c);
+            if (layoutId != 0 && m_layoutClipPaths.count(layoutId) != 0) {
+                item.layoutClips.push_back(layoutId);
             }
         }
         m_drawOrder.push_back(std::move(item));

@@ -90,6 +90,9 @@ void ArtboardScene::draw(Renderer& renderer) {
             continue;
         }
         renderer.save();
+        for (uint32_t layoutId : item.layoutClips) {
+            renderer.clipPath(m_layoutClipPaths[layoutId].get());
+        }
         for (size_t c : item.clips) {
             if (m_clips[c].clip->isVisible()) {
                 renderer.clipPath(m_clips[c].path.get());
