@@ -9,6 +9,7 @@
 #include "rive/generated/bones/tendon_base.hpp"
 #include "rive/generated/draw_rules_base.hpp"
 #include "rive/generated/draw_target_base.hpp"
+#include "rive/generated/foreground_layout_drawable_base.hpp"
 #include "rive/generated/shapes/clipping_shape_base.hpp"
 #include "rive/generated/shapes/image_base.hpp"
 #include "rive/generated/shapes/mesh_base.hpp"
@@ -260,7 +261,10 @@ int ArtboardScene::skinOf(const Component& owner) const {
 void ArtboardScene::buildShapes() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
-        const bool layoutBox = object != nullptr && object->is<LayoutComponent>() && id != 0;
+        const bool layoutBox = object != nullptr && id != 0 &&
+                               (object->is<LayoutComponent>() ||
+                                (object->is<ForegroundLayoutDrawable>() && object->as<Component>()->parent() != nullptr &&
+                                 object->as<Component>()->parent()->is<LayoutComponent>()));
         if (object == nullptr || !(object->is<Shape>() || layoutBox)) {
             continue;
         }

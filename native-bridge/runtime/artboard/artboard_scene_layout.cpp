@@ -5,7 +5,9 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/foreground_layout_drawable_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
+#include "rive/generated/layout/layout_participant_base.hpp"
 #include "rive/generated/layout_component_base.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
 #include "rive/nested_artboard.hpp"
@@ -75,6 +77,7 @@ void ArtboardScene::updateLayout() {
         for (uint32_t id : m_layout->objects()) {
             m_changed[id] = 1;
         }
+        sizeNestedLayouts();
     }
 }
 
@@ -115,12 +118,50 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
 }
 
 void ArtboardScene::layoutOutline(const ShapeData& shape, RawPath& out) const {
+    // A foreground drawable paints its layout's box.
+    const Component* owner = shape.shape->is<ForegroundLayoutDrawable>() ? shape.shape->parent() : shape.shape;
     Vec2D size;
-    if (!layoutSize(shape.id, size)) {
-        const auto* layout = shape.shape->as<LayoutComponent>();
+    if (!layoutSize(idOf(owner), size)) {
+        const auto* layout = owner->as<LayoutComponent>();
         size = Vec2D(layout->width(), layout->height());
     }
-    boxOutline(m_artboard, *shape.shape, size, out);
+    boxOutline(m_artboard, *owner, size, out);
+}
+
+bool ArtboardScene::legacyLayoutSize(const ShapeData& shape, Vec2D& out) const {
+    // Files of the first layout format size the paths of a shape placed
+    // straight in a layout component to that layout's content box.
+    if (m_layout == nullptr || shape.layoutBox) {
+        return false;
+    }
+    const File* file = fileOf(m_artboard);
+    const Component* parent = shape.shape->parent();
+    if (file == nullptr || file->fileMinorVersion() != 0 || parent == nullptr || !parent->is<LayoutComponent>() ||
+        parent == &m_artboard) {
+        return false;
+    }
+    for (const Component* child : shape.shape->as<ContainerComponent>()->children()) {
+        if (child->is<LayoutParticipant>()) {
+            return false;
+        }
+    }
+    return layoutSize(idOf(parent), out);
+}
+
+void ArtboardScene::sizeNestedLayouts() {
+    // Nested artboard layouts lay their artboard out at the size they get.
+    for (uint32_t id : m_layout->objects()) {
+        const Core* object = m_objects[id];
+        if (!object->is<NestedArtboardLayout>() || !m_layout->placedByParent(id)) {
+            continue;
+        }
+        ArtboardInstance* instance = object->as<NestedArtboardLayout>()->artboardInstance();
+        const LayoutBox* box = m_layout->box(id);
+        if (instance != nullptr) {
+            instance->width(box->width);
+            instance->height(box->height);
+        }
+    }
 }
 
 void ArtboardScene::updateLayoutClips() {
@@ -173,7 +214,16 @@ void ArtboardScene::placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) 
                 ++depth;
             }
         }
-        const size_t key = found != lastDescendant.end() && found->second > i ? found->second : i;
+        size_t key = found != lastDescendant.end() && found->second > i ? found->second : i;
+        // Foreground drawables go in front of everything in their layout.
+        const Component* parent = m_objects[fileOrder[i]]->as<Component>()->parent();
+        if (m_objects[fileOrder[i]]->is<ForegroundLayoutDrawable>() && parent != nullptr && parent->is<LayoutComponent>()) {
+            for (size_t k = 0; k < i; ++k) {
+                if (fileOrder[k] == idOf(parent)) {
+                    key = k;
+                }
+            }
+        }
         keyed.push_back({key, found != lastDescendant.end() && found->second > i ? -depth : -kMaxAncestorWalk - 1, i,
                          fileOrder[i]});
     }

@@ -222,7 +222,9 @@ void ArtboardScene::updateShape(ShapeData& shape) {
             path.transform = Mat2D();
         } else {
             bool closed = !path.path->is<PointsCommonPath>() || path.path->as<PointsCommonPath>()->isClosed();
-            buildOutline(pathVertices(*path.path), closed, path.outline);
+            Vec2D layoutSized;
+            const bool sized = legacyLayoutSize(shape, layoutSized);
+            buildOutline(pathVertices(*path.path, sized ? &layoutSized : nullptr), closed, path.outline);
             path.transform = m_world[path.id];
         }
         if ((path.path->pathFlags() & 1u) != 0 || m_collapsed[path.id]) {

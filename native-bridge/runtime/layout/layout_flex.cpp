@@ -270,10 +270,9 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
         const size_t count = line.end - line.begin;
         const float gaps = count > 1 ? gapMain * static_cast<float>(count - 1) : 0.0f;
         float outer = gaps;
-        float grow = 0.0f, shrink = 0.0f;
+        float shrink = 0.0f;
         for (size_t i = line.begin; i < line.end; ++i) {
             outer += items[i].hypothetical + items[i].marginMain;
-            grow += items[i].grow;
             shrink += items[i].shrink;
         }
         float available = mainInner;
@@ -282,7 +281,9 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
                 available = minInnerMain;
             } else if (defined(maxInnerMain) && outer > maxInnerMain) {
                 available = maxInnerMain;
-            } else if (mainMode == LayoutMeasureMode::undefined || (grow == 0.0f && shrink == 0.0f)) {
+            } else if (mainMode == LayoutMeasureMode::undefined || !(outer > mainInner && shrink > 0.0f)) {
+                // A content-sized container does not grow its items; it
+                // only shrinks them to stay within its limit.
                 available = outer;
             }
         }
