@@ -4,7 +4,9 @@
 
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
+#include "rive/assets/image_asset.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/shapes/image_base.hpp"
 #include "rive/generated/foreground_layout_drawable_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
 #include "rive/generated/layout/layout_participant_base.hpp"
@@ -14,6 +16,7 @@
 #include "shapes/path_outline.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rive {
 
@@ -77,6 +80,11 @@ void ArtboardScene::updateLayout() {
         for (uint32_t id : m_layout->objects()) {
             m_changed[id] = 1;
         }
+        for (const ShapeData& shape : m_shapes) {
+            if (shape.layoutBox) {
+                m_changed[shape.id] = 1;
+            }
+        }
         sizeNestedLayouts();
     }
 }
@@ -94,12 +102,21 @@ bool ArtboardScene::layoutSize(uint32_t id, Vec2D& out) const {
 }
 
 bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
-    if (m_layout == nullptr || !m_layout->placedByParent(id)) {
+    if (m_layout == nullptr) {
+        return false;
+    }
+    if (m_objects[id]->is<Image>()) {
+        return fittedImageLocal(id, out);
+    }
+    if (!m_layout->placedByParent(id)) {
         return false;
     }
     const LayoutBox* box = m_layout->box(id);
     const Core* object = m_objects[id];
     if (!object->is<LayoutComponent>() && !object->is<NestedArtboardLayout>()) {
+        return false;
+    }
+    if (box == nullptr) {
         return false;
     }
     const auto* component = object->as<TransformComponent>();
@@ -115,6 +132,57 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
         out = Mat2D::compose(box->left, box->top, component->rotation(), component->scaleX(), component->scaleY());
     }
     return true;
+}
+
+bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
+    // An image in a layout component is fitted and aligned in the layout's box.
+    const auto* image = m_objects[id]->as<Image>();
+    const Component* parent = image->parent();
+    Vec2D slot;
+    if (parent == nullptr || parent == &m_artboard || !parent->is<LayoutComponent>() || !layoutSize(idOf(parent), slot)) {
+        return false;
+    }
+    const ImageAsset* asset = nullptr;
+    bool meshed = false;
+    for (const ImageData& data : m_images) {
+        if (data.id == id) {
+            asset = data.asset;
+            meshed = data.mesh >= 0;
+        }
+    }
+    if (asset == nullptr) {
+        return false;
+    }
+    const RenderImage* picture = asset->renderImage();
+    const float w = picture != nullptr ? static_cast<float>(picture->width()) : asset->width();
+    const float h = picture != nullptr ? static_cast<float>(picture->height()) : asset->height();
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return false;
+    }
+    float fx = 1.0f, fy = 1.0f;
+    const float contain = std::min(slot.x / w, slot.y / h);
+    const float cover = std::max(slot.x / w, slot.y / h);
+    switch (image->fit()) {
+        case 0: case 7: fx = slot.x / w; fy = slot.y / h; break;
+        case 1: fx = fy = contain; break;
+        case 2: fx = fy = cover; break;
+        case 3: fx = fy = slot.x / w; break;
+        case 4: fx = fy = slot.y / h; break;
+        case 6: fx = fy = std::min(contain, 1.0f); break;
+        default: break;
+    }
+    const float left = meshed ? -w / 2.0f : -w * image->originX();
+    const float top = meshed ? -h / 2.0f : -h * image->originY();
+    const float ax = (image->alignmentX() + 1.0f) / 2.0f;
+    const float ay = (image->alignmentY() + 1.0f) / 2.0f;
+    const float dx = -left * fx + (slot.x - w * fx) * ax;
+    const float dy = -top * fy + (slot.y - h * fy) * ay;
+    const File* file = fileOf(m_artboard);
+    // Older files let the fit replace the image's own scale.
+    const bool ownScale = file != nullptr && file->fileMinorVersion() >= 2;
+    out = Mat2D::compose(image->x() + dx, image->y() + dy, image->rotation(), ownScale ? image->scaleX() * fx : fx,
+                         ownScale ? image->scaleY() * fy : fy);
+    return std::isfinite(out[0]) && std::isfinite(out[3]) && std::isfinite(out[4]) && std::isfinite(out[5]);
 }
 
 void ArtboardScene::layoutOutline(const ShapeData& shape, RawPath& out) const {

@@ -63,10 +63,17 @@ const LayoutParticipant* participantOf(const Core* object) {
 
 // The sizing of one side of an item: fixed (points or percent), fill (grow
 // along the parent's main axis, stretch across it) or hug (content).
-void applySide(LayoutStyle& item, bool horizontal, bool parentRow, uint32_t scaleType, LayoutValue fixed, float weight) {
+void applySide(LayoutStyle& item, bool horizontal, const LayoutStyle* parent, uint32_t scaleType, LayoutValue fixed,
+               float weight) {
     LayoutValue& side = horizontal ? item.width : item.height;
+    const bool parentRow = parent == nullptr || parent->flexDirection == FlexDirection::row ||
+                           parent->flexDirection == FlexDirection::rowReverse;
     const bool mainAxis = horizontal == parentRow;
-    if (scaleType == kScaleFill) {
+    if (scaleType == kScaleFill && parent != nullptr && parent->kind != LayoutKind::flex) {
+        // Grid and stack areas: fill stretches over the area.
+        side = LayoutValue::automatic();
+        (horizontal ? item.justifySelf : item.alignSelf) = LayoutAlign::stretch;
+    } else if (scaleType == kScaleFill) {
         side = LayoutValue::automatic();
         if (mainAxis) {
             item.flexGrow = std::isfinite(weight) ? std::max(0.0f, weight) : 0.0f;
@@ -140,8 +147,6 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
     const Core* object = m_artboard.resolve(m_objectOfNode[node]);
     const int parentNode = m_parentNode[node];
     const LayoutStyle* parentStyle = parentNode >= 0 ? &m_tree.style(parentNode) : nullptr;
-    const bool parentRow = parentStyle == nullptr || parentStyle->flexDirection == FlexDirection::row ||
-                           parentStyle->flexDirection == FlexDirection::rowReverse;
     if (object == nullptr) {
         return style;
     }
@@ -177,6 +182,8 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
         }
         style.justifyContent = row ? horizontal : vertical;
         style.alignItems = row ? vertical : horizontal;
+        // Wrapped lines gather where the items would.
+        style.alignContent = style.alignItems;
         if (style.kind != LayoutKind::flex) {
             // Grid and stack place items in their areas by the same alignment.
             style.justifyItems = horizontal == LayoutAlign::spaceBetween ? LayoutAlign::start : horizontal;
@@ -235,9 +242,9 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
             style.width = LayoutValue::points(layout->width());
             style.height = LayoutValue::points(layout->height());
         } else {
-            applySide(style, true, parentRow, s->layoutWidthScaleType(),
+            applySide(style, true, parentStyle, s->layoutWidthScaleType(),
                       valueOf(layout->width(), s->widthUnitsValue()), layout->fractionalWidth());
-            applySide(style, false, parentRow, s->layoutHeightScaleType(),
+            applySide(style, false, parentStyle, s->layoutHeightScaleType(),
                       valueOf(layout->height(), s->heightUnitsValue()), layout->fractionalHeight());
         }
     } else if (object->is<NestedArtboardLayout>()) {
@@ -245,14 +252,14 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
         const Artboard* source = nested->sourceArtboard();
         const float w = nested->instanceWidth() >= 0.0f ? nested->instanceWidth() : source != nullptr ? source->width() : 0.0f;
         const float h = nested->instanceHeight() >= 0.0f ? nested->instanceHeight() : source != nullptr ? source->height() : 0.0f;
-        applySide(style, true, parentRow, nested->instanceWidthScaleType(),
+        applySide(style, true, parentStyle, nested->instanceWidthScaleType(),
                   valueOf(w, nested->instanceWidth() >= 0.0f ? nested->instanceWidthUnitsValue() : 1), 1.0f);
-        applySide(style, false, parentRow, nested->instanceHeightScaleType(),
+        applySide(style, false, parentStyle, nested->instanceHeightScaleType(),
                   valueOf(h, nested->instanceHeight() >= 0.0f ? nested->instanceHeightUnitsValue() : 1), 1.0f);
     } else if (const LayoutParticipant* p = participantOf(object)) {
-        applySide(style, true, parentRow, p->layoutWidthScaleType(), valueOf(p->width(), p->widthUnitsValue()),
+        applySide(style, true, parentStyle, p->layoutWidthScaleType(), valueOf(p->width(), p->widthUnitsValue()),
                   p->fractionalWidth());
-        applySide(style, false, parentRow, p->layoutHeightScaleType(), valueOf(p->height(), p->heightUnitsValue()),
+        applySide(style, false, parentStyle, p->layoutHeightScaleType(), valueOf(p->height(), p->heightUnitsValue()),
                   p->fractionalHeight());
         style.minWidth = valueOf(p->minWidth(), p->minWidthUnitsValue());
         style.maxWidth = valueOf(p->maxWidth(), p->maxWidthUnitsValue());
