@@ -123,7 +123,8 @@ private:
         ImageAsset* asset = nullptr;
         int mesh = -1; // index into m_meshes
     };
-    enum class DrawKind : uint8_t { shape, image, nested, other };
+    struct TextData; // artboard_scene_text.cpp
+    enum class DrawKind : uint8_t { shape, image, nested, text, other };
     struct DrawItem {
         Drawable* drawable = nullptr;
         uint32_t id = 0;
@@ -147,6 +148,11 @@ private:
     void buildClips();
     void buildDrawOrder();
     void buildBackground();
+    void buildTexts();
+    void markStaleTexts();
+    void updateTexts();
+    void drawText(Renderer& renderer, TextData& text);
+    size_t textIndexOf(uint32_t id) const;
 
     void updateTransforms();
     void updateSkins();
@@ -193,6 +199,10 @@ private:
     std::vector<DrawItem> m_drawOrder; // back to front
     std::vector<PaintData> m_background;
     rcp<RenderPath> m_backgroundPath;
+    struct TextDataDeleter {
+        void operator()(TextData* data) const;
+    };
+    std::vector<std::unique_ptr<TextData, TextDataDeleter>> m_texts;
     bool m_forceAll = true;
     std::unique_ptr<ArtboardLayout> m_layout;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space

@@ -25,6 +25,7 @@
 #include "rive/generated/shapes/points_path_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/text/text.hpp"
 #include "shapes/path_outline.hpp"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ void ArtboardScene::build() {
     collectShapeInputs();
     buildImages();
     buildClips();
+    buildTexts();
     buildDrawOrder();
     buildBackground();
 }
@@ -495,6 +497,9 @@ void ArtboardScene::buildDrawOrder() {
             }
         } else if (item.drawable->is<NestedArtboard>()) {
             item.kind = DrawKind::nested;
+        } else if (item.drawable->is<Text>()) {
+            item.kind = DrawKind::text;
+            item.index = textIndexOf(*it);
         }
         for (size_t c = 0; c < m_clips.size(); ++c) {
             if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {

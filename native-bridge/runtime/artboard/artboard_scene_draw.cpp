@@ -102,6 +102,7 @@ void ArtboardScene::draw(Renderer& renderer) {
             case DrawKind::shape: drawShape(renderer, m_shapes[item.index]); break;
             case DrawKind::image: drawImage(renderer, m_images[item.index]); break;
             case DrawKind::nested: drawNested(renderer, item); break;
+            case DrawKind::text: drawText(renderer, *m_texts[item.index]); break;
             case DrawKind::other: break;
         }
         renderer.restore();

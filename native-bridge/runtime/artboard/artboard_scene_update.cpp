@@ -67,6 +67,7 @@ bool ArtboardScene::update() {
         return false;
     }
     m_forceAll = false;
+    markStaleTexts(); // before transforms mark moved objects as changed too
     if (orderDirty) {
         buildDrawOrder();
     }
@@ -97,6 +98,7 @@ bool ArtboardScene::update() {
     }
     updateMeshes();
     updateLayoutClips();
+    updateTexts();
     const float artboardOpacity = m_opacity[0];
     for (PaintData& paint : m_background) {
         updatePaint(paint, artboardOpacity, Mat2D(), blendModeOf(m_artboard.blendModeValue()), nullptr, nullptr,
