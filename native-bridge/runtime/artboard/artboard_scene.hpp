@@ -41,6 +41,9 @@ public:
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
     float renderOpacity(uint32_t id) const { return m_opacity[id]; }
     bool hasWorld(uint32_t id) const { return id < m_isTransform.size() && m_isTransform[id]; }
+    // Drawables back to front (rebuilt when the draw order changes).
+    size_t drawCount() const { return m_drawOrder.size(); }
+    const Core* drawableAt(size_t index) const;
     // A vertex's position as drawn: skinned ones in artboard space.
     Vec2D vertexPosition(const Vertex& vertex) const;
 

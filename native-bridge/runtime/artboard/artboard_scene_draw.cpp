@@ -161,6 +161,8 @@ void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
     renderer.drawImage(picture, sampler, blend, opacity);
 }
 
+const Core* ArtboardScene::drawableAt(size_t index) const { return m_drawOrder[index].drawable; }
+
 void ArtboardScene::drawNested(Renderer& renderer, const DrawItem& item) {
     auto* nested = item.drawable->as<NestedArtboard>();
     ArtboardInstance* instance = nested->artboardInstance();
