@@ -9,6 +9,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/constraints/constraint_base.hpp"
 #include "rive/generated/shapes/vertex_base.hpp"
+#include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
 
 #include <algorithm>
@@ -29,6 +30,22 @@ struct Nesting {
 bool isValidBlendMode(uint32_t mode) { return mode == 3 || (mode >= 14 && mode <= 28); }
 
 std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting);
+
+// Render opacity from the components' current values, for an artboard that has
+// not run an update pass yet.
+float opacityBeforeUpdate(const Component& component) {
+    float opacity = 1.0f;
+    for (const Component* at = &component; at != nullptr; at = at->parent()) {
+        if (at->is<WorldTransformComponent>()) {
+            opacity *= at->as<WorldTransformComponent>()->opacity();
+        }
+        if (at->is<Artboard>()) {
+            opacity *= at->as<Artboard>()->hostOpacity();
+            break;
+        }
+    }
+    return opacity;
+}
 } // namespace
 
 Artboard::Artboard() {
@@ -53,7 +70,12 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
         for (NestedArtboard* nested : m_nestedArtboards) {
-            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested)) || changed;
+            // The host's opacity as of the last update pass reaches the
+            // nested instance with this step.
+            const uint32_t id = idOf(nested);
+            const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
+                                                                              : opacityBeforeUpdate(*nested);
+            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
         }
     }
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
@@ -180,6 +202,13 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
     s->update();
     RawPath outline;
     return s->worldOutline(id, outline) && fillContains(outline, Vec2D(x, y));
+}
+
+void Artboard::hostOpacity(float value) {
+    if (value != m_hostOpacity) {
+        m_hostOpacity = value;
+        addDirt(ComponentDirt::Opacity);
+    }
 }
 
 bool Artboard::collapsed(const Core* component) const {

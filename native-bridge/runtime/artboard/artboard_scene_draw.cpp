@@ -166,11 +166,11 @@ const Core* ArtboardScene::drawableAt(size_t index) const { return m_drawOrder[i
 void ArtboardScene::drawNested(Renderer& renderer, const DrawItem& item) {
     auto* nested = item.drawable->as<NestedArtboard>();
     ArtboardInstance* instance = nested->artboardInstance();
-    if (instance == nullptr || m_opacity[item.id] == 0.0f) {
+    if (instance == nullptr) {
         return;
     }
+    // The host's opacity is already in the instance's own (hostOpacity).
     renderer.transform(m_world[item.id]);
-    renderer.modulateOpacity(m_opacity[item.id]);
     instance->frameOrigin(false);
     instance->draw(&renderer);
 }

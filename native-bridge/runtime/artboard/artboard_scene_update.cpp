@@ -132,7 +132,7 @@ void ArtboardScene::updateTransforms() {
         auto* component = static_cast<TransformComponent*>(m_objects[id]);
         if (id == 0) {
             m_world[0] = Mat2D();
-            m_opacity[0] = component->opacity();
+            m_opacity[0] = component->opacity() * m_artboard.hostOpacity();
             m_collapsed[0] = false;
             continue;
         }

@@ -6,6 +6,7 @@
 #include "rive/animation/state_machine_input_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/generated/animation/nested_bool_base.hpp"
+#include "rive/generated/component_origin_base.hpp"
 #include "rive/generated/animation/nested_input_base.hpp"
 #include "rive/generated/animation/nested_linear_animation_base.hpp"
 #include "rive/generated/animation/nested_number_base.hpp"
@@ -52,7 +53,19 @@ void NestedArtboard::nest(std::unique_ptr<ArtboardInstance> instance) {
     m_instance = std::move(instance);
     if (m_instance) {
         m_instance->frameOrigin(false);
+        applyOriginOverride();
         buildPlayers();
+    }
+}
+
+void NestedArtboard::applyOriginOverride() {
+    for (Component* child : children()) {
+        if (child->is<ComponentOrigin>()) {
+            const auto* origin = child->as<ComponentOrigin>();
+            m_instance->originX(origin->originX());
+            m_instance->originY(origin->originY());
+            return;
+        }
     }
 }
 
@@ -109,8 +122,13 @@ void NestedArtboard::pushInputValues(bool force) {
     }
 }
 
-bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed) {
-    if (m_instance == nullptr || collapsed || isPaused()) {
+bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity) {
+    if (m_instance == nullptr) {
+        return false;
+    }
+    applyOriginOverride();
+    m_instance->hostOpacity(hostOpacity);
+    if (collapsed || isPaused()) {
         return false;
     }
     const bool newFrame = (flags & AdvanceFlag::NewFrame) != 0;

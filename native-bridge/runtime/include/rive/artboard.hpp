@@ -74,6 +74,11 @@ public:
         return nullptr;
     }
 
+    // The render opacity of the nested artboard hosting this instance (1 at
+    // top level); it scales the artboard's own opacity.
+    float hostOpacity() const { return m_hostOpacity; }
+    void hostOpacity(float value);
+
     // True for top-level instances: drawing starts at the frame's corner.
     bool frameOrigin() const { return m_frameOrigin; }
     void frameOrigin(bool value) { m_frameOrigin = value; }
@@ -143,6 +148,7 @@ protected:
     std::vector<NestedArtboard*> m_nestedArtboards;
     File* m_file = nullptr;
     bool m_frameOrigin = true;
+    float m_hostOpacity = 1.0f;
     bool m_isInstance = false;
 
     std::shared_ptr<DataContext> m_dataContext;

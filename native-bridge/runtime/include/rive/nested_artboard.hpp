@@ -37,14 +37,18 @@ public:
     // The players of the nested-animation children, in child order.
     const std::vector<std::unique_ptr<NestedPlayer>>& players() const { return m_players; }
     // One time step of the players and the hosted instance (AdvanceFlag bits;
-    // collapsed hosts do nothing). True while anything keeps going.
-    bool advanceNested(float seconds, uint32_t flags, bool collapsed);
+    // collapsed hosts do nothing); hostOpacity is this host's render opacity.
+    // True while anything keeps going.
+    bool advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity);
     // The input of a nested machine that a NestedBool, NestedNumber or
     // NestedTrigger child of this host stands for, or null.
     SMIInput* nestedInput(const NestedInput& record) const;
 
 private:
     void buildPlayers();
+    // A ComponentOrigin child (its values may be keyed) sets the hosted
+    // instance's origin.
+    void applyOriginOverride();
     // Values written to nested inputs (keyframes) since the last step reach
     // the nested machines.
     void pushInputValues(bool force);
