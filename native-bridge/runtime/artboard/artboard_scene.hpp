@@ -171,6 +171,7 @@ private:
     void sizeNestedLayouts();
     void updateLayoutClips();
     void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
+    bool layoutWorldBox(uint32_t id, RawPath& out) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;

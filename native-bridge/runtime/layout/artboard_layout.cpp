@@ -111,10 +111,13 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
         int node = -1;
         const bool takesPart = component->is<LayoutComponent>() || component->is<NestedArtboardLayout>() ||
                                participantOf(component) != nullptr;
-        if (takesPart) {
+        // Content-measured participants (text) are leaves of their layout.
+        auto* measurable = dynamic_cast<LayoutMeasurable*>(const_cast<Component*>(component));
+        if (takesPart || (measurable != nullptr && parentNode >= 0)) {
             // A layout under something that is not a layout is its own root.
             addNode(id, parentNode);
             node = m_nodeOfObject[id];
+            m_tree.measurable(node, measurable);
         }
         if (!component->is<ContainerComponent>()) {
             continue;
