@@ -132,13 +132,14 @@ std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint st
     const rive::StateMachineInstance& machine = *handle->stateMachine;
     const rive::StateMachine& definition = *machine.stateMachine();
     const rive::AABB bounds = instance.bounds();
+    // This runtime lays artboards out at their own size.
     out << ",\"status\":\"ok\",\"artboardBounds\":{\"minX\":" << static_cast<double>(bounds.minX)
         << ",\"minY\":" << static_cast<double>(bounds.minY) << ",\"maxX\":" << static_cast<double>(bounds.maxX)
         << ",\"maxY\":" << static_cast<double>(bounds.maxY) << "},\"frameOrigin\":" << boolText(instance.frameOrigin())
         << ",\"originX\":" << static_cast<double>(instance.originX())
         << ",\"originY\":" << static_cast<double>(instance.originY())
-        << ",\"layoutWidth\":" << static_cast<double>(instance.layoutWidth())
-        << ",\"layoutHeight\":" << static_cast<double>(instance.layoutHeight())
+        << ",\"layoutWidth\":" << static_cast<double>(instance.width())
+        << ",\"layoutHeight\":" << static_cast<double>(instance.height())
         << ",\"stateMachineHitTest\":" << boolText(machine.hitTest(x, y)) << ",\"scan\":";
     writeScan(out, machine, x, y);
     out << ",\"listenerCount\":" << definition.listenerCount() << ",\"listeners\":[";

@@ -94,10 +94,6 @@ public:
     // (0, 0, width, height) with a frame origin, else the artboard rectangle
     // around its origin.
     AABB bounds() const;
-    // The artboard's size as laid out: its own width and height, which a
-    // hosting nested artboard layout sets to the slot it lays it out in.
-    float layoutWidth() const { return width(); }
-    float layoutHeight() const { return height(); }
     // World matrix of a transform component of this artboard after the last
     // update pass; false (out untouched) for anything else.
     bool worldTransform(const Core* component, Mat2D& out);
