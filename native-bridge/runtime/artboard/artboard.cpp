@@ -58,6 +58,7 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
             }
         }
     }
+    scene()->advanceLayout(elapsedSeconds);
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
 }
 

@@ -36,6 +36,8 @@ public:
 
     // Runs the update pass; true when anything was recomputed.
     bool update();
+    // Moves layouts that animate their changes on by elapsed seconds.
+    void advanceLayout(float elapsedSeconds);
     void draw(Renderer& renderer);
 
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
@@ -196,6 +198,7 @@ private:
     rcp<RenderPath> m_backgroundPath;
     bool m_forceAll = true;
     std::unique_ptr<ArtboardLayout> m_layout;
+    bool m_layoutMoved = false;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
 };
 

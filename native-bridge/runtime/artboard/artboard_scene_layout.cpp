@@ -75,8 +75,16 @@ void ArtboardScene::buildLayout() {
     }
 }
 
+void ArtboardScene::advanceLayout(float elapsedSeconds) {
+    if (m_layout != nullptr && m_layout->advance(elapsedSeconds)) {
+        m_layoutMoved = true;
+    }
+}
+
 void ArtboardScene::updateLayout() {
-    if (m_layout != nullptr && m_layout->update()) {
+    const bool moved = m_layoutMoved;
+    m_layoutMoved = false;
+    if (m_layout != nullptr && (m_layout->update() || moved)) {
         for (uint32_t id : m_layout->objects()) {
             m_changed[id] = 1;
         }
