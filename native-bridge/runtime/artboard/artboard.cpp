@@ -78,6 +78,7 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
             changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
         }
     }
+    scene()->advanceLayout(elapsedSeconds);
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
 }
 

@@ -36,6 +36,8 @@ public:
 
     // Runs the update pass; true when anything was recomputed.
     bool update();
+    // Moves layouts that animate their changes on by elapsed seconds.
+    void advanceLayout(float elapsedSeconds);
     void draw(Renderer& renderer);
 
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
@@ -180,6 +182,7 @@ private:
     void sizeNestedLayouts();
     void updateLayoutClips();
     void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
+    bool layoutWorldBox(uint32_t id, RawPath& out) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;
@@ -208,6 +211,7 @@ private:
     std::vector<std::unique_ptr<TextData, TextDataDeleter>> m_texts;
     bool m_forceAll = true;
     std::unique_ptr<ArtboardLayout> m_layout;
+    bool m_layoutMoved = false;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
 };
 

@@ -182,6 +182,9 @@ Mat2D ArtboardScene::parentWorld(uint32_t id) const {
 
 bool ArtboardScene::worldOutline(uint32_t id, RawPath& out) const {
     Core* object = m_objects[id];
+    if (id != 0 && object->is<LayoutComponent>()) {
+        return layoutWorldBox(id, out);
+    }
     if (object->is<Path>()) {
         RawPath outline;
         bool closed = !object->is<PointsCommonPath>() || object->as<PointsCommonPath>()->isClosed();

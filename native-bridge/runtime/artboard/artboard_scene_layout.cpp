@@ -75,8 +75,16 @@ void ArtboardScene::buildLayout() {
     }
 }
 
+void ArtboardScene::advanceLayout(float elapsedSeconds) {
+    if (m_layout != nullptr && m_layout->advance(elapsedSeconds)) {
+        m_layoutMoved = true;
+    }
+}
+
 void ArtboardScene::updateLayout() {
-    if (m_layout != nullptr && m_layout->update()) {
+    const bool moved = m_layoutMoved;
+    m_layoutMoved = false;
+    if (m_layout != nullptr && (m_layout->update() || moved)) {
         for (uint32_t id : m_layout->objects()) {
             m_changed[id] = 1;
         }
@@ -113,10 +121,16 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
     }
     const LayoutBox* box = m_layout->box(id);
     const Core* object = m_objects[id];
-    if (!object->is<LayoutComponent>() && !object->is<NestedArtboardLayout>()) {
+    if (box == nullptr) {
         return false;
     }
-    if (box == nullptr) {
+    if (dynamic_cast<const LayoutMeasurable*>(object) != nullptr && object->is<TransformComponent>()) {
+        // Content-measured participants sit at their slot's corner.
+        const auto* placed = object->as<TransformComponent>();
+        out = Mat2D::compose(box->left, box->top, placed->rotation(), placed->scaleX(), placed->scaleY());
+        return true;
+    }
+    if (!object->is<LayoutComponent>() && !object->is<NestedArtboardLayout>()) {
         return false;
     }
     const auto* component = object->as<TransformComponent>();
@@ -230,6 +244,22 @@ void ArtboardScene::sizeNestedLayouts() {
             instance->height(box->height);
         }
     }
+}
+
+bool ArtboardScene::layoutWorldBox(uint32_t id, RawPath& out) const {
+    // Pointer targets: the laid-out box [0, width] x [0, height], unrounded.
+    Vec2D size;
+    if (!layoutSize(id, size)) {
+        const auto* layout = m_objects[id]->as<LayoutComponent>();
+        size = Vec2D(layout->width(), layout->height());
+    }
+    const Mat2D& world = m_world[id];
+    out.moveTo(world * Vec2D(0.0f, 0.0f));
+    out.lineTo(world * Vec2D(size.x, 0.0f));
+    out.lineTo(world * Vec2D(size.x, size.y));
+    out.lineTo(world * Vec2D(0.0f, size.y));
+    out.close();
+    return true;
 }
 
 void ArtboardScene::updateLayoutClips() {

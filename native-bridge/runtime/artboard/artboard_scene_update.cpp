@@ -48,7 +48,7 @@ BlendMode blendModeOf(uint32_t value) {
 
 bool ArtboardScene::update() {
     const bool all = m_forceAll;
-    bool dirty = all;
+    bool dirty = all || m_layoutMoved;
     bool orderDirty = false;
     m_changed.assign(m_objects.size(), all ? 1 : 0);
     for (size_t id = 0; id < m_objects.size(); ++id) {

@@ -1,5 +1,6 @@
 #include "layout/artboard_layout.hpp"
 
+#include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
 #include "rive/generated/layout/grid_track_base.hpp"
@@ -9,6 +10,7 @@
 #include "rive/nested_artboard.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rive {
@@ -17,6 +19,10 @@ namespace {
 
 constexpr uint32_t kScaleFill = 1;
 constexpr uint32_t kScaleHug = 2;
+
+bool sameBox(const LayoutBox& a, const LayoutBox& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
 
 LayoutValue valueOf(float value, uint32_t units) {
     switch (units) {
@@ -111,10 +117,13 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
         int node = -1;
         const bool takesPart = component->is<LayoutComponent>() || component->is<NestedArtboardLayout>() ||
                                participantOf(component) != nullptr;
-        if (takesPart) {
+        // Content-measured participants (text) are leaves of their layout.
+        auto* measurable = dynamic_cast<LayoutMeasurable*>(const_cast<Component*>(component));
+        if (takesPart || (measurable != nullptr && parentNode >= 0)) {
             // A layout under something that is not a layout is its own root.
             addNode(id, parentNode);
             node = m_nodeOfObject[id];
+            m_tree.measurable(node, measurable);
         }
         if (!component->is<ContainerComponent>()) {
             continue;
@@ -125,6 +134,7 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
         }
     }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());
+    m_motion.assign(m_objectOfNode.size(), Motion());
 }
 
 void ArtboardLayout::addNode(uint32_t id, int parentNode) {
@@ -296,10 +306,80 @@ bool ArtboardLayout::update() {
     bool changed = false;
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
         const LayoutBox& now = m_tree.box(static_cast<int>(node));
+        // Animated boxes take a new layout on the next advance.
+        if (m_laidOut && animationStyleOf(node) != nullptr) {
+            m_motion[node].pending = now;
+            continue;
+        }
+        m_motion[node].from = m_motion[node].to = m_motion[node].pending = now;
         LayoutBox& last = m_boxes[node];
-        if (now.left != last.left || now.top != last.top || now.width != last.width || now.height != last.height) {
+        if (!sameBox(now, last)) {
             last = now;
             changed = true;
+        }
+    }
+    m_laidOut = true;
+    return changed;
+}
+
+const Core* ArtboardLayout::animationStyleOf(size_t node) const {
+    // The nearest style at or above the node that eases its own changes
+    // (type 2) animates the node; other types pass the question upward.
+    for (int n = static_cast<int>(node); n >= 0; n = m_parentNode[static_cast<size_t>(n)]) {
+        const Core* object = m_artboard.resolve(m_objectOfNode[static_cast<size_t>(n)]);
+        if (object == nullptr || !object->is<LayoutComponent>()) {
+            continue;
+        }
+        const Core* found = m_artboard.resolve(object->as<LayoutComponent>()->styleId());
+        if (found == nullptr || !found->is<LayoutComponentStyle>()) {
+            continue;
+        }
+        const auto* style = found->as<LayoutComponentStyle>();
+        if (style->animationStyleType() == 2) {
+            const bool eases = style->interpolationType() != 0 && style->interpolationTime() > 0.0f &&
+                               std::isfinite(style->interpolationTime());
+            return eases ? style : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool ArtboardLayout::advance(float elapsedSeconds) {
+    // Only a step of time moves boxes or takes up a new layout; the settling
+    // passes of a frame advance by zero.
+    if (!m_laidOut || !(elapsedSeconds > 0.0f) || !std::isfinite(elapsedSeconds)) {
+        return false;
+    }
+    bool changed = false;
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        const Core* found = animationStyleOf(node);
+        if (found == nullptr) {
+            continue;
+        }
+        const auto* style = found->as<LayoutComponentStyle>();
+        Motion& motion = m_motion[node];
+        if (motion.active) {
+            motion.elapsed += elapsedSeconds;
+            float t = std::min(1.0f, motion.elapsed / style->interpolationTime());
+            if (style->interpolationType() == 2) {
+                t = interpolatorEase(m_artboard.resolve(style->interpolatorId()), t);
+            }
+            LayoutBox shown;
+            shown.left = motion.from.left + (motion.to.left - motion.from.left) * t;
+            shown.top = motion.from.top + (motion.to.top - motion.from.top) * t;
+            shown.width = std::max(0.0f, motion.from.width + (motion.to.width - motion.from.width) * t);
+            shown.height = std::max(0.0f, motion.from.height + (motion.to.height - motion.from.height) * t);
+            if (!sameBox(shown, m_boxes[node])) {
+                m_boxes[node] = shown;
+                changed = true;
+            }
+            motion.active = motion.elapsed < style->interpolationTime();
+        }
+        if (!sameBox(motion.pending, motion.to)) {
+            motion.from = m_boxes[node];
+            motion.to = motion.pending;
+            motion.elapsed = 0.0f;
+            motion.active = true;
         }
     }
     return changed;

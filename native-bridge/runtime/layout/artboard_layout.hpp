@@ -22,6 +22,9 @@ public:
     // Reads the current style values and lays out again; true when any box
     // moved or changed size.
     bool update();
+    // Moves boxes whose layout animates its changes on by elapsed seconds;
+    // true when any box moved.
+    bool advance(float elapsedSeconds);
     // The laid-out box of an object, relative to its layout parent's box, or
     // null when the object takes no part in layout.
     const LayoutBox* box(uint32_t id) const {
@@ -42,6 +45,17 @@ public:
 private:
     void addNode(uint32_t id, int parentNode);
     LayoutStyle styleOf(size_t node) const;
+    // The style that animates this node's changes (its own or an
+    // ancestor's), or null.
+    const Core* animationStyleOf(size_t node) const;
+
+    struct Motion {
+        LayoutBox from, to, pending;
+        float elapsed = 0.0f;
+        bool active = false;
+    };
+    std::vector<Motion> m_motion; // node -> transition of an animated box
+    bool m_laidOut = false;
 
     const Artboard& m_artboard;
     LayoutTree m_tree;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rive/layout_measurable.hpp"
 #include "rive/math/vec2d.hpp"
 
 #include <cstdint>
@@ -19,18 +20,6 @@ struct LayoutValue {
     static LayoutValue percent(float v) { return {v, LayoutUnit::percent}; }
     static LayoutValue fraction(float v) { return {v, LayoutUnit::fraction}; }
     static LayoutValue automatic() { return {0.0f, LayoutUnit::automatic}; }
-};
-
-// How a size handed to a measure is meant: free, the exact size, or a limit.
-enum class LayoutMeasureMode : uint8_t { undefined, exactly, atMost };
-
-// A leaf whose size comes from its own content (text, nested artboards):
-// asked for its size within the given width and height and their modes.
-class LayoutMeasurable {
-public:
-    virtual ~LayoutMeasurable() = default;
-    virtual Vec2D measureLayout(float width, LayoutMeasureMode widthMode, float height,
-                                LayoutMeasureMode heightMode) = 0;
 };
 
 enum class LayoutKind : uint8_t { flex, grid, stack };
