@@ -82,7 +82,11 @@ void ArtboardScene::buildTexts() {
 
 void ArtboardScene::markStaleTexts() {
     for (auto& data : m_texts) {
-        bool stale = data->stale || m_changed[data->id] != 0;
+        // Moving or fading the text keeps its layout; any other edit of it
+        // or of its styles, runs and modifiers lays it out again.
+        const uint8_t own = m_changed[data->id];
+        const uint8_t layoutDirt = static_cast<uint8_t>(~(kDirtChanged | ComponentDirt::Transform | ComponentDirt::Opacity));
+        bool stale = data->stale || ((own & kDirtChanged) != 0 ? (own & layoutDirt) != 0 : own != 0);
         for (size_t k = 0; !stale && k < data->inputs.size(); ++k) {
             stale = m_changed[data->inputs[k]] != 0;
         }
