@@ -37,9 +37,11 @@ struct ArtboardScene::TextData {
     uint32_t id = 0;
     TextFrame frame;
     std::vector<Style> styles;
-    std::vector<uint32_t> inputs; // ids whose change re-lays the text out
+    std::vector<uint32_t> inputs;      // ids whose change re-lays the text out
+    std::vector<uint32_t> paintInputs; // fills, strokes and what they hold
     rcp<RenderPath> clipPath;
     bool stale = true;
+    bool repaint = true;
 };
 
 void ArtboardScene::TextDataDeleter::operator()(TextData* data) const { delete data; }
@@ -63,16 +65,19 @@ void ArtboardScene::buildTexts() {
         data->text = object->as<Text>();
         data->id = id;
         data->clipPath = rcp<RenderPath>(new RenderPath());
-        std::vector<Component*> pending{data->text};
+        std::vector<std::pair<Component*, bool>> pending{{data->text, false}};
         while (!pending.empty()) {
-            Component* c = pending.back();
+            auto [c, inPaint] = pending.back();
             pending.pop_back();
+            inPaint = inPaint || c->is<ShapePaint>();
             if (c != data->text) {
-                data->inputs.push_back(idOf(c));
+                // A paint's colour, stroke or effect change only repaints: an
+                // effect is applied again to the kept glyph outlines.
+                (inPaint ? data->paintInputs : data->inputs).push_back(idOf(c));
             }
             if (c->is<ContainerComponent>()) {
                 for (Component* child : c->as<ContainerComponent>()->children()) {
-                    pending.push_back(child);
+                    pending.emplace_back(child, inPaint);
                 }
             }
         }
@@ -91,6 +96,11 @@ void ArtboardScene::markStaleTexts() {
             stale = m_changed[data->inputs[k]] != 0;
         }
         data->stale = stale;
+        bool repaint = data->repaint;
+        for (size_t k = 0; !repaint && k < data->paintInputs.size(); ++k) {
+            repaint = m_changed[data->paintInputs[k]] != 0;
+        }
+        data->repaint = repaint;
     }
 }
 
@@ -98,9 +108,10 @@ void ArtboardScene::updateTexts() {
     for (auto& holder : m_texts) {
         TextData& data = *holder;
         const bool moved = m_changed[data.id] != 0;
-        if (!data.stale && !moved) {
+        if (!data.stale && !moved && !data.repaint) {
             continue;
         }
+        data.repaint = false;
         if (data.stale) {
             data.stale = false;
             readTextContent(*data.text, data.frame.content);

@@ -5,6 +5,7 @@
 // glyph outlines is reported.
 #include "rive_preview/runtime_record_parser.hpp"
 
+#include "rive/animation/linear_animation_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/no_op_factory.hpp"

@@ -7,6 +7,7 @@
 #include "rive/assets/font_asset.hpp"
 #include "rive/file.hpp"
 #include "rive/file_asset_loader.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
 #include "rive/generated/text/text_style_base.hpp"
 #include "rive/no_op_factory.hpp"
@@ -232,13 +233,14 @@ public:
         uint32_t version;
         float minX;
         float maxX;
+        uint32_t color;
     };
     void save() override {}
     void restore() override {}
     void transform(const rive::Mat2D&) override {}
     void clipPath(rive::RenderPath*) override {}
-    void drawPath(rive::RenderPath* path, rive::RenderPaint*) override {
-        Drawn d{path, path->version(), 1e30f, -1e30f};
+    void drawPath(rive::RenderPath* path, rive::RenderPaint* paint) override {
+        Drawn d{path, path->version(), 1e30f, -1e30f, paint->color()};
         for (const rive::Vec2D& p : path->rawPath().points()) {
             d.minX = std::min(d.minX, p.x);
             d.maxX = std::max(d.maxX, p.x);
@@ -273,7 +275,7 @@ TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) 
         PathCapture capture;
         artboard->draw(&capture);
         EXPECT_EQ(capture.drawn.size(), 1u);
-        return capture.drawn.empty() ? PathCapture::Drawn{nullptr, 0, 0, 0} : capture.drawn[0];
+        return capture.drawn.empty() ? PathCapture::Drawn{nullptr, 0, 0, 0, 0} : capture.drawn[0];
     };
     const auto first = frame();
     EXPECT_GT(first.maxX, first.minX);
@@ -281,9 +283,13 @@ TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) 
     const auto steady = frame();
     EXPECT_EQ(steady.path, first.path);
     EXPECT_EQ(steady.version, first.version);
-    // Moving the text keeps its shape too.
+    // Moving the text or recolouring it keeps its shape too.
     firstOf<rive::Text>(*artboard)->x(50.0f);
     EXPECT_EQ(frame().version, first.version);
+    firstOf<rive::SolidColor>(*artboard)->colorValue(0xFF00FF00u);
+    const auto recoloured = frame();
+    EXPECT_EQ(recoloured.version, first.version);
+    EXPECT_EQ(recoloured.color, 0xFF00FF00u);
     // A new run text (as a bound view-model string sets it) re-shapes.
     firstOf<rive::TextValueRun>(*artboard)->text("a considerably longer line");
     const auto longer = frame();
