@@ -191,7 +191,10 @@ private:
     std::vector<float> m_opacity;
     std::vector<bool> m_isTransform;
     std::vector<bool> m_collapsed;
-    std::vector<uint8_t> m_changed; // per object, during one update pass
+    // Per object, during one update pass: non-zero when it changed; a change
+    // from its own properties also holds kDirtChanged and its dirt kinds.
+    std::vector<uint8_t> m_changed;
+    static constexpr uint8_t kDirtChanged = 0x80;
     std::vector<uint32_t> m_chainScratch;
     std::vector<uint32_t> m_transformOrder;
     std::vector<uint32_t> m_parentId; // -1 when the parent is not a transform component

@@ -37,9 +37,11 @@ struct ArtboardScene::TextData {
     uint32_t id = 0;
     TextFrame frame;
     std::vector<Style> styles;
-    std::vector<uint32_t> inputs; // ids whose change re-lays the text out
+    std::vector<uint32_t> inputs;      // ids whose change re-lays the text out
+    std::vector<uint32_t> paintInputs; // fills, strokes and what they hold
     rcp<RenderPath> clipPath;
     bool stale = true;
+    bool repaint = true;
 };
 
 void ArtboardScene::TextDataDeleter::operator()(TextData* data) const { delete data; }
@@ -63,16 +65,19 @@ void ArtboardScene::buildTexts() {
         data->text = object->as<Text>();
         data->id = id;
         data->clipPath = rcp<RenderPath>(new RenderPath());
-        std::vector<Component*> pending{data->text};
+        std::vector<std::pair<Component*, bool>> pending{{data->text, false}};
         while (!pending.empty()) {
-            Component* c = pending.back();
+            auto [c, inPaint] = pending.back();
             pending.pop_back();
+            inPaint = inPaint || c->is<ShapePaint>();
             if (c != data->text) {
-                data->inputs.push_back(idOf(c));
+                // A paint's colour, stroke or effect change only repaints: an
+                // effect is applied again to the kept glyph outlines.
+                (inPaint ? data->paintInputs : data->inputs).push_back(idOf(c));
             }
             if (c->is<ContainerComponent>()) {
                 for (Component* child : c->as<ContainerComponent>()->children()) {
-                    pending.push_back(child);
+                    pending.emplace_back(child, inPaint);
                 }
             }
         }
@@ -82,11 +87,20 @@ void ArtboardScene::buildTexts() {
 
 void ArtboardScene::markStaleTexts() {
     for (auto& data : m_texts) {
-        bool stale = data->stale || m_changed[data->id] != 0;
+        // Moving or fading the text keeps its layout; any other edit of it
+        // or of its styles, runs and modifiers lays it out again.
+        const uint8_t own = m_changed[data->id];
+        const uint8_t layoutDirt = static_cast<uint8_t>(~(kDirtChanged | ComponentDirt::Transform | ComponentDirt::Opacity));
+        bool stale = data->stale || ((own & kDirtChanged) != 0 ? (own & layoutDirt) != 0 : own != 0);
         for (size_t k = 0; !stale && k < data->inputs.size(); ++k) {
             stale = m_changed[data->inputs[k]] != 0;
         }
         data->stale = stale;
+        bool repaint = data->repaint;
+        for (size_t k = 0; !repaint && k < data->paintInputs.size(); ++k) {
+            repaint = m_changed[data->paintInputs[k]] != 0;
+        }
+        data->repaint = repaint;
     }
 }
 
@@ -94,9 +108,10 @@ void ArtboardScene::updateTexts() {
     for (auto& holder : m_texts) {
         TextData& data = *holder;
         const bool moved = m_changed[data.id] != 0;
-        if (!data.stale && !moved) {
+        if (!data.stale && !moved && !data.repaint) {
             continue;
         }
+        data.repaint = false;
         if (data.stale) {
             data.stale = false;
             readTextContent(*data.text, data.frame.content);

@@ -57,7 +57,8 @@ bool ArtboardScene::update() {
             auto* component = object->as<Component>();
             if (component->dirt() != ComponentDirt::None) {
                 dirty = true;
-                m_changed[id] = 1;
+                // Kept with the dirt kinds, so text can tell a move from an edit.
+                m_changed[id] = static_cast<uint8_t>(kDirtChanged | (component->dirt() & 0x7Fu));
                 orderDirty = orderDirty || (component->dirt() & ComponentDirt::DrawOrder) != 0;
                 component->clearDirt();
             }

@@ -313,6 +313,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
         if (lineStart < len || lineRanges.empty() || brokeAtEnd) {
             lineRanges.emplace_back(lineStart, len);
         }
+        size_t firstSegment = 0;
         for (size_t li = 0; li < lineRanges.size(); ++li) {
             const auto [ls, le] = lineRanges[li];
             TextLine line;
@@ -325,8 +326,11 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
             float descent = 0.0f;
             bool any = false;
             std::vector<size_t> parts;
-            for (size_t s = 0; s < segments.size(); ++s) {
-                if (segments[s].end > ls && segments[s].start < le) {
+            while (firstSegment < segments.size() && segments[firstSegment].end <= ls) {
+                ++firstSegment; // lines advance through the segments in order
+            }
+            for (size_t s = firstSegment; s < segments.size() && segments[s].start < le; ++s) {
+                if (segments[s].end > ls) {
                     parts.push_back(s);
                     const uint32_t style = styleOfRun(segments[s].run);
                     if (style != static_cast<uint32_t>(-1)) {

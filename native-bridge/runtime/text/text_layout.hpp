@@ -76,7 +76,7 @@ struct TextLayout {
 };
 
 // Upper bound on the codepoints laid out; text beyond it is dropped.
-constexpr size_t kMaxLaidOutCodepoints = 1u << 20;
+constexpr size_t kMaxLaidOutCodepoints = 1u << 17;
 
 TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vector<TextRunSpec>& runs,
                       const ParagraphSpec& paragraph);

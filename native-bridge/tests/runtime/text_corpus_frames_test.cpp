@@ -3,6 +3,7 @@
 // with its frames by the strict frame measure.
 #include "render_helpers.hpp"
 #include "support/corpus.hpp"
+#include "support/frame_compare.hpp"
 
 #include "rive/file.hpp"
 
@@ -12,45 +13,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <set>
 #include <sstream>
 
 namespace {
 
 constexpr int kSize = 256;
-constexpr int kChannelTolerance = 48;
 const char* const kTimes[] = {"0.00", "0.25", "0.50", "1.00", "2.00"};
 const float kSeconds[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f};
-
-// The strict measure: a pixel is off when a channel differs by more than the
-// tolerance; a frame matches when the off pixels stay within 0.1% of the
-// frame plus 10% of the reference's pixels that differ from its background
-// (its most frequent colour).
-bool frameMatches(const std::vector<uint8_t>& ours, const rive::DecodedImage& golden, size_t& off) {
-    std::map<uint32_t, size_t> histogram;
-    for (size_t i = 0; i + 3 < golden.rgba.size(); i += 4) {
-        uint32_t colour = 0;
-        for (int c = 0; c < 4; ++c) {
-            colour = (colour << 8) | golden.rgba[i + c];
-        }
-        ++histogram[colour];
-    }
-    size_t background = 0;
-    for (const auto& [colour, count] : histogram) {
-        background = std::max(background, count);
-    }
-    const size_t pixels = golden.rgba.size() / 4;
-    off = 0;
-    for (size_t i = 0; i + 3 < ours.size(); i += 4) {
-        int diff = 0;
-        for (int c = 0; c < 4; ++c) {
-            diff = std::max(diff, std::abs(static_cast<int>(ours[i + c]) - static_cast<int>(golden.rgba[i + c])));
-        }
-        off += diff > kChannelTolerance ? 1 : 0;
-    }
-    return static_cast<double>(off) <= 0.001 * static_cast<double>(pixels) + 0.1 * static_cast<double>(pixels - background);
-}
 
 std::vector<std::string> textFiles() {
     std::vector<std::string> files;
@@ -109,12 +79,12 @@ TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
                 artboard->advance(dt);
             }
             auto pixels = kelvara::test::renderArtboard(*context, *artboard, kSize, kSize);
-            auto goldenBytes =
-                kelvara::test::readFileBytes(kelvara::test::corpusGoldenDir() / (stem + ".t" + kTimes[t] + ".png"));
-            rive::DecodedImage golden;
-            ASSERT_TRUE(rive::decodeImageBytes(rive::Span<const uint8_t>(goldenBytes.data(), goldenBytes.size()), golden));
-            size_t off = 0;
-            const bool match = pixels.size() == golden.rgba.size() && frameMatches(pixels, golden, off);
+            const auto golden = kelvara::test::readReferenceFrame(kelvara::test::corpusGoldenDir() /
+                                                                  (stem + ".t" + kTimes[t] + ".png"));
+            ASSERT_TRUE(golden.has_value()) << stem << " at " << kTimes[t];
+            const kelvara::test::FrameVerdict verdict = kelvara::test::compareFrame(pixels, golden->rgba);
+            const bool match = verdict.matches();
+            const size_t off = verdict.offPixels;
             all = all && match;
             if (const char* dump = std::getenv("TEXT_DUMP_DIR")) {
                 std::string flat = stem;
