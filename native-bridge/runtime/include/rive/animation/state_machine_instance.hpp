@@ -18,6 +18,8 @@ class Component;
 class Event;
 class LayerState;
 class ListenerGroup;
+class MachineBindings;
+class DataContext;
 class NestedArtboard;
 struct NestedPlayer;
 class StateMachineLayerInstance;
@@ -99,6 +101,11 @@ public:
     const rcp<ViewModelInstance>& viewModelInstance() const { return m_viewModel; }
     void clearDataContext();
 
+    // View-model conditions and the triggers a taken transition spends
+    // (see data_bind/machine_bindings.cpp).
+    bool viewModelConditionHolds(const Core& condition, const void* layer) const;
+    void consumeViewModelCondition(const Core& condition, const void* layer);
+
     // Timeline callbacks of the animations the states play.
     void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;
 
@@ -120,6 +127,9 @@ private:
     // Runs the nested artboards' machines and animations; newFrame false only
     // steps machines whose state just changed. True while any keeps going.
     bool advanceNested(float seconds, bool newFrame);
+    // (Re)builds the view-model side when the artboard's context changed,
+    // then reads the bound values and runs view-model listeners.
+    void updateBindings(float seconds);
 
     const StateMachine* m_machine;
     ArtboardInstance* m_artboard;
@@ -140,6 +150,8 @@ private:
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;
     bool m_needsAdvance = false;
+    std::unique_ptr<MachineBindings> m_bindings;
+    std::shared_ptr<DataContext> m_bindingsContext;
 };
 
 } // namespace rive
