@@ -23,6 +23,10 @@
 #include "rive/generated/animation/state_machine_fire_event_base.hpp"
 #include "rive/generated/animation/state_machine_listener_single_base.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
+#include "rive/generated/animation/listener_align_target_base.hpp"
+#include "rive/generated/animation/listener_viewmodel_change_base.hpp"
+#include "animation/listener_align_target.hpp"
+#include "data_bind/machine_bindings.hpp"
 
 namespace rive {
 
@@ -187,15 +191,21 @@ void StateMachineInstance::runActions(const std::vector<Core*>& actions, bool is
 
 void StateMachineInstance::runListenerAction(const Core& action, float x, float y, float previousX,
                                              float previousY) {
-    (void)x;
-    (void)y;
-    (void)previousX;
-    (void)previousY;
     if (action.is<ListenerFireEvent>()) {
         Core* event = m_artboard != nullptr ? m_artboard->resolve(action.as<ListenerFireEvent>()->eventId()) : nullptr;
         if (event != nullptr && event->is<Event>()) {
             reportEvent(event->as<Event>());
         }
+        return;
+    }
+    if (action.is<ListenerViewModelChange>()) {
+        if (m_bindings != nullptr) {
+            m_bindings->runViewModelChange(action);
+        }
+        return;
+    }
+    if (action.is<ListenerAlignTarget>()) {
+        alignTarget(m_artboard, *action.as<ListenerAlignTarget>(), x, y, previousX, previousY);
         return;
     }
     if (!action.is<ListenerInputChange>()) {
@@ -273,6 +283,7 @@ bool StateMachineInstance::advance(float seconds, bool newFrame) {
         processReportedEvents();
         m_needsAdvance = false;
     }
+    updateBindings(seconds);
     for (auto& layer : m_layers) {
         if (layer->advance(seconds)) {
             m_needsAdvance = true;
@@ -282,6 +293,9 @@ bool StateMachineInstance::advance(float seconds, bool newFrame) {
         if (auto* trigger = dynamic_cast<SMITrigger*>(input.get())) {
             trigger->clear();
         }
+    }
+    if (m_bindings != nullptr) {
+        m_bindings->endFrame();
     }
     return m_needsAdvance || !m_pendingEvents.empty() || !m_keptEvents.empty();
 }

@@ -1,6 +1,7 @@
 #include "rive/artboard.hpp"
 
 #include "artboard/artboard_scene.hpp"
+#include "data_bind/artboard_bindings.hpp"
 #include "rive/animation/artboard_stepping.hpp"
 
 #include "rive/animation/linear_animation.hpp"
@@ -62,12 +63,16 @@ ArtboardScene* Artboard::scene() {
     return m_scene.get();
 }
 
-bool Artboard::updatePass(bool) { return scene()->update(); }
+bool Artboard::updatePass(bool) {
+    const bool bound = applyDataBinds();
+    return scene()->update() || bound;
+}
 
 bool Artboard::advance(float elapsedSeconds, uint32_t flags) { return advanceInternal(elapsedSeconds, flags); }
 
 bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
+    advanceDataBinds(elapsedSeconds);
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
         for (NestedArtboard* nested : m_nestedArtboards) {
             // The host's opacity as of the last update pass reaches the

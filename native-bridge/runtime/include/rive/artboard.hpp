@@ -11,6 +11,7 @@
 
 namespace rive {
 
+class ArtboardBindings;
 class ArtboardInstance;
 class DataContext;
 class ViewModelInstance;
@@ -138,8 +139,18 @@ public:
     // Data context: the view-model instance bound to this artboard (see
     // viewmodel/data_context.cpp), or null.
     DataContext* dataContext() const { return m_dataContext.get(); }
+    const std::shared_ptr<DataContext>& sharedDataContext() const { return m_dataContext; }
     void bindViewModelInstance(rcp<ViewModelInstance> instance);
+    // Binds a context (with its parents) and hands it down to the nested
+    // artboards; null unbinds. Data binds apply at the start of each update
+    // pass (see data_bind/artboard_bindings.cpp).
+    void bindDataContext(std::shared_ptr<DataContext> context);
     void clearDataContext();
+    // Moves changed values between the context and the bound properties;
+    // true when a property was written.
+    bool applyDataBinds();
+    // Time for binds whose converters animate.
+    void advanceDataBinds(float seconds);
 
 protected:
     std::vector<Core*> m_objects;
@@ -152,6 +163,7 @@ protected:
     bool m_isInstance = false;
 
     std::shared_ptr<DataContext> m_dataContext;
+    std::unique_ptr<ArtboardBindings> m_bindings;
 private:
     ArtboardScene* scene();
     std::unique_ptr<ArtboardScene> m_scene;

@@ -18,6 +18,8 @@ class Component;
 class Event;
 class LayerState;
 class ListenerGroup;
+class MachineBindings;
+class DataContext;
 class NestedArtboard;
 class StateMachineLayerInstance;
 class ViewModelInstance;
@@ -98,6 +100,11 @@ public:
     const rcp<ViewModelInstance>& viewModelInstance() const { return m_viewModel; }
     void clearDataContext();
 
+    // View-model conditions and the triggers a taken transition spends
+    // (see data_bind/machine_bindings.cpp).
+    bool viewModelConditionHolds(const Core& condition, const void* layer) const;
+    void consumeViewModelCondition(const Core& condition, const void* layer);
+
     // Timeline callbacks of the animations the states play.
     void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;
 
@@ -120,6 +127,9 @@ private:
     void linkNestedMachines(bool link);
     // The nested machine input behind the NestedInput with this artboard id.
     SMIInput* nestedInput(uint32_t id) const;
+    // (Re)builds the view-model side when the artboard's context changed,
+    // then reads the bound values and runs view-model listeners.
+    void updateBindings(float seconds);
 
     const StateMachine* m_machine;
     ArtboardInstance* m_artboard;
@@ -143,6 +153,8 @@ private:
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;
     bool m_needsAdvance = false;
+    std::unique_ptr<MachineBindings> m_bindings;
+    std::shared_ptr<DataContext> m_bindingsContext;
 };
 
 } // namespace rive
