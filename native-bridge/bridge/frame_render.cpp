@@ -9,8 +9,6 @@
 #include "rive/renderer/rive_renderer.hpp"
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -89,26 +87,22 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height), 0);
-    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Flush();
-
     jbyteArray result = env->NewByteArray(width * height * 4);
     if (result == nullptr)
         return nullptr;
-    jbyte* out = env->GetByteArrayElements(result, nullptr);
+    // The texture holds the frame top row first, as the result does, so the
+    // pixels are read straight into the Java array.
+    void* out = env->GetPrimitiveArrayCritical(result, nullptr);
     if (out == nullptr)
         return nullptr;
-    // GL rows are bottom first; the result's are top first.
-    for (jint y = 0; y < height; ++y) {
-        std::memcpy(out + static_cast<std::size_t>(y) * rowBytes,
-                    pixels.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
-    }
-    env->ReleaseByteArrayElements(result, out, 0);
+    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    env->ReleasePrimitiveArrayCritical(result, out, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Flush();
     return result;
 }
 
