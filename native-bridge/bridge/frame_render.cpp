@@ -2,6 +2,7 @@
 
 #ifndef KELVARA_CG_RENDER_PATH
 
+#include "gl_proc_lookup.hpp"
 #include "playback.hpp"
 #include "rive/gl/gl_functions.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
@@ -37,6 +38,17 @@ void rebuildTarget(RiveContext* context, jint width, jint height) {
     context->height = height;
 }
 
+// The largest texture side of the current GL context; 0 when no context is
+// current (the dispatch then leaves the value untouched).
+GLint maxTextureSize() {
+    static const auto getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(gl_get_proc("glGetIntegerv"));
+    if (getIntegerv == nullptr)
+        return 0;
+    GLint size = 0;
+    getIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
 } // namespace
 
 jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
@@ -46,6 +58,11 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
         return nullptr;
     if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
+        return nullptr;
+    // A frame the GL context cannot hold (or no context at all) would only
+    // allocate gigabytes to read back nothing.
+    const GLint maxSide = maxTextureSize();
+    if (width > maxSide || height > maxSide)
         return nullptr;
 
     const float step = advanceDelta(handle);

@@ -62,17 +62,22 @@ bool isShape(const Core& object) { return object.isTypeOf(ShapeBase::typeKey); }
 bool isLayout(const Core& object) { return object.isTypeOf(LayoutComponentBase::typeKey); }
 
 // Shapes and layout boxes under target (itself included), in child order; a
-// shape's own children are not searched.
+// shape's own children are not searched. Walked with an explicit stack: a
+// file decides how deep the tree goes.
 void collectHittable(Component* target, std::vector<Component*>& found) {
-    if (isShape(*target) || isLayout(*target)) {
-        found.push_back(target);
-        if (isShape(*target)) {
-            return;
+    std::vector<Component*> pending{target};
+    while (!pending.empty()) {
+        Component* at = pending.back();
+        pending.pop_back();
+        if (isShape(*at) || isLayout(*at)) {
+            found.push_back(at);
+            if (isShape(*at)) {
+                continue;
+            }
         }
-    }
-    if (target->is<ContainerComponent>()) {
-        for (Component* child : target->as<ContainerComponent>()->children()) {
-            collectHittable(child, found);
+        if (at->is<ContainerComponent>()) {
+            const auto& children = at->as<ContainerComponent>()->children();
+            pending.insert(pending.end(), children.rbegin(), children.rend());
         }
     }
 }
@@ -82,6 +87,7 @@ void StateMachineInstance::buildHitTargets() {
     if (m_artboard == nullptr) {
         return;
     }
+    std::unordered_map<const Component*, size_t> targetIndex;
     for (size_t i = 0; i < m_machine->listenerCount(); ++i) {
         const StateMachineListener* listener = m_machine->listener(i);
         if (listener == nullptr || !hasPointerType(*listener)) {
@@ -96,17 +102,18 @@ void StateMachineInstance::buildHitTargets() {
         std::vector<Component*> components;
         collectHittable(target->as<Component>(), components);
         for (Component* component : components) {
-            auto existing = std::find_if(m_hitTargets.begin(), m_hitTargets.end(),
-                                         [&](const HitTarget& hit) { return hit.component == component; });
-            if (existing == m_hitTargets.end()) {
+            // Looked up by index, not by search: many shapes under many
+            // listeners would make the search quadratic.
+            auto existing = targetIndex.find(component);
+            if (existing == targetIndex.end()) {
                 HitTarget hit;
                 hit.component = component;
                 hit.opaque = isShape(*component) &&
                              (CoreRegistry::getUint(*component, kDrawableFlagsKey) & kOpaqueFlag) != 0;
                 m_hitTargets.push_back(hit);
-                existing = m_hitTargets.end() - 1;
+                existing = targetIndex.emplace(component, m_hitTargets.size() - 1).first;
             }
-            existing->groups.push_back(group);
+            m_hitTargets[existing->second].groups.push_back(group);
         }
     }
     // Nested artboards pass events on to the machines they play.

@@ -22,10 +22,14 @@ namespace {
 // artboards past them stay empty instead of exhausting memory.
 constexpr size_t kMaxNestingDepth = 32;
 constexpr size_t kMaxNestedInstances = 4096;
+// Objects all nested instances of one tree may clone: a few instances of a
+// large artboard cost as much as thousands of small ones.
+constexpr size_t kMaxNestedObjects = size_t{1} << 20;
 
 struct Nesting {
     std::vector<const Artboard*> chain; // artboards being instanced, outermost first
     size_t instancesLeft = kMaxNestedInstances;
+    size_t objectsLeft = kMaxNestedObjects;
 };
 
 bool isValidBlendMode(uint32_t mode) { return mode == 3 || (mode >= 14 && mode <= 28); }
@@ -338,10 +342,12 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         Artboard* target = objects[id]->as<NestedArtboard>()->sourceArtboard();
         nested->sourceArtboard(target);
         if (target == nullptr || chain.size() >= kMaxNestingDepth || nesting.instancesLeft == 0 ||
+            target->objects().size() > nesting.objectsLeft ||
             std::find(chain.begin(), chain.end(), target) != chain.end()) {
             continue;
         }
         --nesting.instancesLeft;
+        nesting.objectsLeft -= target->objects().size();
         nested->nest(makeInstance(*target, nesting));
     }
     chain.pop_back();

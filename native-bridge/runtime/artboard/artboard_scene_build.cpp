@@ -195,18 +195,12 @@ bool ArtboardScene::worldOutline(uint32_t id, RawPath& out) const {
     if (!object->is<Shape>()) {
         return false;
     }
-    for (uint32_t pathId = 1; pathId < m_objects.size(); ++pathId) {
-        Core* path = m_objects[pathId];
-        if (path == nullptr || !path->is<Path>()) {
-            continue;
-        }
-        for (Component* c = path->as<Component>()->parent(); c != nullptr; c = c->parent()) {
-            if (c->is<Shape>()) {
-                if (c == object) {
-                    worldOutline(pathId, out);
-                }
-                break;
-            }
+    // The shape's own paths were gathered when the scene was built; scanning
+    // every object here made hit tests over many shapes quadratic.
+    const int shape = id < m_shapeOfObject.size() ? m_shapeOfObject[id] : -1;
+    if (shape >= 0) {
+        for (const PathData& path : m_shapes[static_cast<size_t>(shape)].paths) {
+            worldOutline(path.id, out);
         }
     }
     return true;

@@ -30,10 +30,12 @@
 #include "rive/generated/animation/transition_viewmodel_condition_base.hpp"
 
 #include "support/corpus.hpp"
+#include "support/strict_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -317,4 +319,23 @@ TEST_F(CorpusGraph, MissingDefinitionsGiveNoReport) {
     EXPECT_FALSE(stateMachineGraphReport(nullptr, 0, 0).has_value());
     RiveFileHandle withoutFile;
     EXPECT_FALSE(stateMachineGraphReport(&withoutFile, 0, 0).has_value());
+}
+
+// JSON has no NaN or infinity: the report writes null for them, and stays a
+// document a strict reader takes.
+TEST_F(HandBuiltMachine, NonFiniteConditionValuesAreWrittenAsNull) {
+    addInputs();
+    rive::StateMachineLayer* only = layer("L");
+    auto* from = state<rive::AnimationState>(only);
+    auto* to = state<rive::AnimationState>(only);
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    for (float value : values)
+        transition(from, to, 0)->addCondition(number(2, 0, value));
+    const std::string text = stateMachineGraphText(artboard, machine, 0, 0);
+    EXPECT_NO_THROW(kelvara::test::parseJson(text)) << text;
+    std::size_t nulls = 0;
+    for (std::size_t at = text.find("\"value\":null"); at != std::string::npos; at = text.find("\"value\":null", at + 1))
+        ++nulls;
+    EXPECT_EQ(nulls, 3u) << text;
 }
