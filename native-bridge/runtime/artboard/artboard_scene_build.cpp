@@ -3,6 +3,7 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_asset.hpp"
+#include "rive/core/binary_reader.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/bones/skin_base.hpp"
 #include "rive/generated/constraints/targeted_constraint_base.hpp"
@@ -43,21 +44,16 @@ bool isAncestorOrSelf(const Component* ancestor, const Component* component) {
     return false;
 }
 
-// Reads unsigned LEB128 varints until the bytes end.
+// Reads unsigned LEB128 varints until the bytes end or one is cut short.
 std::vector<uint16_t> readTriangleIndices(const std::vector<uint8_t>& bytes) {
     std::vector<uint16_t> out;
-    uint32_t value = 0;
-    int shift = 0;
-    for (uint8_t b : bytes) {
-        if (shift < 32) {
-            value |= static_cast<uint32_t>(b & 0x7F) << shift;
+    BinaryReader reader(bytes.data(), bytes.size());
+    while (!reader.reachedEnd()) {
+        const uint64_t value = reader.readVarUint64();
+        if (reader.didOverflow()) {
+            break;
         }
-        shift += 7;
-        if ((b & 0x80) == 0) {
-            out.push_back(static_cast<uint16_t>(value));
-            value = 0;
-            shift = 0;
-        }
+        out.push_back(static_cast<uint16_t>(value));
     }
     return out;
 }

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -249,6 +250,41 @@ TEST_F(HandBuiltMachine, SharedWritersFollowTheCallersStreamAndTiming) {
                          "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,"
                          "\"enableEarlyExit\":false,\"durationIsPercentage\":false,\"duration\":250,\"exitTime\":80,"
                          "\"conditionCount\":0,\"conditions\":[]}]}");
+}
+
+TEST_F(HandBuiltMachine, EachFlagBitSetsItsOwnMember) {
+    struct Case {
+        std::uint32_t flags;
+        const char* members;
+    };
+    const Case cases[] = {
+        {0x01, "\"disabled\":true,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x02, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":true"},
+        {0x04, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":true,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x08, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x10, "\"disabled\":false,\"pauseOnExit\":true,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x20, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":true,"
+               "\"durationIsPercentage\":false"},
+    };
+    rive::StateMachineLayer* only = layer("L");
+    rive::LayerState* entry = state<rive::EntryState>(only);
+    rive::LayerState* exitState = state<rive::ExitState>(only);
+    for (const Case& c : cases) {
+        transition(entry, exitState, c.flags);
+    }
+    std::ostringstream out;
+    writeStateMachineLayerJson(out, artboard, machine, 0, false);
+    const std::string text = out.str();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string edge = "{\"id\":\"l0s0t" + std::to_string(i) +
+                                 "\",\"fromNodeId\":\"l0s0\",\"toNodeId\":\"l0s1\"," + cases[i].members + ",";
+        EXPECT_NE(text.find(edge), std::string::npos) << "flags " << cases[i].flags << ": " << text;
+    }
 }
 
 namespace {
