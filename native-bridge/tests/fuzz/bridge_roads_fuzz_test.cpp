@@ -1,0 +1,363 @@
+// Every road a file takes through the library, over corpus files with
+// random damage, under AddressSanitizer and UndefinedBehaviorSanitizer:
+// import, playback, drawing on the CPU frame, every JSON report, the deep
+// inspection and the preview. Every JSON document must parse strictly and
+// every string the library would hand to Java must be valid modified UTF-8.
+//
+// Seeded and time-boxed (KELVARA_BRIDGE_FUZZ_SECONDS, default 60); the figures
+// of the run (inputs, slowest call, peak memory) are printed at the end.
+
+#include "deep_inspect_json.hpp"
+#include "playback.hpp"
+#include "pointer_hit_report.hpp"
+#include "preview_entry.hpp"
+#include "rive_file_handle.hpp"
+#include "skeleton_motion_export.hpp"
+#include "skeleton_report.hpp"
+#include "state_machine_graph_report.hpp"
+#include "tessivo/runtime_mesh_overlay_collector.hpp"
+
+#include "rive/animation/state_machine_input.hpp"
+#include "rive/gpu/render_context.hpp"
+#include "rive/renderer.hpp"
+#include "rive/renderer/cpu_frame.hpp"
+#include "rive/renderer/rive_renderer.hpp"
+#include "rive_preview/modified_utf8.hpp"
+#include "rive_preview/preview_pipeline.hpp"
+
+#include "support/corpus.hpp"
+#include "support/strict_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kSeed = 0xB41D6E;
+constexpr double kDefaultSeconds = 60.0;
+// Bounds per input, so that one input stays a fraction of the time box.
+constexpr std::size_t kMaxArtboards = 3;
+constexpr std::size_t kMaxMachines = 3;
+constexpr int kFrameSide = 48;
+
+// A CPU-only backend: frames are drawn and then dropped.
+class HeadlessImpl : public rive::gpu::RenderContextImpl {
+public:
+    rive::rcp<rive::RenderImage> decodeImage(rive::Span<const std::uint8_t> bytes) override {
+        return rive::decodeCpuImage(bytes);
+    }
+};
+
+// What the JVM reads whole: no zero byte, U+0000 only as C0 80, no four-byte
+// forms, surrogates only in pairs.
+bool validModifiedUtf8(const std::string& text) {
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    const auto continuation = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = byte(i);
+        if (b >= 0x01 && b <= 0x7F) {
+            i += 1;
+        } else if ((b == 0xC0 && byte(i + 1) == 0x80) || (b >= 0xC2 && b <= 0xDF && continuation(i + 1))) {
+            i += 2;
+        } else if (b == 0xED && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xAF && continuation(i + 2) &&
+                   byte(i + 3) == 0xED && byte(i + 4) >= 0xB0 && byte(i + 4) <= 0xBF && continuation(i + 5)) {
+            i += 6;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2) &&
+                   !(b == 0xE0 && byte(i + 1) < 0xA0) && !(b == 0xED && byte(i + 1) >= 0xA0)) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+double fuzzSeconds() {
+    const char* value = std::getenv("KELVARA_BRIDGE_FUZZ_SECONDS");
+    const double seconds = value != nullptr ? std::atof(value) : 0.0;
+    return seconds > 0.0 ? seconds : kDefaultSeconds;
+}
+
+Bytes mutate(Bytes bytes, std::mt19937& random) {
+    const int edits = 1 + static_cast<int>(random() % 6);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+        const std::size_t at = random() % bytes.size();
+        switch (random() % 6) {
+            case 0:
+                bytes[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                break;
+            case 1:
+                bytes[at] = random() % 2 == 0 ? 0x00 : 0xFF;
+                break;
+            case 2:
+                bytes.resize(std::max<std::size_t>(at, 8));
+                break;
+            case 3: {
+                const std::size_t length = std::min<std::size_t>(1 + random() % 64, bytes.size() - at);
+                bytes.erase(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+                break;
+            }
+            case 4: {
+                const std::size_t length = std::min<std::size_t>(1 + random() % 64, bytes.size() - at);
+                const Bytes chunk(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+                bytes.insert(bytes.begin() + static_cast<long>(random() % bytes.size()), chunk.begin(), chunk.end());
+                break;
+            }
+            default:
+                // Bytes no UTF-8 text holds, where names live.
+                bytes[at] = static_cast<std::uint8_t>(0xC0 + random() % 64);
+                break;
+        }
+    }
+    return bytes;
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+float anyCoordinate(std::mt19937& random) {
+    switch (random() % 8) {
+        case 0:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 1:
+            return std::numeric_limits<float>::infinity();
+        default:
+            return static_cast<float>(static_cast<int>(random() % 600) - 100);
+    }
+}
+
+struct Figures {
+    std::size_t inputs = 0;
+    std::size_t imported = 0;
+    std::size_t documents = 0;
+    std::vector<std::string> invalid;
+    double slowestSeconds = 0.0;
+    std::string slowestCall;
+};
+
+class RoadRun {
+public:
+    RoadRun(Figures& figures, const std::string& input) : m_figures(figures), m_input(input) {}
+
+    // Times one call and checks the JSON text it gives (when it gives one).
+    void document(const char* call, const std::function<std::string()>& make) {
+        const Clock::time_point start = Clock::now();
+        const std::string text = make();
+        note(call, start);
+        if (text.empty())
+            return;
+        ++m_figures.documents;
+        try {
+            kelvara::test::parseJson(text);
+        } catch (const std::exception& error) {
+            m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": " + error.what());
+        }
+        // Handed over as it is: it must not need any repair.
+        if (!validModifiedUtf8(text))
+            m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": not modified UTF-8");
+    }
+
+    // A name from the file, as the library hands it to Java.
+    void name(const char* call, const std::string& text) {
+        if (!validModifiedUtf8(quorlin::rive_preview::toModifiedUtf8(text)))
+            m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": not modified UTF-8");
+    }
+
+    void timed(const char* call, const std::function<void()>& body) {
+        const Clock::time_point start = Clock::now();
+        body();
+        note(call, start);
+    }
+
+private:
+    void note(const char* call, Clock::time_point start) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (seconds > m_figures.slowestSeconds) {
+            m_figures.slowestSeconds = seconds;
+            m_figures.slowestCall = std::string(call) + " on " + m_input;
+        }
+    }
+
+    Figures& m_figures;
+    std::string m_input;
+};
+
+void drawFrame(rive::gpu::RenderContext& context, RiveFileHandle& handle) {
+    rive::gpu::RenderContext::FrameDescriptor frame;
+    frame.renderTargetWidth = kFrameSide;
+    frame.renderTargetHeight = kFrameSide;
+    frame.clearColor = 0xFF1E1E1E;
+    context.beginFrame(frame);
+    {
+        rive::RiveRenderer renderer(&context);
+        renderer.save();
+        renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
+                                                  rive::AABB(0.0f, 0.0f, kFrameSide, kFrameSide),
+                                                  handle.artboard->bounds(), 1.0f));
+        handle.artboard->draw(&renderer);
+        renderer.restore();
+    }
+    rive::gpu::RenderContext::FlushResources flush;
+    context.flush(flush);
+}
+
+// The roads over one loaded file: playback, drawing and the handle's reports.
+void driveHandle(RoadRun& run, rive::gpu::RenderContext& context, RiveFileHandle& handle, std::mt19937& random) {
+    const std::size_t artboards = std::min(handle.file->artboardCount(), kMaxArtboards);
+    for (std::size_t a = 0; a < artboards; ++a) {
+        const int artboard = static_cast<int>(a);
+        const rive::Artboard* definition = handle.file->artboard(a);
+        if (definition != nullptr)
+            run.name("getArtboardName", definition->name());
+        if (!switchArtboard(&handle, artboard) || handle.artboard == nullptr)
+            continue;
+        rive::ArtboardInstance& instance = *handle.artboard;
+        for (std::size_t i = 0; i < std::min<std::size_t>(instance.animationCount(), 4); ++i) {
+            if (instance.animation(i) != nullptr)
+                run.name("getAnimationName", instance.animation(i)->name());
+        }
+        run.timed("setAnimation+advance+draw", [&] {
+            setAnimation(&handle, artboard, 0);
+            advanceCurrentPose(&handle, 0.05f);
+            drawFrame(context, handle);
+        });
+        const std::size_t machines = std::min(instance.stateMachineCount(), kMaxMachines);
+        for (std::size_t m = 0; m < machines; ++m) {
+            const int machine = static_cast<int>(m);
+            run.document("getStateMachineGraphJson", [&] {
+                return stateMachineGraphReport(&handle, artboard, machine).value_or(std::string());
+            });
+            run.document("debugPointerHitJson", [&] {
+                return debugPointerHitReport(&handle, artboard, machine, anyCoordinate(random),
+                                             anyCoordinate(random));
+            });
+            if (handle.stateMachine != nullptr && handle.stateMachine->stateMachine() != nullptr) {
+                const rive::StateMachine& sm = *handle.stateMachine->stateMachine();
+                for (std::size_t i = 0; i < std::min<std::size_t>(sm.inputCount(), 8); ++i) {
+                    if (sm.input(i) != nullptr)
+                        run.name("getSMInputName", sm.input(i)->name());
+                }
+            }
+            run.timed("setStateMachine+advance+draw", [&] {
+                setStateMachine(&handle, artboard, machine);
+                setAnimationSpeed(&handle, anyCoordinate(random));
+                advanceCurrentPose(&handle, 0.05f);
+                if (handle.artboard != nullptr)
+                    drawFrame(context, handle);
+            });
+        }
+        run.document("getSkeletonJson", [&] { return skeletonReport(&handle, artboard, 64, 64).json; });
+        if (handle.artboard != nullptr && handle.artboardIndex == artboard) {
+            run.document("getMeshOverlayJson", [&] {
+                return quorlin::tessivo::buildRuntimeMeshOverlayJson(handle.artboard.get(), artboard, 64, 64);
+            });
+        }
+    }
+}
+
+// The roads that take a path: the skeleton motion export, the deep
+// inspection and the preview (the file as source, and as a rev-like stream).
+void drivePathRoads(RoadRun& run, const fs::path& dir, const fs::path& file, const Bytes& bytes, std::mt19937& random) {
+    run.document("exportSkeletonMotionJson", [&] {
+        return skeletonMotionExport(file.string(), 0, 0, 5.0f, random() % 4 == 0 ? anyCoordinate(random) : 1.0f,
+                                    "fuzz\xC3\x28")
+            .json;
+    });
+    run.document("getDeepInspectJson", [&] { return deep_inspect::deepInspectJsonOrFallback(file.string()); });
+
+    Bytes revLike = {1, 2, 5, 3, 'A', 'R', 'T'};
+    if (bytes.size() > 8)
+        revLike.insert(revLike.end(), bytes.begin() + 8, bytes.end());
+    const fs::path rev = dir / "source.rev";
+    writeFile(rev, revLike);
+    for (const fs::path& source : {file, rev}) {
+        run.document("buildRevPreviewJson", [&] {
+            quorlin::rive_preview::PreviewRequest request;
+            request.sourcePath = source.string();
+            request.templatePath = file.string();
+            request.outputPath = (dir / "out" / "preview.riv").string();
+            request.resourceSourcePath = source.string();
+            return previewResultJson([&] { return quorlin::rive_preview::PreviewPipeline().buildPreview(request); });
+        });
+    }
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
+    const std::vector<fs::path> corpus = kelvara::test::corpusRivFiles();
+    if (corpus.empty())
+        GTEST_SKIP() << "corpus not found under " << kelvara::test::corpusRivDir();
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    for (const fs::path& path : corpus) {
+        // Small files keep one input well under a second with sanitizers on.
+        if (fs::file_size(path) <= 64 * 1024)
+            seeds.emplace_back(path.filename().string(), kelvara::test::readFileBytes(path));
+    }
+    ASSERT_FALSE(seeds.empty());
+
+    const fs::path dir = fs::temp_directory_path() / ("kelvara-bridge-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "input.riv";
+    rive::gpu::RenderContext context(std::make_unique<HeadlessImpl>());
+
+    std::mt19937 random(kSeed);
+    Figures figures;
+    const double budget = fuzzSeconds();
+    const Clock::time_point start = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - start).count() < budget) {
+        const auto& seed = seeds[figures.inputs % seeds.size()];
+        // Every seed once as it is, then damaged.
+        const Bytes bytes = figures.inputs < seeds.size() ? seed.second : mutate(seed.second, random);
+        ++figures.inputs;
+        RoadRun run(figures, seed.first + "#" + std::to_string(figures.inputs));
+        writeFile(file, bytes);
+
+        auto handle = std::make_unique<RiveFileHandle>();
+        run.timed("import", [&] {
+            handle->file = rive::File::import(rive::Span<const std::uint8_t>(bytes.data(), bytes.size()), &context);
+        });
+        if (handle->file != nullptr) {
+            ++figures.imported;
+            driveHandle(run, context, *handle, random);
+        }
+        run.timed("destroyFile", [&] { handle.reset(); });
+        drivePathRoads(run, dir, file, bytes, random);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+
+    std::printf("bridge roads fuzz: %zu inputs (%zu imported), %zu documents, %zu invalid, slowest call %.3f s (%s), "
+                "peak memory %ld MiB\n",
+                figures.inputs, figures.imported, figures.documents, figures.invalid.size(), figures.slowestSeconds,
+                figures.slowestCall.c_str(), peakResidentKilobytes() / 1024);
+    for (std::size_t i = 0; i < std::min<std::size_t>(figures.invalid.size(), 20); ++i)
+        ADD_FAILURE() << figures.invalid[i];
+    EXPECT_TRUE(figures.invalid.empty());
+}
