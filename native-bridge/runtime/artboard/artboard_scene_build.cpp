@@ -35,6 +35,15 @@
 namespace rive {
 
 namespace {
+bool hasPaint(const ContainerComponent& container) {
+    for (const Component* child : container.children()) {
+        if (child->is<ShapePaint>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isAncestorOrSelf(const Component* ancestor, const Component* component) {
     for (const Component* c = component; c != nullptr; c = c->parent()) {
         if (c == ancestor) {
@@ -257,7 +266,7 @@ void ArtboardScene::buildShapes() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
         const bool layoutBox = object != nullptr && id != 0 &&
-                               (object->is<LayoutComponent>() ||
+                               ((object->is<LayoutComponent>() && hasPaint(*object->as<LayoutComponent>())) ||
                                 (object->is<ForegroundLayoutDrawable>() && object->as<Component>()->parent() != nullptr &&
                                  object->as<Component>()->parent()->is<LayoutComponent>()));
         if (object == nullptr || !(object->is<Shape>() || layoutBox)) {
@@ -317,6 +326,17 @@ void ArtboardScene::buildShapes() {
 void ArtboardScene::collectShapeInputs() {
     for (ShapeData& shape : m_shapes) {
         std::vector<Component*> pending{shape.shape};
+        if (shape.layoutBox) {
+            // A layout's box depends on the layout and its paints, not on
+            // the content it lays out.
+            pending.clear();
+            shape.inputs.push_back(shape.id);
+            for (Component* child : shape.shape->as<ContainerComponent>()->children()) {
+                if (child->is<ShapePaint>()) {
+                    pending.push_back(child);
+                }
+            }
+        }
         while (!pending.empty()) {
             Component* c = pending.back();
             pending.pop_back();
@@ -499,7 +519,11 @@ void ArtboardScene::buildDrawOrder() {
                 item.clips.push_back(c);
             }
         }
-        for (const Component* c = item.drawable->parent(); c != nullptr && m_layout != nullptr; c = c->parent()) {
+        // Clipping layouts above the drawable (a bounded walk: file-made
+        // hierarchies can be absurdly deep).
+        int walked = 0;
+        for (const Component* c = item.drawable->parent(); c != nullptr && !m_layoutClipPaths.empty() && walked < 1024;
+             c = c->parent(), ++walked) {
             const uint32_t layoutId = idOf(c);
             if (layoutId != 0 && m_layoutClipPaths.count(layoutId) != 0) {
                 item.layoutClips.push_back(layoutId);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace rive {
 
@@ -102,6 +103,12 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
     m_nodeOfObject.assign(objects.size(), -1);
     // Parents first, without recursion: hierarchies can be as deep as the
     // file is long.
+    std::unordered_map<const Core*, uint32_t> ids;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] != nullptr) {
+            ids.emplace(objects[i], static_cast<uint32_t>(i));
+        }
+    }
     std::vector<std::pair<const Component*, int>> pending;
     addNode(0, -1);
     for (auto it = artboard.children().rbegin(); it != artboard.children().rend(); ++it) {
@@ -110,7 +117,8 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
     while (!pending.empty()) {
         auto [component, parentNode] = pending.back();
         pending.pop_back();
-        const uint32_t id = artboard.idOf(component);
+        auto found = ids.find(component);
+        const uint32_t id = found != ids.end() ? found->second : static_cast<uint32_t>(-1);
         if (id >= objects.size() || m_nodeOfObject[id] >= 0) {
             continue;
         }
@@ -296,6 +304,7 @@ bool ArtboardLayout::update() {
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
         m_tree.style(static_cast<int>(node)) = styleOf(node);
     }
+    resolveAnimationStyles();
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
         if (m_parentNode[node] < 0) {
             const LayoutStyle& s = m_tree.style(static_cast<int>(node));
@@ -307,7 +316,7 @@ bool ArtboardLayout::update() {
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
         const LayoutBox& now = m_tree.box(static_cast<int>(node));
         // Animated boxes take a new layout on the next advance.
-        if (m_laidOut && animationStyleOf(node) != nullptr) {
+        if (m_laidOut && m_animation[node] != nullptr) {
             m_motion[node].pending = now;
             continue;
         }
@@ -322,26 +331,34 @@ bool ArtboardLayout::update() {
     return changed;
 }
 
-const Core* ArtboardLayout::animationStyleOf(size_t node) const {
-    // The nearest style at or above the node that eases its own changes
-    // (type 2) animates the node; other types pass the question upward.
-    for (int n = static_cast<int>(node); n >= 0; n = m_parentNode[static_cast<size_t>(n)]) {
-        const Core* object = m_artboard.resolve(m_objectOfNode[static_cast<size_t>(n)]);
-        if (object == nullptr || !object->is<LayoutComponent>()) {
-            continue;
-        }
-        const Core* found = m_artboard.resolve(object->as<LayoutComponent>()->styleId());
-        if (found == nullptr || !found->is<LayoutComponentStyle>()) {
-            continue;
-        }
-        const auto* style = found->as<LayoutComponentStyle>();
-        if (style->animationStyleType() == 2) {
+const Core* ArtboardLayout::ownAnimationStyle(size_t node) const {
+    const Core* object = m_artboard.resolve(m_objectOfNode[node]);
+    if (object == nullptr || !object->is<LayoutComponent>()) {
+        return nullptr;
+    }
+    const Core* found = m_artboard.resolve(object->as<LayoutComponent>()->styleId());
+    if (found == nullptr || !found->is<LayoutComponentStyle>()) {
+        return nullptr;
+    }
+    return found->as<LayoutComponentStyle>()->animationStyleType() == 2 ? found : nullptr;
+}
+
+void ArtboardLayout::resolveAnimationStyles() {
+    // The nearest style at or above a node that eases its own changes (type
+    // 2) animates the node; parents come before their children.
+    m_animation.assign(m_objectOfNode.size(), nullptr);
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        const Core* own = ownAnimationStyle(node);
+        const int parent = m_parentNode[node];
+        const Core* chosen = own != nullptr ? own : parent >= 0 ? m_animation[static_cast<size_t>(parent)] : nullptr;
+        if (chosen == own && own != nullptr) {
+            const auto* style = own->as<LayoutComponentStyle>();
             const bool eases = style->interpolationType() != 0 && style->interpolationTime() > 0.0f &&
                                std::isfinite(style->interpolationTime());
-            return eases ? style : nullptr;
+            chosen = eases ? own : nullptr;
         }
+        m_animation[node] = chosen;
     }
-    return nullptr;
 }
 
 bool ArtboardLayout::advance(float elapsedSeconds) {
@@ -352,7 +369,7 @@ bool ArtboardLayout::advance(float elapsedSeconds) {
     }
     bool changed = false;
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
-        const Core* found = animationStyleOf(node);
+        const Core* found = m_animation[node];
         if (found == nullptr) {
             continue;
         }

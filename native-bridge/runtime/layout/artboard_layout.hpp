@@ -45,9 +45,8 @@ public:
 private:
     void addNode(uint32_t id, int parentNode);
     LayoutStyle styleOf(size_t node) const;
-    // The style that animates this node's changes (its own or an
-    // ancestor's), or null.
-    const Core* animationStyleOf(size_t node) const;
+    const Core* ownAnimationStyle(size_t node) const;
+    void resolveAnimationStyles();
 
     struct Motion {
         LayoutBox from, to, pending;
@@ -55,6 +54,8 @@ private:
         bool active = false;
     };
     std::vector<Motion> m_motion; // node -> transition of an animated box
+    // node -> the style that eases its changes (its own or an ancestor's), or null
+    std::vector<const Core*> m_animation;
     bool m_laidOut = false;
 
     const Artboard& m_artboard;

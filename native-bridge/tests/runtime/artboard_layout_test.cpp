@@ -1,0 +1,93 @@
+// Artboards laid out by their layout components: placement from the styles,
+// hidden components, pointer boxes, and hostile nesting.
+#include "import_helpers.hpp"
+#include "riv_writer.hpp"
+
+#include "rive/artboard_instance.hpp"
+#include "rive/file.hpp"
+#include "rive/math/mat2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// A 200 x 100 artboard laying out a row, centred both ways with a 10 point
+// gap: two 40 x 20 boxes and a hidden 80 x 80 one between them.
+std::vector<uint8_t> centredRow() {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Row").prop("width", 200).prop("height", 100).prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0).prop("layoutAlignmentType", 4).prop("gapHorizontal", 10)
+        .prop("gapHorizontalUnitsValue", 1);                                                             // 1
+    w.object("LayoutComponent").prop("name", "first").prop("parentId", 0.0).prop("width", 40).prop("height", 20)
+        .prop("styleId", 3);                                                                             // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2);                                                // 3
+    w.object("LayoutComponent").prop("name", "hidden").prop("parentId", 0.0).prop("width", 80).prop("height", 80)
+        .prop("styleId", 5);                                                                             // 4
+    w.object("LayoutComponentStyle").prop("parentId", 4).prop("displayValue", 1);                        // 5
+    w.object("LayoutComponent").prop("name", "second").prop("parentId", 0.0).prop("width", 40).prop("height", 20)
+        .prop("styleId", 7);                                                                             // 6
+    w.object("LayoutComponentStyle").prop("parentId", 6);                                                // 7
+    return w.bytes();
+}
+
+TEST(ArtboardLayout, PlacesComponentsByTheirStylesAndHitsTheirBoxes) {
+    auto file = kelvara::test::importBytes(centredRow());
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardDefault();
+    ASSERT_NE(artboard, nullptr);
+    artboard->advance(0.0f);
+    struct Expected {
+        const char* name;
+        float x, y;
+    };
+    // 40 + 10 + 40 = 90 wide, so the row starts at (200 - 90) / 2.
+    for (const Expected& e : {Expected{"first", 55, 40}, Expected{"second", 105, 40}}) {
+        rive::Mat2D world;
+        ASSERT_TRUE(artboard->worldTransform(artboard->find<rive::LayoutComponent>(e.name), world)) << e.name;
+        EXPECT_FLOAT_EQ(world[4], e.x) << e.name;
+        EXPECT_FLOAT_EQ(world[5], e.y) << e.name;
+    }
+    const rive::Core* second = artboard->find<rive::LayoutComponent>("second");
+    EXPECT_TRUE(artboard->hitTest(second, 106, 41));
+    EXPECT_TRUE(artboard->hitTest(second, 144, 59));
+    EXPECT_FALSE(artboard->hitTest(second, 146, 41));
+    EXPECT_FALSE(artboard->hitTest(artboard->find<rive::LayoutComponent>("hidden"), 100, 50));
+}
+
+// Ten thousand nested layouts with percentages of content-sized parents lay
+// out in bounded time and give finite transforms.
+TEST(ArtboardLayout, DeeplyNestedAbsurdLayoutsStayFinite) {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Deep").prop("width", 100).prop("height", 100);
+    constexpr int kDepth = 10000;
+    for (int i = 0; i < kDepth; ++i) {
+        const int layout = 1 + 2 * i;
+        w.object("LayoutComponent").prop("parentId", i == 0 ? 0 : layout - 2).prop("width", 110)
+            .prop("height", -5).prop("styleId", layout + 1);
+        w.object("LayoutComponentStyle").prop("parentId", layout).prop("widthUnitsValue", 2)
+            .prop("layoutHeightScaleType", 2).prop("paddingLeft", NAN).prop("paddingLeftUnitsValue", 1)
+            .prop("flexWrapValue", 1).prop("aspectRatio", INFINITY);
+    }
+    auto file = kelvara::test::importBytes(w.bytes());
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardDefault();
+    ASSERT_NE(artboard, nullptr);
+    artboard->advance(0.016f);
+    // The top of the chain, where the layout engine's depth bound falls, and
+    // the bottom.
+    for (uint32_t id : {1u, 399u, 401u, 403u, 2u * kDepth - 1u}) {
+        rive::Mat2D world;
+        ASSERT_TRUE(artboard->worldTransform(artboard->resolve(id), world)) << id;
+        for (int k = 0; k < 6; ++k) {
+            ASSERT_TRUE(std::isfinite(world[k])) << id;
+        }
+    }
+}
+
+} // namespace
