@@ -18,6 +18,10 @@ struct InterpolatorState {
     float to = 0.0f;
     float current = 0.0f;
     float elapsed = 0.0f;
+    bool isColor = false;
+    uint32_t fromColor = 0;
+    uint32_t toColor = 0;
+    uint32_t currentColor = 0;
 };
 
 // What converters may read besides their input: the file (group items,
