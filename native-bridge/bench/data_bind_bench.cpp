@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kFile = "unit/data_binding_test.riv";
 
-void machineFrames(benchmark::State& state, bool bound) {
+void machineFrames(benchmark::State& state, bool bound, bool changing) {
     const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / kFile;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -49,7 +49,7 @@ void machineFrames(benchmark::State& state, bool bound) {
     machine->advanceAndApply(0.0f);
     float value = 0.0f;
     for (auto _ : state) {
-        if (input != nullptr) {
+        if (input != nullptr && changing) {
             value += 1.0f; // every bind fed by it converts and writes again
             input->value(value);
         }
@@ -58,10 +58,15 @@ void machineFrames(benchmark::State& state, bool bound) {
     state.counters["bound"] = bound ? 1 : 0;
 }
 
-void BM_FrameWithBinding(benchmark::State& state) { machineFrames(state, true); }
-void BM_FrameWithoutBinding(benchmark::State& state) { machineFrames(state, false); }
+// A changing input re-converts and rewrites every bind it feeds (and the
+// targets redo their own work, such as text layout); an unchanged one costs
+// only the comparison of each bind's source.
+void BM_FrameWithBinding(benchmark::State& state) { machineFrames(state, true, true); }
+void BM_FrameWithBindingUnchanged(benchmark::State& state) { machineFrames(state, true, false); }
+void BM_FrameWithoutBinding(benchmark::State& state) { machineFrames(state, false, false); }
 
 BENCHMARK(BM_FrameWithBinding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithBindingUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutBinding)->Unit(benchmark::kMicrosecond);
 
 } // namespace
