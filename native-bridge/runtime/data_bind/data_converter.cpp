@@ -198,14 +198,20 @@ DataValue interpolate(const DataConverterInterpolator& converter, const DataValu
         return input;
     }
     const bool changed = isColor ? input.color != state.toColor : input.number != state.to;
+    const float step = std::max(0.0f, scope.elapsedSeconds);
     if (changed) {
         state.from = state.current;
         state.to = input.number;
         state.fromColor = state.currentColor;
         state.toColor = input.color;
         state.elapsed = 0.0f;
+        state.waiting = step == 0.0f;
+    } else if (state.waiting && step > 0.0f) {
+        // The easing starts on the first frame that moves time after the
+        // change: a settle pass by 0 s (after a host set) does not start it.
+        state.waiting = false;
     } else {
-        state.elapsed += std::max(0.0f, scope.elapsedSeconds);
+        state.elapsed += step;
     }
     const float duration = boundParameter(converter, DataConverterInterpolatorBase::durationPropertyKey,
                                           converter.duration(), scope);
