@@ -62,7 +62,11 @@ bool BoundProperty::apply(const DataContext* context, float elapsedSeconds) {
             wrote = pushToTarget(source, scope);
         } else {
             m_lastTarget = target;
-            pushToSource(target, scope);
+            m_lastSource = source;
+            // Binding alone fires no trigger.
+            if (source.kind != DataValue::Kind::trigger) {
+                pushToSource(target, scope);
+            }
         }
         if ((m_bind->flags() & DataBindFlags::Once) != 0) {
             m_spent = true;
@@ -100,9 +104,13 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
             continue;
         }
         Core* target = artboard.resolve(spec.targetId);
-        if (target == nullptr || !CoreRegistry::isPropertyOf(*target, static_cast<int>(spec.bind->propertyKey())) ||
+        if (target == nullptr || !isBindableProperty(*target, static_cast<uint16_t>(spec.bind->propertyKey())) ||
             (spec.bind->flags() & DataBindFlags::NameBased) != 0) {
             continue; // inert: nothing to write, or a path this runtime cannot name
+        }
+        const uint32_t converterId = spec.bind->converterId();
+        if (converterId != static_cast<uint32_t>(-1) && file->dataConverter(converterId) == nullptr) {
+            continue; // names a converter the file does not have
         }
         DataContextValue source =
             m_context->resolve(decodeIdList(spec.bind->as<DataBindContext>()->sourcePathIds()), file);

@@ -170,29 +170,60 @@ float rangeMap(const DataConverterRangeMapper& mapper, float value, bool reverse
     return finite(outMin + (outMax - outMin) * t);
 }
 
+uint32_t lerpColor(uint32_t from, uint32_t to, float t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float a = static_cast<float>((from >> shift) & 0xFFu);
+        const float b = static_cast<float>((to >> shift) & 0xFFu);
+        const float c = std::max(0.0f, std::min(255.0f, std::round(a + (b - a) * t)));
+        out |= static_cast<uint32_t>(c) << shift;
+    }
+    return out;
+}
+
+// Eases from the last output to a new input over the converter's duration;
+// numbers and colours only, anything else passes through.
 DataValue interpolate(const DataConverterInterpolator& converter, const DataValue& input, ConverterScope& scope) {
-    if (scope.states == nullptr) {
+    const bool isColor = input.kind == DataValue::Kind::color;
+    if (scope.states == nullptr || (!isColor && input.kind != DataValue::Kind::number)) {
         return input;
     }
     InterpolatorState& state = (*scope.states)[&converter];
-    const float target = input.asNumber();
-    if (!state.started) {
-        state = InterpolatorState{true, target, target, target, 0.0f};
-        return DataValue::ofNumber(target);
+    if (!state.started || state.isColor != isColor) {
+        state = InterpolatorState();
+        state.started = true;
+        state.isColor = isColor;
+        state.from = state.to = state.current = input.number;
+        state.fromColor = state.toColor = state.currentColor = input.color;
+        return input;
     }
-    if (target != state.to) {
+    const bool changed = isColor ? input.color != state.toColor : input.number != state.to;
+    const float step = std::max(0.0f, scope.elapsedSeconds);
+    if (changed) {
         state.from = state.current;
-        state.to = target;
+        state.to = input.number;
+        state.fromColor = state.currentColor;
+        state.toColor = input.color;
         state.elapsed = 0.0f;
+        state.waiting = step == 0.0f;
+    } else if (state.waiting && step > 0.0f) {
+        // The easing starts on the first frame that moves time after the
+        // change: a settle pass by 0 s (after a host set) does not start it.
+        state.waiting = false;
     } else {
-        state.elapsed += std::max(0.0f, scope.elapsedSeconds);
+        state.elapsed += step;
     }
-    const float duration = converter.duration();
+    const float duration = boundParameter(converter, DataConverterInterpolatorBase::durationPropertyKey,
+                                          converter.duration(), scope);
     float t = duration > 0.0f ? std::min(1.0f, state.elapsed / duration) : 1.0f;
     const Core* interpolator =
         scope.file != nullptr ? scope.file->fileInterpolator(converter.interpolatorId()) : nullptr;
     if (interpolator != nullptr && isInterpolator(interpolator)) {
         t = interpolatorEase(interpolator, t);
+    }
+    if (isColor) {
+        state.currentColor = lerpColor(state.fromColor, state.toColor, t);
+        return DataValue::ofColor(state.currentColor);
     }
     state.current = finite(state.from + (state.to - state.from) * t);
     return DataValue::ofNumber(state.current);

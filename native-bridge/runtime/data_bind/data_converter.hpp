@@ -18,6 +18,11 @@ struct InterpolatorState {
     float to = 0.0f;
     float current = 0.0f;
     float elapsed = 0.0f;
+    bool waiting = false; // changed during a pass that moved no time
+    bool isColor = false;
+    uint32_t fromColor = 0;
+    uint32_t toColor = 0;
+    uint32_t currentColor = 0;
 };
 
 // What converters may read besides their input: the file (group items,

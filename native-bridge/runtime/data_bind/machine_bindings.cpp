@@ -206,8 +206,8 @@ std::vector<const StateMachineListener*> MachineBindings::update(float elapsedSe
             if (next != slot.value) {
                 if (next.kind == DataValue::Kind::trigger && next.index != slot.value.index) {
                     slot.fired = true;
-                    slot.consumedBy.clear();
                 }
+                slot.consumedBy.clear();
                 slot.value = next;
                 slot.changed = true;
             }
@@ -296,12 +296,12 @@ bool MachineBindings::conditionHolds(const Core& condition, const void* layer) c
         // any other value changed this frame.
         bool changed = false;
         if (leftSlot != nullptr) {
-            changed = isTrigger ? leftSlot->fired && std::find(leftSlot->consumedBy.begin(), leftSlot->consumedBy.end(),
-                                                               layer) == leftSlot->consumedBy.end()
-                                : leftSlot->changed;
+            const bool spent = std::find(leftSlot->consumedBy.begin(), leftSlot->consumedBy.end(), layer) !=
+                               leftSlot->consumedBy.end();
+            changed = (isTrigger ? leftSlot->fired : leftSlot->changed) && !spent;
         }
         if (isTrigger) {
-            return op == 1 ? !changed : changed;
+            return changed; // a trigger holds when it fired, whichever op the file names
         }
         return op == 0 ? !changed : op == 1 ? changed : false;
     }
@@ -333,7 +333,7 @@ void MachineBindings::consume(const Core& condition, const void* layer) {
         return;
     }
     auto slot = m_slots.find(link->second);
-    if (slot != m_slots.end() && slot->second.fired) {
+    if (slot != m_slots.end() && (slot->second.fired || slot->second.changed)) {
         slot->second.consumedBy.push_back(layer);
     }
 }

@@ -2,7 +2,10 @@
 
 #include "rive/core_registry.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/shapes/paint/gradient_stop_base.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/solo_base.hpp"
+#include "rive/generated/transform_component_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_artboard_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_asset_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_boolean_base.hpp"
@@ -19,6 +22,7 @@
 #include "rive/viewmodel/viewmodel_instance_value.hpp"
 #include "rive/viewmodel/viewmodel_property.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rive {
@@ -167,7 +171,36 @@ bool writeViewModelValue(ViewModelInstanceValue& value, const DataValue& data, c
     return false;
 }
 
+namespace {
+// Red, green, blue and alpha of a colour, bound one by one (0-255): a view
+// of the host's own colour property.
+int channelShift(uint16_t key) {
+    switch (key) {
+        case 118: return 16;
+        case 136: return 8;
+        case 210: return 0;
+        case 218: return 24;
+        default: return -1;
+    }
+}
+
+int hostColorKey(const Core& object) {
+    if (object.is<SolidColor>()) {
+        return SolidColorBase::colorValuePropertyKey;
+    }
+    if (object.is<GradientStop>()) {
+        return GradientStopBase::colorValuePropertyKey;
+    }
+    return -1;
+}
+} // namespace
+
 DataValue readProperty(const Core& object, uint16_t key) {
+    const int shift = channelShift(key);
+    const int colorKey = hostColorKey(object);
+    if (shift >= 0 && colorKey >= 0 && !CoreRegistry::isPropertyOf(object, key)) {
+        return DataValue::ofNumber(static_cast<float>((CoreRegistry::getColor(object, colorKey) >> shift) & 0xFFu));
+    }
     switch (CoreRegistry::propertyFieldId(key)) {
         case 0:
             return DataValue::ofIndex(DataValue::Kind::id, CoreRegistry::getUint(object, key));
@@ -184,8 +217,23 @@ DataValue readProperty(const Core& object, uint16_t key) {
     }
 }
 
+bool isBindableProperty(const Core& object, uint16_t key) {
+    return CoreRegistry::isPropertyOf(object, key) || (channelShift(key) >= 0 && hostColorKey(object) >= 0);
+}
+
 bool writeProperty(Core& object, uint16_t key, const DataValue& data) {
-    if (data.kind == DataValue::Kind::none || !CoreRegistry::isPropertyOf(object, key)) {
+    if (data.kind == DataValue::Kind::none) {
+        return false;
+    }
+    const int shift = channelShift(key);
+    const int colorKey = hostColorKey(object);
+    if (shift >= 0 && colorKey >= 0 && !CoreRegistry::isPropertyOf(object, key)) {
+        const float channel = std::max(0.0f, std::min(255.0f, std::round(finite(data.asNumber()))));
+        const uint32_t color = CoreRegistry::getColor(object, colorKey);
+        const uint32_t next = (color & ~(0xFFu << shift)) | (static_cast<uint32_t>(channel) << shift);
+        return next != color && CoreRegistry::setColor(object, colorKey, next);
+    }
+    if (!CoreRegistry::isPropertyOf(object, key)) {
         return false;
     }
     switch (CoreRegistry::propertyFieldId(key)) {
@@ -199,14 +247,21 @@ bool writeProperty(Core& object, uint16_t key, const DataValue& data) {
             }
             if (key == SoloBase::activeComponentIdPropertyKey && object.is<Solo>() &&
                 data.kind != DataValue::Kind::id) {
-                // A number selects the solo's N-th child.
-                const auto& children = object.as<Solo>()->children();
-                if (children.empty()) {
+                // A number selects the solo's N-th option (its transform
+                // children); one past the options changes nothing.
+                const Component* chosen = nullptr;
+                uint32_t option = 0;
+                for (const Component* child : object.as<Solo>()->children()) {
+                    if (child->is<TransformComponent>() && option++ == next) {
+                        chosen = child;
+                        break;
+                    }
+                }
+                const Artboard* artboard = chosen != nullptr ? chosen->artboard() : nullptr;
+                if (artboard == nullptr) {
                     return false;
                 }
-                const Component* chosen = children[std::min<size_t>(next, children.size() - 1)];
-                const Artboard* artboard = chosen->artboard();
-                next = artboard != nullptr ? artboard->idOf(chosen) : next;
+                next = artboard->idOf(chosen);
             }
             if (CoreRegistry::getUint(object, key) == next) {
                 return false;

@@ -19,6 +19,9 @@ bool writeViewModelValue(ViewModelInstanceValue& value, const DataValue& data, c
 // through its setter; false when the object has no such property or the value
 // was already there.
 DataValue readProperty(const Core& object, uint16_t key);
+// Whether a bind can write key on the object (its own properties, and the
+// colour channels of solid colours and gradient stops).
+bool isBindableProperty(const Core& object, uint16_t key);
 bool writeProperty(Core& object, uint16_t key, const DataValue& data);
 
 } // namespace rive
