@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -86,12 +85,6 @@ TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
             const bool match = verdict.matches();
             const size_t off = verdict.offPixels;
             all = all && match;
-            if (const char* dump = std::getenv("TEXT_DUMP_DIR")) {
-                std::string flat = stem;
-                std::replace(flat.begin(), flat.end(), '/', '_');
-                std::ofstream(std::string(dump) + "/" + flat + ".t" + kTimes[t] + ".rgba", std::ios::binary)
-                    .write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-            }
             report += " t" + std::string(kTimes[t]) + (match ? ":ok" : ":off=" + std::to_string(off));
         }
         std::cout << name << report << "\n";
