@@ -106,7 +106,7 @@ template <typename T> T failAsset(JNIEnv* env, const RiveFileHandle* handle, T f
 }
 
 jstring javaString(JNIEnv* env, const std::string& bytes) {
-    return env->NewStringUTF(bytes.c_str());
+    return newJavaString(env, bytes);
 }
 
 } // namespace

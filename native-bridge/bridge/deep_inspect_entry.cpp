@@ -13,5 +13,5 @@ jstring getDeepInspectJson(JNIEnv* env, jstring path) {
     } catch (const std::exception& error) {
         report = deep_inspect::deepInspectFailureJson(error.what());
     }
-    return report.empty() ? nullptr : env->NewStringUTF(report.c_str());
+    return report.empty() ? nullptr : newJavaString(env, report);
 }

@@ -1,5 +1,7 @@
 #include "deep_inspect_formatters.hpp"
 
+#include "rive_preview/var_uint.hpp"
+
 namespace deep_inspect {
 
 namespace {
@@ -69,27 +71,11 @@ std::string joinSizeValues(const std::vector<std::uint64_t>& values) {
 
 std::vector<std::uint64_t> decodeVarUintBytes(const std::vector<std::uint8_t>& bytes) {
     constexpr std::size_t kMaxValues = 64;
-    constexpr unsigned kMaxValueBytes = 10;
     std::vector<std::uint64_t> values;
-    std::size_t pos = 0;
-    while (pos < bytes.size() && values.size() < kMaxValues) {
-        std::uint64_t value = 0;
-        bool ended = false;
-        for (unsigned i = 0; i < kMaxValueBytes && pos < bytes.size(); ++i) {
-            const std::uint8_t byte = bytes[pos++];
-            const unsigned shift = 7 * i;
-            // The tenth byte can only add bit 63.
-            value |= shift < 63 ? (static_cast<std::uint64_t>(byte & 0x7F) << shift)
-                                : (static_cast<std::uint64_t>(byte & 0x01) << 63);
-            if ((byte & 0x80) == 0) {
-                ended = true;
-                break;
-            }
-        }
-        if (!ended)
-            break;
+    rp::ByteReader reader(bytes, nullptr);
+    std::uint64_t value = 0;
+    while (reader.remaining() > 0 && values.size() < kMaxValues && rp::VarUint::read(reader, value))
         values.push_back(value);
-    }
     return values;
 }
 

@@ -104,6 +104,33 @@ std::string markerHex(const std::string& marker) {
     return text;
 }
 
+std::string weightMemberText(const std::string& text) { return text; }
+std::string weightMemberText(const std::vector<rp::RevOwnerFlagHistogramEntry>& e) { return ownerFlagsText(e); }
+std::string weightMemberText(const std::vector<rp::RevCandidateOwnerTagFlagHistogramEntry>& e) {
+    return ownerTagFlagsText(e);
+}
+std::string weightMemberText(const std::vector<rp::RevMeshChildListTagHistogramEntry>& e) {
+    return meshChildListTagHistogramString(e);
+}
+std::string weightMemberText(const std::vector<rp::RevShapeOwnerChainHistogramEntry>& e) {
+    return shapeOwnerTagsText(e);
+}
+std::string weightMemberText(const std::vector<rp::RevWeightBoneSlotHistogramEntry>& e) {
+    return weightBoneSlotHistogramString(e);
+}
+std::string weightMemberText(const std::vector<rp::RevWeightIdHistogramEntry>& e) { return weightIdHistogramString(e); }
+std::string weightMemberText(const std::vector<std::uint64_t>& values) { return joinUint64Values(values, 16); }
+std::string weightMemberText(const std::vector<std::string>& values) { return joinStringValues(values, 16); }
+std::string weightMemberText(const std::vector<rp::RevTendonOrderGroupEvidence>& e) { return tendonOrderGroupsText(e); }
+
+// One "mesh" member printed from a weight summary field; how it is printed
+// follows from the field's type.
+void writeWeightMember(ObjectWriter& o, const char* key, u64 value) { o.revNumber(key, value); }
+void writeWeightMember(ObjectWriter& o, const char* key, bool value) { o.revFlag(key, value); }
+template <typename Field> void writeWeightMember(ObjectWriter& o, const char* key, const Field& field) {
+    o.revText(key, [&field] { return weightMemberText(field); });
+}
+
 void writeFormat(std::ostringstream& out, const DeepInspectRun& run) {
     const auto& h = run.header;
     out << ",\"format\":{\"profile\":";
@@ -152,110 +179,8 @@ void writeMesh(std::ostringstream& out, const DeepInspectRun& run) {
     o.number("defaultOnlyWeight", rev ? w.defaultOnlyWeight : 0);
     o.number("skinnedWeight", rev ? std::max(w.revSkinnedMeshChildListVertices, c.weight) : run.tallies.weights);
 
-#define N(name) o.revNumber(#name, w.name)
-#define T(name) o.revText(#name, [&] { return w.name; })
-#define TAGS(name) o.revText(#name, [&] { return meshChildListTagHistogramString(w.name); })
-    N(revMeshChildLists); N(revMeshChildListVertices); N(revMeshChildListEntryIds); N(revCandidateMeshChildLists);
-    N(revCandidateMeshChildListVertices); N(revCandidateMeshChildListEntryIds); N(revCandidateWeightItems);
-    N(revCandidateMeshChildListOwnerIds); N(revCandidateWeightOwnerItems);
-    o.revText("revCandidateOwnerFlags", [&] { return ownerFlagsText(w.revCandidateOwnerFlags); });
-    o.revText("revCandidateOwnerTagFlags", [&] { return ownerTagFlagsText(w.revCandidateOwnerTagFlags); });
-    N(revCandidateNestedOwnerLists); N(revCandidateNestedOwnerItems);
-    TAGS(revCandidateNestedOwnerTags);
-    o.revFlag("revCandidateMeshChildListEvidenceLimitHit", w.revCandidateMeshChildListEvidenceLimitHit);
-    N(revCandidateOwnerType109Lists); N(revCandidateOwnerType109ListRefs);
-    T(revCandidateOwnerType109ListSample);
-    TAGS(revCandidateMeshChildListTags);
-    N(revUnnamedMeshChildLists); N(revUnnamedMeshChildListEntryIds); N(revUnnamedMeshChildListResolvedEntryIds);
-    N(revUnnamedMeshChildListParentLinkedEntryIds);
-    TAGS(revUnnamedMeshChildListTags);
-    T(revUnnamedMeshChildListSample);
-    N(revExplicitWeightUnnamedOwnerChains); N(revExplicitWeightShapeOwnerChains);
-    o.revText("revExplicitWeightShapeOwnerTags", [&] { return shapeOwnerTagsText(w.revExplicitWeightShapeOwnerTags); });
-    N(revSkinnedMeshChildLists); N(revSkinnedMeshChildListVertices); N(revSkinnedMeshChildListEntryIds);
-    N(revSkinTranslationPairClusters); N(revSkinnedMeshOwnerIds); N(revSkinnedMeshSkinOwnerIds); N(revWeightMeshOwners);
-    N(revWeightSkinOwners); N(revWeightVertexOwners); N(revExplicitWeightValueFields); N(revExplicitWeightIndexFields);
-    N(revExplicitWeightBothFields); N(revExplicitWeightInfluenceSlots); N(revWeightBoneSlotOwners);
-    N(revWeightBoneInfluenceSlots); N(revWeightTendonGroupOwners); N(revWeightResolvedBoneItems);
-    N(revWeightResolvedBoneInfluenceSlots); N(revWeightMissingTendonGroupItems); N(revWeightUnresolvedBoneSlotItems);
-    N(revWeightDefaultOnlyBoneSlotItems); N(revMaxWeightBoneSlotIndex); N(revWeightValueFieldCandidates);
-    N(revWeightIndexFieldCandidates); N(revRawWeightPairedFieldClusters); N(revRawWeightComponentShellAllObjects);
-    N(revRawWeightComponentShellDefaultObjects); N(revRawWeightComponentShellValueFields);
-    N(revRawWeightComponentShellIndexFields); N(revRawWeightComponentShellBothFields);
-    N(revRawWeightComponentShellInfluenceSlots); N(revRawWeightComponentShellBoneCandidateItems);
-    N(revRawWeightComponentShellBoneCandidateSlots); N(revRawWeightComponentShellBoneCandidateResolvedSlots);
-    N(revRawWeightComponentShellBoneCandidateUnresolvedSlots); N(revRawWeightComponentShellBoneCandidateMaxSlotIndex);
-    T(revRawWeightComponentShellBoneCandidateSample);
-    N(revRawWeightComponentShellAllParentIds); N(revRawWeightComponentShellAllResolvedParents);
-    N(revRawWeightComponentShellAllUniqueTypedParents); N(revRawWeightComponentShellAllTypedParentOwnerLists);
-    N(revRawWeightComponentShellAllTypedParentOwnerListCoveredParents);
-    N(revRawWeightComponentShellAllTypedParentOwnerListMissingParents);
-    N(revRawWeightComponentShellAllTypedParentOwnerListExtraRefs);
-    T(revRawWeightComponentShellAllTypedParentTypes); T(revRawWeightComponentShellDefaultParentSample);
-    N(revRawWeightComponentShellObjects); N(revRawWeightComponentShellParentIds);
-    N(revRawWeightComponentShellResolvedParents); N(revRawWeightComponentShellComponentParents);
-    N(revRawWeightComponentShellAmbiguousParentIds); N(revRawWeightComponentShellMaxParentHeaderHits);
-    N(revRawWeightComponentShellParentOwnerIds); N(revRawWeightComponentShellDistinctParentOwnerIds);
-    N(revRawWeightComponentShellAmbiguousParentOwnerIds); N(revRawWeightComponentShellMaxParentOwnerHeaderHits);
-    N(revRawWeightComponentShellUniqueTypedParents); N(revRawWeightComponentShellTypedParentOwnerIds);
-    N(revRawWeightComponentShellDistinctTypedParentOwnerIds); N(revRawWeightComponentShellTypedParentOwnerLists);
-    N(revRawWeightComponentShellTypedParentOwnerListRefs);
-    N(revRawWeightComponentShellTypedParentOwnerListCoveredParents);
-    N(revRawWeightComponentShellTypedParentOwnerListMissingParents);
-    N(revRawWeightComponentShellTypedParentOwnerListExtraRefs);
-    N(revRawWeightComponentShellTypedParentOwnerListResolvedRefs);
-    N(revRawWeightComponentShellTypedParentOwnerListResolvedExtraRefs);
-    N(revRawWeightComponentShellTypedParentOwnerListSampledCandidateEntries);
-    N(revRawWeightComponentShellTypedParentOwnerListSampledCandidateEntryExtraRefs);
-    N(revRawWeightComponentShellTypedParentOwnerListSampledCandidateEntryMissingExtraRefs);
-    T(revRawWeightComponentShellParentTypes); T(revRawWeightComponentShellParentOwnerTypes);
-    T(revRawWeightComponentShellTypedParentTypes); T(revRawWeightComponentShellTypedParentOwnerListRefTypes);
-    T(revRawWeightComponentShellTypedParentOwnerListCoveredParentTypes);
-    T(revRawWeightComponentShellTypedParentOwnerListCoveredParentSample);
-    T(revRawWeightComponentShellTypedParentOwnerListCoveredParentRanges);
-    T(revRawWeightComponentShellTypedParentOwnerListExtraRefTypes);
-    T(revRawWeightComponentShellTypedParentOwnerListExtraRefSample);
-    T(revRawWeightComponentShellTypedParentOwnerListExtraRefRanges); T(revRawWeightComponentShellParentSample);
-    N(revRawWeightComponentLikeClusters); N(revRawWeightComponentNonLegacyClusters);
-    N(revRawWeightComponentIndexOnlyClusters); N(revRawWeightComponentBothFieldClusters);
-    N(revRawWeightComponentShellClusters); N(revRawWeightPostRelationFieldClusters);
-    N(revRawWeightLegacyGeometryClusters); N(revRawWeightLegacyGeometryXyPairClusters);
-    N(revRawWeightLegacyGeometryUvPairClusters); N(revRawWeightLegacyGeometryXyuvPairClusters);
-    N(revRawWeightLegacyGeometryNamedComponentClusters); N(revRawWeightLegacyGeometryStrictObjects);
-    T(revRawWeightLegacyGeometryStrictObjectTypes);
-    N(revRawWeightLegacyGeometryStrictReferencedObjects); N(revRawWeightLegacyGeometryStrictNoRefObjects);
-    N(revRawWeightLegacyGeometryStrictPathRefObjects); N(revRawWeightLegacyGeometryStrictComponentRefObjects);
-    N(revRawWeightLegacyGeometryStrictMixedRefObjects); N(revRawWeightLegacyGeometryStrictParentIds);
-    N(revRawWeightLegacyGeometryStrictResolvedParents);
-    T(revRawWeightLegacyGeometryStrictParentTypes); T(revRawWeightLegacyGeometryStrictParentSample);
-    N(revRawWeightLegacyGeometryStrictFieldRefs); N(revRawWeightLegacyGeometryStrictResolvedFieldRefs);
-    N(revRawWeightLegacyGeometryStrictPathFieldRefs); N(revRawWeightLegacyGeometryStrictComponentFieldRefs);
-    T(revRawWeightLegacyGeometryStrictFieldRefKeys); T(revRawWeightLegacyGeometryStrictFieldRefTypes);
-    T(revRawWeightLegacyGeometryStrictFieldRefSample); T(revRawWeightLegacyGeometryStrictObjectSignatures);
-    T(revRawWeightLegacyGeometryStrictReferencedObjectSignatures);
-    T(revRawWeightLegacyGeometryStrictNoRefObjectSignatures); T(revRawWeightLegacyGeometryStrictObjectSample);
-    T(revRawWeightLegacyGeometryStrictReferencedObjectSample); T(revRawWeightLegacyGeometryStrictNoRefObjectSample);
-    T(revRawWeightClusterSample);
-    N(revDecodedWeightValueFields); N(revDecodedWeightIndexFields); N(revDecodedShortWeightIndexFields);
-    N(revDecodedShortWeightIndexTwoFields); N(revWeightItemCount);
-    o.revFlag("revWeightItemLimitHit", w.revWeightItemLimitHit);
-    N(revExplicitWeightInfluenceItems);
-    o.revText("revExplicitWeightBoneSlotHistogram",
-              [&] { return weightBoneSlotHistogramString(w.revExplicitWeightBoneSlotHistogram); });
-    o.revText("revWeightUnresolvedBoneSlotHistogram",
-              [&] { return weightBoneSlotHistogramString(w.revWeightUnresolvedBoneSlotHistogram); });
-    o.revText("revWeightUnresolvedBoneGroupHistogram",
-              [&] { return weightIdHistogramString(w.revWeightUnresolvedBoneGroupHistogram); });
-    o.revText("revWeightMissingTendonGroupMeshOwnerHistogram",
-              [&] { return weightIdHistogramString(w.revWeightMissingTendonGroupMeshOwnerHistogram); });
-    N(revTendonParentIdFields); N(revTendonBoneIdFields); N(revTendonBoneNameFields);
-    o.revText("revTendonBoneIdSample", [&] { return joinUint64Values(w.revTendonBoneIdSample, 16); });
-    o.revText("revTendonBoneNameSample", [&] { return joinStringValues(w.revTendonBoneNameSample, 16); });
-    N(revTendonOrderGroupCount);
-    o.revText("revTendonOrderGroups", [&] { return tendonOrderGroupsText(w.revTendonOrderGroups); });
-#undef N
-#undef T
-#undef TAGS
+    rp::visitRevWeightProbeReportFields<rp::RevWeightReportPlace::mesh>(
+        w, [&o](const char* key, const auto& field) { writeWeightMember(o, key, field); });
     o.revNumber("revRuntimeLikeSkinRecords", run.tallies.skins);
     o.revNumber("revRuntimeLikeTendonRecords", run.tallies.tendons);
     out << '}';

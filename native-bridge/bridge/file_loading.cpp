@@ -164,7 +164,7 @@ jobjectArray getAnimationNames(JNIEnv* env, jstring path) {
         const rive::LinearAnimation* animation = artboard->animation(static_cast<size_t>(i));
         if (animation == nullptr)
             continue;
-        jstring name = env->NewStringUTF(animation->name().c_str());
+        jstring name = newJavaString(env, animation->name());
         if (name == nullptr)
             return nullptr;
         env->SetObjectArrayElement(names, i, name);

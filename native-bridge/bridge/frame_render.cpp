@@ -2,6 +2,7 @@
 
 #ifndef KELVARA_CG_RENDER_PATH
 
+#include "gl_proc_lookup.hpp"
 #include "playback.hpp"
 #include "rive/gl/gl_functions.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
@@ -9,8 +10,6 @@
 #include "rive/renderer/rive_renderer.hpp"
 
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -39,6 +38,17 @@ void rebuildTarget(RiveContext* context, jint width, jint height) {
     context->height = height;
 }
 
+// The largest texture side of the current GL context; 0 when no context is
+// current (the dispatch then leaves the value untouched).
+GLint maxTextureSize() {
+    static const auto getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(gl_get_proc("glGetIntegerv"));
+    if (getIntegerv == nullptr)
+        return 0;
+    GLint size = 0;
+    getIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
 } // namespace
 
 jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
@@ -48,6 +58,11 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
         return nullptr;
     if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
+        return nullptr;
+    // A frame the GL context cannot hold (or no context at all) would only
+    // allocate gigabytes to read back nothing.
+    const GLint maxSide = maxTextureSize();
+    if (width > maxSide || height > maxSide)
         return nullptr;
 
     const float step = advanceDelta(handle);
@@ -89,26 +104,22 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height), 0);
-    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Flush();
-
     jbyteArray result = env->NewByteArray(width * height * 4);
     if (result == nullptr)
         return nullptr;
-    jbyte* out = env->GetByteArrayElements(result, nullptr);
+    // The texture holds the frame top row first, as the result does, so the
+    // pixels are read straight into the Java array.
+    void* out = env->GetPrimitiveArrayCritical(result, nullptr);
     if (out == nullptr)
         return nullptr;
-    // GL rows are bottom first; the result's are top first.
-    for (jint y = 0; y < height; ++y) {
-        std::memcpy(out + static_cast<std::size_t>(y) * rowBytes,
-                    pixels.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
-    }
-    env->ReleaseByteArrayElements(result, out, 0);
+    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    env->ReleasePrimitiveArrayCritical(result, out, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Flush();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "jni_support.hpp"
 
+#include "rive_preview/modified_utf8.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +23,15 @@ std::string toStdString(JNIEnv* env, jstring text) {
     return bytes;
 }
 
+jstring newJavaString(JNIEnv* env, const std::string& text) {
+    return env->NewStringUTF(quorlin::rive_preview::toModifiedUtf8(text).c_str());
+}
+
 void throwJavaException(JNIEnv* env, const char* className, const char* message) {
     jclass type = env->FindClass(className);
     if (type == nullptr)
         return;
-    env->ThrowNew(type, message);
+    env->ThrowNew(type, quorlin::rive_preview::toModifiedUtf8(message).c_str());
     env->DeleteLocalRef(type);
 }
 

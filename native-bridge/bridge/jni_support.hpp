@@ -10,6 +10,10 @@
 // The bytes of a Java string (modified UTF-8, unchanged); null gives "".
 std::string toStdString(JNIEnv* env, jstring text);
 
+// A new Java string of text, made valid modified UTF-8 first (U+FFFD for
+// bytes that form no character), so the JVM never shortens or misreads it.
+jstring newJavaString(JNIEnv* env, const std::string& text);
+
 // Raises a Java exception of the given class; the caller then returns its
 // failure value at once. A failed class lookup leaves its own error pending.
 void throwJavaException(JNIEnv* env, const char* className, const char* message);

@@ -7,6 +7,7 @@
 #include "deep_inspect_entry.hpp"
 #include "file_loading.hpp"
 #include "frame_render.hpp"
+#include "handle_registry.hpp"
 #include "inspection_reports.hpp"
 #include "jni_support.hpp"
 #include "playback.hpp"
@@ -19,12 +20,19 @@
 
 namespace {
 
+// A handle that is not live for its kind (destroyed, never made, or of the
+// other kind) reads as no object at all.
 RiveContext* contextFrom(jlong handle) {
-    return handleFrom<RiveContext>(handle);
+    return isLiveHandle(HandleKind::context, handle) ? handleFrom<RiveContext>(handle) : nullptr;
 }
 
 RiveFileHandle* fileFrom(jlong handle) {
-    return handleFrom<RiveFileHandle>(handle);
+    return isLiveHandle(HandleKind::file, handle) ? handleFrom<RiveFileHandle>(handle) : nullptr;
+}
+
+jlong registered(HandleKind kind, void* object) {
+    registerHandle(kind, object);
+    return toHandle(object);
 }
 
 } // namespace
@@ -34,30 +42,38 @@ extern "C" {
 // Context and file lifecycle.
 
 KELVARA_JNI(jlong, createContext)(JNIEnv* env, jobject) {
-    return guardedCall(jlong{0}, [&] { return toHandle(createContext(env)); });
+    return guardedCall(jlong{0}, [&] { return registered(HandleKind::context, createContext(env)); });
 }
 
 KELVARA_JNI(void, destroyContext)(JNIEnv*, jobject, jlong context) {
-    guardedCall([&] { destroyContext(contextFrom(context)); });
+    guardedCall([&] {
+        if (unregisterHandle(HandleKind::context, context))
+            destroyContext(handleFrom<RiveContext>(context));
+    });
 }
 
 KELVARA_JNI(jlong, loadFile)(JNIEnv* env, jobject, jlong context, jstring path) {
-    return guardedCall(jlong{0}, [&] { return toHandle(loadFile(env, contextFrom(context), path)); });
+    return guardedCall(jlong{0},
+                       [&] { return registered(HandleKind::file, loadFile(env, contextFrom(context), path)); });
 }
 
 KELVARA_JNI(jlong, loadFileWithAssets)
 (JNIEnv* env, jobject, jlong context, jstring path, jobjectArray assetNames, jobjectArray assetBytes) {
     return guardedCall(jlong{0}, [&] {
-        return toHandle(loadFileWithAssets(env, contextFrom(context), path, assetNames, assetBytes));
+        return registered(HandleKind::file,
+                          loadFileWithAssets(env, contextFrom(context), path, assetNames, assetBytes));
     });
 }
 
 KELVARA_JNI(jlong, loadFileForInspector)(JNIEnv* env, jobject, jstring path) {
-    return guardedCall(jlong{0}, [&] { return toHandle(loadFileForInspector(env, path)); });
+    return guardedCall(jlong{0}, [&] { return registered(HandleKind::file, loadFileForInspector(env, path)); });
 }
 
 KELVARA_JNI(void, destroyFile)(JNIEnv*, jobject, jlong file) {
-    guardedCall([&] { destroyFile(fileFrom(file)); });
+    guardedCall([&] {
+        if (unregisterHandle(HandleKind::file, file))
+            destroyFile(handleFrom<RiveFileHandle>(file));
+    });
 }
 
 KELVARA_JNI(jobjectArray, getAnimationNames)(JNIEnv* env, jobject, jstring path) {
@@ -310,7 +326,7 @@ KELVARA_JNI(jstring, debugPointerHitJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jfloat x, jfloat y) {
     return guardedCall(jstring{nullptr}, [&] {
         const std::string report = debugPointerHitReport(fileFrom(file), artboard, stateMachine, x, y);
-        return env->NewStringUTF(report.c_str());
+        return newJavaString(env, report);
     });
 }
 

@@ -20,5 +20,5 @@ jstring getMeshOverlayJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, j
     }
     const std::string json =
         quorlin::tessivo::buildRuntimeMeshOverlayJson(handle->artboard.get(), artboard, viewWidth, viewHeight);
-    return env->NewStringUTF(json.c_str());
+    return newJavaString(env, json);
 }

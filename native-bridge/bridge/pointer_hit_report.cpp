@@ -1,5 +1,7 @@
 #include "pointer_hit_report.hpp"
 
+#include "rive_preview/json_numbers.hpp"
+
 #include "playback.hpp"
 #include "report_text.hpp"
 
@@ -13,6 +15,7 @@
 
 #include <cstddef>
 #include <sstream>
+#include <unordered_map>
 
 namespace {
 
@@ -36,20 +39,27 @@ const char* targetKind(const rive::Core* target) {
     return "Core";
 }
 
+// Whether each shape's fill holds the report's point, tested once per shape:
+// many listeners over one tree would otherwise test every shape again.
+using ShapeHits = std::unordered_map<const rive::Component*, bool>;
+
 // Counts the shapes at and below component, and those whose fill holds the
 // point (artboard world space).
 void collectShapeHitSummary(rive::Artboard& artboard, const rive::Component* component, const rive::Vec2D& point,
-                            int& shapes, int& hits, int depth) {
+                            int& shapes, int& hits, int depth, ShapeHits& tested) {
     if (component == nullptr || depth >= kShapeDepthLimit)
         return;
     if (component->is<rive::Shape>()) {
         ++shapes;
-        if (artboard.hitTest(component, point.x, point.y))
+        auto known = tested.find(component);
+        if (known == tested.end())
+            known = tested.emplace(component, artboard.hitTest(component, point.x, point.y)).first;
+        if (known->second)
             ++hits;
     }
     if (component->is<rive::ContainerComponent>()) {
         component->as<rive::ContainerComponent>()->forEachChild([&](const rive::Component* child) {
-            collectShapeHitSummary(artboard, child, point, shapes, hits, depth + 1);
+            collectShapeHitSummary(artboard, child, point, shapes, hits, depth + 1, tested);
             return true;
         });
     }
@@ -81,7 +91,7 @@ void writeScan(std::ostringstream& out, const rive::StateMachineInstance& machin
 }
 
 void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive::StateMachineListener* listener,
-                   std::size_t index, float x, float y) {
+                   std::size_t index, float x, float y, ShapeHits& tested) {
     out << "{\"index\":" << index;
     if (listener == nullptr) {
         out << ",\"status\":\"null\"}";
@@ -101,7 +111,7 @@ void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive
     if (target != nullptr && target->is<rive::Component>()) {
         int shapes = 0;
         int hits = 0;
-        collectShapeHitSummary(artboard, target->as<rive::Component>(), rive::Vec2D(x, y), shapes, hits, 0);
+        collectShapeHitSummary(artboard, target->as<rive::Component>(), rive::Vec2D(x, y), shapes, hits, 0, tested);
         out << ",\"targetShapeCount\":" << shapes << ",\"targetShapeHitCount\":" << hits;
     }
     if (target != nullptr && target->is<rive::Shape>())
@@ -113,6 +123,8 @@ void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive
 
 std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y) {
     std::ostringstream out;
+    // JSON has no NaN or infinity: such values are written as null.
+    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
     out << "{\"artboardIndex\":" << artboard << ",\"stateMachineIndex\":" << stateMachine
         << ",\"x\":" << static_cast<double>(x) << ",\"y\":" << static_cast<double>(y);
     if (handle == nullptr || !switchArtboard(handle, artboard) || handle->artboard == nullptr) {
@@ -143,10 +155,11 @@ std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint st
         << ",\"stateMachineHitTest\":" << boolText(machine.hitTest(x, y)) << ",\"scan\":";
     writeScan(out, machine, x, y);
     out << ",\"listenerCount\":" << definition.listenerCount() << ",\"listeners\":[";
+    ShapeHits tested;
     for (std::size_t j = 0; j < definition.listenerCount(); ++j) {
         if (j > 0)
             out << ',';
-        writeListener(out, instance, definition.listener(j), j, x, y);
+        writeListener(out, instance, definition.listener(j), j, x, y, tested);
     }
     out << "]}";
     return out.str();

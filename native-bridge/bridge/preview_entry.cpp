@@ -42,5 +42,5 @@ jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePat
         request.resourceSourcePath = toStdString(env, resourceSourcePath);
         return PreviewPipeline().buildPreview(request);
     });
-    return env->NewStringUTF(text.c_str());
+    return newJavaString(env, text);
 }

@@ -2,10 +2,13 @@
 
 #ifndef KELVARA_CG_RENDER_PATH
 
+#include "frame_renderer_choice.hpp"
 #include "gl_proc_lookup.hpp"
 #include "jni_support.hpp"
 #include "rive/gl/gl_loader.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
+
+#include <cstdlib>
 
 RiveContext* createContext(JNIEnv* env) {
     const int loaded = rive::gl::gladLoadCustomLoader(gl_get_proc);
@@ -13,7 +16,9 @@ RiveContext* createContext(JNIEnv* env) {
     rive_native_log("RiveBridge: gladLoadCustomLoader=%d\n", loaded);
 
     auto context = std::make_unique<RiveContext>();
-    context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext({});
+    rive::gpu::RenderContextGLImpl::ContextOptions options;
+    options.frameRenderer = frameRendererFromSetting(std::getenv(kRendererVariable));
+    context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext(options);
     if (context->renderContext == nullptr) {
         throwRuntimeException(env, "RenderContextGLImpl::MakeContext() failed");
         return nullptr;

@@ -1,5 +1,7 @@
 #include "skeleton_motion_export.hpp"
 
+#include "rive_preview/json_numbers.hpp"
+
 #include "inspector_asset_loader.hpp"
 #include "jni_support.hpp"
 #include "report_text.hpp"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -35,6 +38,10 @@ namespace {
 constexpr float maxSampleFps = 120.0f;
 constexpr float minPlaybackSpeed = 0.001f;
 constexpr std::uint32_t maxFrameCount = 10000;
+// The largest document made: a bigger one would cost gigabytes of memory
+// here and in the JVM (a Java string cannot even hold more than 2^31 chars).
+constexpr std::size_t maxDocumentBytes = std::size_t{256} << 20;
+constexpr const char* kTooLarge = "Skeleton motion export exceeds 256 MiB";
 // Advance flags of the pose passes: nested, animate, root.
 constexpr std::uint32_t poseAdvanceFlags = 0x0b;
 
@@ -275,12 +282,19 @@ void writeFrameJson(std::ostringstream& out, rive::ArtboardInstance& artboard,
     out << "]}";
 }
 
-std::string motionDocument(const std::string& path, std::size_t sizeBytes, const std::string& generatorVersion,
+bool overLimit(std::ostringstream& out) {
+    return static_cast<std::size_t>(out.tellp()) > maxDocumentBytes;
+}
+
+// The document; nothing when it would exceed maxDocumentBytes.
+std::optional<std::string> motionDocument(const std::string& path, std::size_t sizeBytes, const std::string& generatorVersion,
                            int artboardIndex, rive::ArtboardInstance& artboard, int animationIndex,
                            rive::LinearAnimationInstance& instance, const SkeletonHierarchy& skeleton,
                            const MotionSampling& sampling) {
     std::ostringstream out;
     out.precision(7);
+    // The schema types these members as numbers: NaN and infinities are written as 0.
+    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::zero);
     out << "{\"schemaVersion\":\"quorlin-motion-v1\",\"kind\":\"quorlin.motion.skeleton\","
            "\"generator\":{\"name\":\"Lumarist\",\"version\":";
     jsonString(out, generatorVersion);
@@ -327,11 +341,15 @@ std::string motionDocument(const std::string& path, std::size_t sizeBytes, const
            "\"origin\":\"riveArtboard\",\"yAxis\":\"down\","
            "\"screenCoordinates\":\"not included in v1 primary frames\"},\"skeleton\":";
     writeSkeletonJson(out, artboard, skeleton);
+    if (overLimit(out))
+        return std::nullopt;
     out << ",\"frames\":[";
     for (std::uint32_t i = 0; i < sampling.frameCount; ++i) {
         if (i != 0)
             out << ',';
         writeFrameJson(out, artboard, instance, skeleton, motionSampleTime(sampling, i), i);
+        if (overLimit(out))
+            return std::nullopt;
     }
     out << "]}";
     return out.str();
@@ -404,6 +422,7 @@ SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard) {
         skeleton.bones.push_back(std::move(entry));
     }
     const std::size_t count = skeleton.bones.size();
+    std::size_t pathBytes = 0;
     std::unordered_map<int, int> parentOf;
     std::map<int, std::vector<int>> childrenOf;
     for (SkeletonBone& entry : skeleton.bones) {
@@ -442,6 +461,13 @@ SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard) {
                 entry.path += '/';
             entry.path += effectiveBoneName(&artboard, *it);
         }
+        // Paths grow with the square of a chain's depth: stop once they alone
+        // would pass the document limit.
+        pathBytes += entry.path.size();
+        if (pathBytes > maxDocumentBytes) {
+            skeleton.oversized = true;
+            return skeleton;
+        }
     }
     return skeleton;
 }
@@ -479,12 +505,17 @@ SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboa
     instance->updateComponents();
 
     const SkeletonHierarchy skeleton = collectSkeleton(*instance);
+    if (skeleton.oversized)
+        return failed(kTooLarge);
     const MotionSampling sampling =
         motionSampling(playhead->durationSeconds(), playhead->startTime(), sampleFps, playbackSpeed);
 
+    std::optional<std::string> document = motionDocument(rivPath, bytes.size(), generatorVersion, artboard, *instance,
+                                                         animation, *playhead, skeleton, sampling);
+    if (!document)
+        return failed(kTooLarge);
     SkeletonMotionExport exported;
-    exported.json = motionDocument(rivPath, bytes.size(), generatorVersion, artboard, *instance, animation, *playhead,
-                                   skeleton, sampling);
+    exported.json = std::move(*document);
     // The playhead goes before the artboard it points at.
     playhead.reset();
     instance.reset();
@@ -501,5 +532,5 @@ jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, ji
         throwRuntimeException(env, exported.failure);
         return nullptr;
     }
-    return env->NewStringUTF(exported.json.c_str());
+    return newJavaString(env, exported.json);
 }

@@ -62,6 +62,7 @@ struct SkeletonBone {
 struct SkeletonHierarchy {
     std::vector<SkeletonBone> bones;
     std::vector<int> rootIds; // ascending
+    bool oversized = false; // the bone paths alone pass the document limit; the rest is incomplete
 };
 
 SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard);

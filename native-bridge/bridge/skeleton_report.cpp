@@ -1,5 +1,7 @@
 #include "skeleton_report.hpp"
 
+#include "rive_preview/json_numbers.hpp"
+
 #include "jni_support.hpp"
 #include "playback.hpp"
 #include "report_text.hpp"
@@ -82,6 +84,8 @@ std::string reportText(rive::ArtboardInstance& artboard, int artboardIndex, int 
         map.origin = rive::Vec2D(artboard.width() * artboard.originX(), artboard.height() * artboard.originY());
 
     std::ostringstream out;
+    // JSON has no NaN or infinity: such values are written as null.
+    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
     out << "{\"artboardIndex\":" << artboardIndex << ",\"artboardName\":";
     jsonString(out, artboard.name());
     out << ",\"width\":" << static_cast<double>(viewW) << ",\"height\":" << static_cast<double>(viewH)
@@ -124,5 +128,5 @@ jstring getSkeletonJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint
         throwRuntimeException(env, report.error);
         return nullptr;
     }
-    return env->NewStringUTF(report.json.c_str());
+    return newJavaString(env, report.json);
 }

@@ -1,5 +1,7 @@
 #include "state_machine_graph_report.hpp"
 
+#include "rive_preview/json_numbers.hpp"
+
 #include "jni_support.hpp"
 #include "report_text.hpp"
 
@@ -219,6 +221,8 @@ void writeStateMachineLayerJson(std::ostringstream& out, const rive::Artboard& a
 std::string stateMachineGraphText(const rive::Artboard& artboard, const rive::StateMachine& machine,
                                   int artboardIndex, int stateMachineIndex) {
     std::ostringstream out;
+    // JSON has no NaN or infinity: such values are written as null.
+    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
     out << "{\"artboardIndex\":" << artboardIndex << ",\"stateMachineIndex\":" << stateMachineIndex
         << ",\"stateMachineName\":";
     jsonString(out, machine.name());
@@ -253,5 +257,5 @@ jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artbo
         throwRuntimeException(env, invalidStateMachine);
         return nullptr;
     }
-    return env->NewStringUTF(report->c_str());
+    return newJavaString(env, *report);
 }

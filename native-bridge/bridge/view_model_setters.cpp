@@ -1,4 +1,5 @@
 #include "view_model_setters.hpp"
+#include "jni_support.hpp"
 
 #include "playback.hpp"
 #include "rive/nested_artboard.hpp"
@@ -239,5 +240,5 @@ jboolean fireViewModelTrigger(JNIEnv* env, RiveFileHandle* handle, jstring path)
 }
 
 jstring getLastViewModelApplyError(JNIEnv* env, RiveFileHandle* handle) {
-    return env->NewStringUTF(handle == nullptr ? "" : handle->lastViewModelApplyError.c_str());
+    return newJavaString(env, handle == nullptr ? std::string() : handle->lastViewModelApplyError);
 }

@@ -12,11 +12,13 @@ namespace quorlin::rive_preview {
 // failure is an error entry in the caller's Diagnostics and a false result.
 class FileIo {
 public:
+    // Regular files only: a directory, device or FIFO fails as unreadable.
     static bool readAllBytes(const std::string& path, std::vector<std::uint8_t>& out, Diagnostics& diagnostics);
     // Creates missing parent directories.
     static bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                               Diagnostics& diagnostics);
-    // Writes `<path>.tmp` and renames it over the target; on failure the old
+    // Writes `<path>.tmp` as a new file (whatever held that name is unlinked,
+    // never written through) and renames it over the target; on failure the old
     // target is left as it was and the temporary file is removed.
     static bool writeAllBytesAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                     Diagnostics& diagnostics);

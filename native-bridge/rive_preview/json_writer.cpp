@@ -1,17 +1,23 @@
 #include "rive_preview/json_writer.hpp"
 
+#include "rive_preview/modified_utf8.hpp"
+
 #include <sstream>
 
 namespace quorlin::rive_preview {
 
 // Named escapes for tab, newline, carriage return, quote and backslash; every
-// other control byte as \u00XX so the text is always valid JSON. Bytes of
-// 0x80 and above pass as they are.
+// other control character (U+0000 included) as \u00XX, so the text is always
+// valid JSON. Other text passes as valid modified UTF-8: a byte that is no
+// part of a well-formed character becomes U+FFFD, so the JVM reads the
+// string whole.
 std::string escapeJson(const std::string& text) {
     static const char* const kHex = "0123456789abcdef";
+    const std::string valid = toModifiedUtf8(text);
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const char c = valid[i];
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
             case '\t':
@@ -30,7 +36,11 @@ std::string escapeJson(const std::string& text) {
                 out += "\\\\";
                 break;
             default:
-                if (byte < 0x20) {
+                if (byte == 0xC0) {
+                    // The only C0 left is modified UTF-8's U+0000 (C0 80).
+                    out += "\\u0000";
+                    ++i;
+                } else if (byte < 0x20) {
                     out += "\\u00";
                     out += kHex[byte >> 4];
                     out += kHex[byte & 0xF];

@@ -37,6 +37,20 @@ const char* levelText(LogLevel level) {
 
 } // namespace
 
+std::string logTimeStamp(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    char stamp[32] = {0};
+    if (localTime(seconds, local)) {
+        std::strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &local);
+    }
+    char fraction[8] = {0};
+    std::snprintf(fraction, sizeof(fraction), "%03d", static_cast<int>(millis < 0 ? millis + 1000 : millis));
+    return std::string(stamp) + '.' + fraction;
+}
+
 std::mutex& Logger::mutex() {
     static std::mutex instance;
     return instance;
@@ -94,19 +108,7 @@ void Logger::log(LogLevel level, const std::string& component, const std::string
     const auto& file = fileStorage();
     std::ostream& out = (file && file->is_open()) ? static_cast<std::ostream&>(*file) : std::cerr;
 
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    char stamp[32] = {0};
-    if (localTime(seconds, local)) {
-        std::strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &local);
-    }
-    char fraction[8] = {0};
-    std::snprintf(fraction, sizeof(fraction), "%03d", static_cast<int>(millis < 0 ? millis + 1000 : millis));
-
-    out << stamp << '.' << fraction << " [" << levelText(level) << "] " << component << "::" << operation << " - "
+    out << logTimeStamp(std::chrono::system_clock::now()) << " [" << levelText(level) << "] " << component << "::" << operation << " - "
         << message << '\n';
     out.flush();
 }

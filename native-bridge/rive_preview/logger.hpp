@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,11 @@ enum class LogLevel : std::int32_t {
     error = 4,
     off = 5,
 };
+
+// The time stamp of a log line: local date and time, then "." and the
+// milliseconds within the second as three digits ("2024-05-01 13:02:07.005");
+// the date and time stay empty when the local-time conversion fails.
+std::string logTimeStamp(std::chrono::system_clock::time_point time);
 
 // Process-wide text log: one line per call, to standard error or to a file
 // opened for appending. All state sits behind one mutex. Level texts are

@@ -6,71 +6,27 @@ namespace quorlin::rive_preview {
 
 using S = RevKeyFrameProbeSummary;
 
+namespace {
+
+void addReportField(std::vector<RevKeyFrameProbeReportField>& fields, const char* key, std::uint64_t S::*member) {
+    if (key != nullptr) {
+        fields.push_back({key, member});
+    }
+}
+
+// Flags are never printed.
+void addReportField(std::vector<RevKeyFrameProbeReportField>&, const char*, bool S::*) {}
+
+} // namespace
+
 const std::vector<RevKeyFrameProbeReportField>& revKeyFrameProbeReportFields() {
-    static const std::vector<RevKeyFrameProbeReportField> kFields = {
-        {"revTimelineAnimationBlocks", &S::revTimelineAnimationBlocks},
-        {"revRawLengthCodedKeyedObjects", &S::revRawLengthCodedKeyedObjects},
-        {"revRawLengthCodedKeyedProperties", &S::revRawLengthCodedKeyedProperties},
-        {"revRawUniqueAnimationRefsFromKeyedObjects", &S::revRawUniqueAnimationRefsFromKeyedObjects},
-        {"revRawKeyedObjectsWithKnownAnimation", &S::revRawKeyedObjectsWithKnownAnimation},
-        {"revRawKeyedObjectsWithUnknownAnimation", &S::revRawKeyedObjectsWithUnknownAnimation},
-        {"revRawKnownAnimationKeyedObjectsHeaderLt4", &S::revRawKnownAnimationKeyedObjectsHeaderLt4},
-        {"revRawKnownAnimationKeyedObjectsHeader4", &S::revRawKnownAnimationKeyedObjectsHeader4},
-        {"revRawKnownAnimationKeyedObjectsHeader5To8", &S::revRawKnownAnimationKeyedObjectsHeader5To8},
-        {"revRawKnownAnimationKeyedObjectsHeader9To12", &S::revRawKnownAnimationKeyedObjectsHeader9To12},
-        {"revRawKnownAnimationKeyedObjectsHeaderGt12", &S::revRawKnownAnimationKeyedObjectsHeaderGt12},
-        {"revRawKeyedPropertiesWithKnownKeyedObject", &S::revRawKeyedPropertiesWithKnownKeyedObject},
-        {"revRawKeyedPropertiesWithUnknownKeyedObject", &S::revRawKeyedPropertiesWithUnknownKeyedObject},
-        {"revRawUniqueAnimationRefsFromPropertyReferencedKeyedObjects",
-         &S::revRawUniqueAnimationRefsFromPropertyReferencedKeyedObjects},
-        {"revRawKeyedPropertyRefsHeaderLt4", &S::revRawKeyedPropertyRefsHeaderLt4},
-        {"revRawKeyedPropertyRefsHeader4", &S::revRawKeyedPropertyRefsHeader4},
-        {"revRawKeyedPropertyRefsHeader5To8", &S::revRawKeyedPropertyRefsHeader5To8},
-        {"revRawKeyedPropertyRefsHeader9To12", &S::revRawKeyedPropertyRefsHeader9To12},
-        {"revRawKeyedPropertyRefsHeaderGt12", &S::revRawKeyedPropertyRefsHeaderGt12},
-        {"revRawUniqueKeyedObjectRefsFromPropertiesHeaderLt4", &S::revRawUniqueKeyedObjectRefsFromPropertiesHeaderLt4},
-        {"revRawUniqueKeyedObjectRefsFromPropertiesHeader4", &S::revRawUniqueKeyedObjectRefsFromPropertiesHeader4},
-        {"revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8",
-         &S::revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8},
-        {"revRawUniqueKeyedObjectRefsFromPropertiesHeader9To12",
-         &S::revRawUniqueKeyedObjectRefsFromPropertiesHeader9To12},
-        {"revRawUniqueKeyedObjectRefsFromPropertiesHeaderGt12",
-         &S::revRawUniqueKeyedObjectRefsFromPropertiesHeaderGt12},
-        {"revTimelineKeyedObjectBlocks", &S::revTimelineKeyedObjectBlocks},
-        {"revTimelineKeyedPropertyBlocks", &S::revTimelineKeyedPropertyBlocks},
-        {"revLengthCodedFieldCandidates", &S::revLengthCodedFieldCandidates},
-        {"revLengthCodedCandidatesInsideRawBlocks", &S::revLengthCodedCandidatesInsideRawBlocks},
-        {"revAcceptedLengthCodedKeyFrames", &S::revAcceptedLengthCodedKeyFrames},
-        {"revTimelineExplicitOwnedKeyFrames", &S::revAcceptedExplicitValueKeyFrames},
-        {"revPairedShortExplicitValueKeyFrames", &S::revPairedShortExplicitValueKeyFrames},
-        {"revClosedShortExplicitValueKeyFrames", &S::revClosedShortExplicitValueKeyFrames},
-        {"revClosedNonstandardExplicitValueKeyFrames", &S::revClosedNonstandardExplicitValueKeyFrames},
-        {"revDefaultValueKeyFrames", &S::revDefaultValueKeyFrames},
-        {"revClosedShortDefaultValueKeyFrames", &S::revClosedShortDefaultValueKeyFrames},
-        {"revStandardDefaultBoolKeyFrames", &S::revStandardDefaultBoolKeyFrames},
-        {"revClosedNonstandardDefaultValueKeyFrames", &S::revClosedNonstandardDefaultValueKeyFrames},
-        {"revClosedNonstandardDefaultBoolKeyFrames", &S::revClosedNonstandardDefaultBoolKeyFrames},
-        {"revClosedNonstandardDefaultIdKeyFrames", &S::revClosedNonstandardDefaultIdKeyFrames},
-        {"revClosedNonstandardSingleFieldDefaultBoolKeyFrames",
-         &S::revClosedNonstandardSingleFieldDefaultBoolKeyFrames},
-        {"revDiscardedUnownedKeyFrames", &S::revDiscardedUnownedKeyFrames},
-        {"revTimelineOwnedKeyFrames", &S::revTimelineOwnedKeyFrames},
-        {"revTimelineUniqueAnimationRefs", &S::revTimelineUniqueAnimationRefs},
-        {"revTimelineUnreferencedNamedAnimationBlocks", &S::revTimelineUnreferencedNamedAnimationBlocks},
-        {"revTimelineUniqueKeyedObjectRefs", &S::revTimelineUniqueKeyedObjectRefs},
-        {"revTimelineAcceptedKeyedObjectRefs", &S::revTimelineAcceptedKeyedObjectRefs},
-        {"revTimelineAcceptedNonDrawTargetKeyedObjectRefs", &S::revTimelineAcceptedNonDrawTargetKeyedObjectRefs},
-        {"revTimelineAcceptedDrawTargetKeyedObjectRefs", &S::revTimelineAcceptedDrawTargetKeyedObjectRefs},
-        {"revTimelineUniqueKeyedPropertyRefs", &S::revTimelineUniqueKeyedPropertyRefs},
-        {"revTimelineDrawTargetKeyedPropertyRefs", &S::revTimelineDrawTargetKeyedPropertyRefs},
-        {"revClosedShortKeyedObjects", &S::revClosedShortKeyedObjects},
-        {"revClosedShortKeyedProperties", &S::revClosedShortKeyedProperties},
-        {"revClosedNonstandardKeyedObjects", &S::revClosedNonstandardKeyedObjects},
-        {"revClosedNonstandardKeyedProperties", &S::revClosedNonstandardKeyedProperties},
-        {"revTimelineUnresolvedProperties", &S::revTimelineUnresolvedProperties},
-        {"revTimelineUnresolvedKeyFrames", &S::revTimelineUnresolvedKeyFrames},
-        {"revSingleNameManyRawAnimationDroppedKeyFrames", &S::revSingleNameManyRawAnimationDroppedKeyFrames},
-    };
+    static const std::vector<RevKeyFrameProbeReportField> kFields = [] {
+        std::vector<RevKeyFrameProbeReportField> fields;
+#define QUORLIN_REV_KEYFRAME_PROBE_REPORT_FIELD(type, name, reportKey) addReportField(fields, reportKey, &S::name);
+        QUORLIN_REV_KEYFRAME_PROBE_SUMMARY_FIELDS(QUORLIN_REV_KEYFRAME_PROBE_REPORT_FIELD)
+#undef QUORLIN_REV_KEYFRAME_PROBE_REPORT_FIELD
+        return fields;
+    }();
     return kFields;
 }
 

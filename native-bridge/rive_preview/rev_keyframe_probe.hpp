@@ -7,72 +7,89 @@
 
 namespace quorlin::rive_preview {
 
+// The one list of the keyframe summary's fields, in record order: type, name
+// and the key under which the deep inspection report prints it (nullptr for
+// the three it does not print). The record and the report's key list expand
+// it. Groups, in order: raw animation blocks and keyed records before any
+// ownership test; closed ownership and keyframe acceptance; ownership of the
+// de-duplicated keyframes.
+#define QUORLIN_REV_KEYFRAME_PROBE_SUMMARY_FIELDS(X)                                                                 \
+    X(U64, revTimelineAnimationBlocks, "revTimelineAnimationBlocks")                                                 \
+    X(U64, revRawUniqueAnimationBlockNames, nullptr)                                                                 \
+    X(U64, revRawLengthCodedKeyedObjects, "revRawLengthCodedKeyedObjects")                                           \
+    X(U64, revRawLengthCodedKeyedProperties, "revRawLengthCodedKeyedProperties")                                     \
+    X(U64, revRawUniqueAnimationRefsFromKeyedObjects, "revRawUniqueAnimationRefsFromKeyedObjects")                   \
+    X(U64, revRawKeyedObjectsWithKnownAnimation, "revRawKeyedObjectsWithKnownAnimation")                             \
+    X(U64, revRawKeyedObjectsWithUnknownAnimation, "revRawKeyedObjectsWithUnknownAnimation")                         \
+    X(U64, revRawKnownAnimationKeyedObjectsHeaderLt4, "revRawKnownAnimationKeyedObjectsHeaderLt4")                   \
+    X(U64, revRawKnownAnimationKeyedObjectsHeader4, "revRawKnownAnimationKeyedObjectsHeader4")                       \
+    X(U64, revRawKnownAnimationKeyedObjectsHeader5To8, "revRawKnownAnimationKeyedObjectsHeader5To8")                 \
+    X(U64, revRawKnownAnimationKeyedObjectsHeader9To12, "revRawKnownAnimationKeyedObjectsHeader9To12")               \
+    X(U64, revRawKnownAnimationKeyedObjectsHeaderGt12, "revRawKnownAnimationKeyedObjectsHeaderGt12")                 \
+    X(U64, revRawKeyedPropertiesWithKnownKeyedObject, "revRawKeyedPropertiesWithKnownKeyedObject")                   \
+    X(U64, revRawKeyedPropertiesWithUnknownKeyedObject, "revRawKeyedPropertiesWithUnknownKeyedObject")               \
+    X(U64, revRawUniqueAnimationRefsFromPropertyReferencedKeyedObjects,                                              \
+      "revRawUniqueAnimationRefsFromPropertyReferencedKeyedObjects")                                                 \
+    X(U64, revRawKeyedPropertyRefsHeaderLt4, "revRawKeyedPropertyRefsHeaderLt4")                                     \
+    X(U64, revRawKeyedPropertyRefsHeader4, "revRawKeyedPropertyRefsHeader4")                                         \
+    X(U64, revRawKeyedPropertyRefsHeader5To8, "revRawKeyedPropertyRefsHeader5To8")                                   \
+    X(U64, revRawKeyedPropertyRefsHeader9To12, "revRawKeyedPropertyRefsHeader9To12")                                 \
+    X(U64, revRawKeyedPropertyRefsHeaderGt12, "revRawKeyedPropertyRefsHeaderGt12")                                   \
+    X(U64, revRawUniqueKeyedObjectRefsFromPropertiesHeaderLt4,                                                       \
+      "revRawUniqueKeyedObjectRefsFromPropertiesHeaderLt4")                                                          \
+    X(U64, revRawUniqueKeyedObjectRefsFromPropertiesHeader4, "revRawUniqueKeyedObjectRefsFromPropertiesHeader4")     \
+    X(U64, revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8,                                                      \
+      "revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8")                                                         \
+    X(U64, revRawUniqueKeyedObjectRefsFromPropertiesHeader9To12,                                                     \
+      "revRawUniqueKeyedObjectRefsFromPropertiesHeader9To12")                                                        \
+    X(U64, revRawUniqueKeyedObjectRefsFromPropertiesHeaderGt12,                                                      \
+      "revRawUniqueKeyedObjectRefsFromPropertiesHeaderGt12")                                                         \
+    X(U64, revTimelineKeyedObjectBlocks, "revTimelineKeyedObjectBlocks")                                             \
+    X(U64, revTimelineKeyedPropertyBlocks, "revTimelineKeyedPropertyBlocks")                                         \
+    X(U64, revLengthCodedFieldCandidates, "revLengthCodedFieldCandidates")                                           \
+    X(U64, revLengthCodedCandidatesInsideRawBlocks, "revLengthCodedCandidatesInsideRawBlocks")                       \
+    X(U64, revAcceptedLengthCodedKeyFrames, "revAcceptedLengthCodedKeyFrames")                                       \
+    X(U64, revAcceptedExplicitValueKeyFrames, "revTimelineExplicitOwnedKeyFrames")                                   \
+    X(U64, revPairedShortExplicitValueKeyFrames, "revPairedShortExplicitValueKeyFrames")                             \
+    X(U64, revClosedShortExplicitValueKeyFrames, "revClosedShortExplicitValueKeyFrames")                             \
+    X(U64, revClosedNonstandardExplicitValueKeyFrames, "revClosedNonstandardExplicitValueKeyFrames")                 \
+    X(U64, revDefaultValueKeyFrames, "revDefaultValueKeyFrames")                                                     \
+    X(U64, revClosedShortDefaultValueKeyFrames, "revClosedShortDefaultValueKeyFrames")                               \
+    X(U64, revStandardDefaultBoolKeyFrames, "revStandardDefaultBoolKeyFrames")                                       \
+    X(U64, revClosedNonstandardDefaultValueKeyFrames, "revClosedNonstandardDefaultValueKeyFrames")                   \
+    X(U64, revClosedNonstandardDefaultBoolKeyFrames, "revClosedNonstandardDefaultBoolKeyFrames")                     \
+    X(U64, revClosedNonstandardDefaultIdKeyFrames, "revClosedNonstandardDefaultIdKeyFrames")                         \
+    X(U64, revClosedNonstandardSingleFieldDefaultBoolKeyFrames,                                                      \
+      "revClosedNonstandardSingleFieldDefaultBoolKeyFrames")                                                         \
+    X(U64, revDiscardedUnownedKeyFrames, "revDiscardedUnownedKeyFrames")                                             \
+    X(U64, revTimelineOwnedKeyFrames, "revTimelineOwnedKeyFrames")                                                   \
+    X(U64, revTimelineOwnedKeyFramesWithKnownAnimation, nullptr)                                                     \
+    X(U64, revTimelineUniqueAnimationRefs, "revTimelineUniqueAnimationRefs")                                         \
+    X(U64, revTimelineUnreferencedNamedAnimationBlocks, "revTimelineUnreferencedNamedAnimationBlocks")               \
+    X(U64, revTimelineUniqueKeyedObjectRefs, "revTimelineUniqueKeyedObjectRefs")                                     \
+    X(U64, revTimelineAcceptedKeyedObjectRefs, "revTimelineAcceptedKeyedObjectRefs")                                 \
+    X(U64, revTimelineAcceptedNonDrawTargetKeyedObjectRefs, "revTimelineAcceptedNonDrawTargetKeyedObjectRefs")       \
+    X(U64, revTimelineAcceptedDrawTargetKeyedObjectRefs, "revTimelineAcceptedDrawTargetKeyedObjectRefs")             \
+    X(U64, revTimelineUniqueKeyedPropertyRefs, "revTimelineUniqueKeyedPropertyRefs")                                 \
+    X(U64, revTimelineDrawTargetKeyedPropertyRefs, "revTimelineDrawTargetKeyedPropertyRefs")                         \
+    X(U64, revClosedShortKeyedObjects, "revClosedShortKeyedObjects")                                                 \
+    X(U64, revClosedShortKeyedProperties, "revClosedShortKeyedProperties")                                           \
+    X(U64, revClosedNonstandardKeyedObjects, "revClosedNonstandardKeyedObjects")                                     \
+    X(U64, revClosedNonstandardKeyedProperties, "revClosedNonstandardKeyedProperties")                               \
+    X(U64, revTimelineUnresolvedProperties, "revTimelineUnresolvedProperties")                                       \
+    X(U64, revTimelineUnresolvedKeyFrames, "revTimelineUnresolvedKeyFrames")                                         \
+    X(Flag, revSingleNameManyRawAnimationDropApplied, nullptr)                                                       \
+    X(U64, revSingleNameManyRawAnimationDroppedKeyFrames, "revSingleNameManyRawAnimationDroppedKeyFrames")
+
 // Keyframe, keyed-property and keyed-object evidence recovered from the raw
 // bytes of a revision file. Header buckets: Lt4 (0-3 bytes), 4, 5To8, 9To12, Gt12.
 struct RevKeyFrameProbeSummary {
-    // Raw animation blocks and keyed records, before any ownership test.
-    std::uint64_t revTimelineAnimationBlocks = 0;
-    std::uint64_t revRawUniqueAnimationBlockNames = 0;
-    std::uint64_t revRawLengthCodedKeyedObjects = 0;
-    std::uint64_t revRawLengthCodedKeyedProperties = 0;
-    std::uint64_t revRawUniqueAnimationRefsFromKeyedObjects = 0;
-    std::uint64_t revRawKeyedObjectsWithKnownAnimation = 0;
-    std::uint64_t revRawKeyedObjectsWithUnknownAnimation = 0;
-    std::uint64_t revRawKnownAnimationKeyedObjectsHeaderLt4 = 0;
-    std::uint64_t revRawKnownAnimationKeyedObjectsHeader4 = 0;
-    std::uint64_t revRawKnownAnimationKeyedObjectsHeader5To8 = 0;
-    std::uint64_t revRawKnownAnimationKeyedObjectsHeader9To12 = 0;
-    std::uint64_t revRawKnownAnimationKeyedObjectsHeaderGt12 = 0;
-    std::uint64_t revRawKeyedPropertiesWithKnownKeyedObject = 0;
-    std::uint64_t revRawKeyedPropertiesWithUnknownKeyedObject = 0;
-    std::uint64_t revRawUniqueAnimationRefsFromPropertyReferencedKeyedObjects = 0;
-    std::uint64_t revRawKeyedPropertyRefsHeaderLt4 = 0;
-    std::uint64_t revRawKeyedPropertyRefsHeader4 = 0;
-    std::uint64_t revRawKeyedPropertyRefsHeader5To8 = 0;
-    std::uint64_t revRawKeyedPropertyRefsHeader9To12 = 0;
-    std::uint64_t revRawKeyedPropertyRefsHeaderGt12 = 0;
-    std::uint64_t revRawUniqueKeyedObjectRefsFromPropertiesHeaderLt4 = 0;
-    std::uint64_t revRawUniqueKeyedObjectRefsFromPropertiesHeader4 = 0;
-    std::uint64_t revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8 = 0;
-    std::uint64_t revRawUniqueKeyedObjectRefsFromPropertiesHeader9To12 = 0;
-    std::uint64_t revRawUniqueKeyedObjectRefsFromPropertiesHeaderGt12 = 0;
-    // Closed ownership and keyframe acceptance.
-    std::uint64_t revTimelineKeyedObjectBlocks = 0;
-    std::uint64_t revTimelineKeyedPropertyBlocks = 0;
-    std::uint64_t revLengthCodedFieldCandidates = 0;
-    std::uint64_t revLengthCodedCandidatesInsideRawBlocks = 0;
-    std::uint64_t revAcceptedLengthCodedKeyFrames = 0;
-    std::uint64_t revAcceptedExplicitValueKeyFrames = 0;
-    std::uint64_t revPairedShortExplicitValueKeyFrames = 0;
-    std::uint64_t revClosedShortExplicitValueKeyFrames = 0;
-    std::uint64_t revClosedNonstandardExplicitValueKeyFrames = 0;
-    std::uint64_t revDefaultValueKeyFrames = 0;
-    std::uint64_t revClosedShortDefaultValueKeyFrames = 0;
-    std::uint64_t revStandardDefaultBoolKeyFrames = 0;
-    std::uint64_t revClosedNonstandardDefaultValueKeyFrames = 0;
-    std::uint64_t revClosedNonstandardDefaultBoolKeyFrames = 0;
-    std::uint64_t revClosedNonstandardDefaultIdKeyFrames = 0;
-    std::uint64_t revClosedNonstandardSingleFieldDefaultBoolKeyFrames = 0;
-    // Ownership of the de-duplicated keyframes.
-    std::uint64_t revDiscardedUnownedKeyFrames = 0;
-    std::uint64_t revTimelineOwnedKeyFrames = 0;
-    std::uint64_t revTimelineOwnedKeyFramesWithKnownAnimation = 0;
-    std::uint64_t revTimelineUniqueAnimationRefs = 0;
-    std::uint64_t revTimelineUnreferencedNamedAnimationBlocks = 0;
-    std::uint64_t revTimelineUniqueKeyedObjectRefs = 0;
-    std::uint64_t revTimelineAcceptedKeyedObjectRefs = 0;
-    std::uint64_t revTimelineAcceptedNonDrawTargetKeyedObjectRefs = 0;
-    std::uint64_t revTimelineAcceptedDrawTargetKeyedObjectRefs = 0;
-    std::uint64_t revTimelineUniqueKeyedPropertyRefs = 0;
-    std::uint64_t revTimelineDrawTargetKeyedPropertyRefs = 0;
-    std::uint64_t revClosedShortKeyedObjects = 0;
-    std::uint64_t revClosedShortKeyedProperties = 0;
-    std::uint64_t revClosedNonstandardKeyedObjects = 0;
-    std::uint64_t revClosedNonstandardKeyedProperties = 0;
-    std::uint64_t revTimelineUnresolvedProperties = 0;
-    std::uint64_t revTimelineUnresolvedKeyFrames = 0;
-    bool revSingleNameManyRawAnimationDropApplied = false;
-    std::uint64_t revSingleNameManyRawAnimationDroppedKeyFrames = 0;
+    using U64 = std::uint64_t;
+    using Flag = bool;
+
+#define QUORLIN_REV_KEYFRAME_PROBE_DECLARE_FIELD(type, name, reportKey) type name{};
+    QUORLIN_REV_KEYFRAME_PROBE_SUMMARY_FIELDS(QUORLIN_REV_KEYFRAME_PROBE_DECLARE_FIELD)
+#undef QUORLIN_REV_KEYFRAME_PROBE_DECLARE_FIELD
 };
 
 // One counter of the summary under a key the deep inspection report prints it with.

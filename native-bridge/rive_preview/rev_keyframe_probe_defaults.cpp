@@ -97,6 +97,12 @@ IdSet keysOf(const HeaderById& map) {
 
 } // namespace
 
+bool valueHeaderFits(std::uint64_t n, std::uint64_t g) { return (n > g ? n - g : g - n) <= 1; }
+
+bool boolHeaderFits(std::uint64_t n, std::uint64_t g) { return g <= n && n <= g + 1; }
+
+bool idHeaderFits(std::uint64_t n, std::uint64_t g) { return g > 4 && g <= n && n <= g + 1; }
+
 std::optional<LengthCodedKeyFrameCandidate> scanDefaultAt(const Bytes& bytes, const BlockLocator& blocks,
                                                           std::uint64_t occurrence, const KeyFrameTypeInfo& type,
                                                           std::uint64_t headerLength, const IdSet& allowed,
@@ -244,9 +250,6 @@ DefaultKeyFrames scanDefaultValueKeyFrames(const Bytes& bytes, const BlockLocato
             idHeaders.insert(g + 1);
         }
     }
-    const auto valueFits = [](std::uint64_t n, std::uint64_t g) { return (n > g ? n - g : g - n) <= 1; };
-    const auto boolFits = [](std::uint64_t n, std::uint64_t g) { return g <= n && n <= g + 1; };
-    const auto idFits = [](std::uint64_t n, std::uint64_t g) { return g > 4 && g <= n && n <= g + 1; };
 
     CandidateRanges throughC = throughB;
     throughC.add(result.closedShortDefaultId);
@@ -256,7 +259,7 @@ DefaultKeyFrames scanDefaultValueKeyFrames(const Bytes& bytes, const BlockLocato
     DefaultScanFlags interpolatedValue;
     interpolatedValue.requireInterpolation = true;
     interpolatedValue.explicitValueMustBeEmpty = true;
-    scanLearned(bytes, blocks, doubleRow, valueHeaders, acceptedIds, accepted, interpolatedValue, valueFits,
+    scanLearned(bytes, blocks, doubleRow, valueHeaders, acceptedIds, accepted, interpolatedValue, valueHeaderFits,
                 insideThroughC,
                 [&](LengthCodedKeyFrameCandidate&&) { ++summary.revClosedNonstandardDefaultValueKeyFrames; });
 
@@ -278,7 +281,8 @@ DefaultKeyFrames scanDefaultValueKeyFrames(const Bytes& bytes, const BlockLocato
     const auto insideExplicitOrE = insideOf(throughE);
 
     // F: nonstandard default Bool keyframes.
-    scanLearned(bytes, blocks, boolRow, boolHeaders, acceptedIds, accepted, noValue, boolFits, insideExplicitOrE,
+    scanLearned(bytes, blocks, boolRow, boolHeaders, acceptedIds, accepted, noValue, boolHeaderFits,
+                insideExplicitOrE,
                 keepIn(result.nonstandardDefaultBool));
     summary.revClosedNonstandardDefaultBoolKeyFrames = result.nonstandardDefaultBool.size();
 
@@ -289,14 +293,15 @@ DefaultKeyFrames scanDefaultValueKeyFrames(const Bytes& bytes, const BlockLocato
             drawTargetIds.insert(kp.idHex);
         }
     }
-    scanLearned(bytes, blocks, idRow, idHeaders, drawTargetIds, accepted, noValue, idFits, insideExplicitOrE,
+    scanLearned(bytes, blocks, idRow, idHeaders, drawTargetIds, accepted, noValue, idHeaderFits, insideExplicitOrE,
                 keepIn(result.nonstandardDefaultId));
     summary.revClosedNonstandardDefaultIdKeyFrames = result.nonstandardDefaultId.size();
 
     // D2: nonstandard default Double without the interpolation requirement.
     DefaultScanFlags emptyValue;
     emptyValue.explicitValueMustBeEmpty = true;
-    scanLearned(bytes, blocks, doubleRow, valueHeaders, acceptedIds, accepted, emptyValue, valueFits, insideThroughC,
+    scanLearned(bytes, blocks, doubleRow, valueHeaders, acceptedIds, accepted, emptyValue, valueHeaderFits,
+                insideThroughC,
                 keepIn(result.nonstandardDefaultValue));
 
     // The Bool subsets of F that join the combination.

@@ -18,6 +18,13 @@ std::optional<LengthCodedKeyFrameCandidate> scanDefaultAt(const Bytes& bytes, co
                                                           std::uint64_t headerLength, const IdSet& allowed,
                                                           const DefaultScanFlags& flags);
 
+// Whether a keyframe read with header length n fits the accepted header
+// length g of its keyed property, in the learned-header scans of default
+// Double (D1, D2), Bool (F) and Id (G) keyframes.
+bool valueHeaderFits(std::uint64_t n, std::uint64_t g);
+bool boolHeaderFits(std::uint64_t n, std::uint64_t g);
+bool idHeaderFits(std::uint64_t n, std::uint64_t g);
+
 // Results of the default-value scans, named after their order of running (A to G).
 struct DefaultKeyFrames {
     KeyFrameCandidates defaultValue;            // A

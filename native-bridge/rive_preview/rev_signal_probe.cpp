@@ -96,12 +96,9 @@ private:
 
 const std::vector<RevSignalProbeReportField>& revSignalProbeReportFields() {
     static const std::vector<RevSignalProbeReportField> kFields = {
-        {"revAnimationNameAnchors", &RevSignalProbeSummary::animationNameAnchors},
-        {"revUniqueAnimationNames", &RevSignalProbeSummary::uniqueAnimationNames},
-        {"revRawLinearAnimationBlocks", &RevSignalProbeSummary::rawLinearAnimationBlocks},
-        {"revRawUniqueLinearAnimationNames", &RevSignalProbeSummary::rawUniqueLinearAnimationNames},
-        {"revStateMachineNameAnchors", &RevSignalProbeSummary::stateMachineNameAnchors},
-        {"revUniqueStateMachineNames", &RevSignalProbeSummary::uniqueStateMachineNames},
+#define QUORLIN_REV_SIGNAL_PROBE_REPORT_FIELD(name, reportKey) {reportKey, &RevSignalProbeSummary::name},
+        QUORLIN_REV_SIGNAL_PROBE_SUMMARY_FIELDS(QUORLIN_REV_SIGNAL_PROBE_REPORT_FIELD)
+#undef QUORLIN_REV_SIGNAL_PROBE_REPORT_FIELD
     };
     return kFields;
 }

@@ -7,14 +7,22 @@
 
 namespace quorlin::rive_preview {
 
+// The one list of the signal summary's fields, in record order, which is also
+// the report's order: name and the key under which the deep inspection report
+// prints it. The record and the report's key list expand it.
+#define QUORLIN_REV_SIGNAL_PROBE_SUMMARY_FIELDS(X)                                                                   \
+    X(animationNameAnchors, "revAnimationNameAnchors")                                                               \
+    X(uniqueAnimationNames, "revUniqueAnimationNames")                                                               \
+    X(rawLinearAnimationBlocks, "revRawLinearAnimationBlocks")                                                       \
+    X(rawUniqueLinearAnimationNames, "revRawUniqueLinearAnimationNames")                                             \
+    X(stateMachineNameAnchors, "revStateMachineNameAnchors")                                                         \
+    X(uniqueStateMachineNames, "revUniqueStateMachineNames")
+
 // Name evidence found in the raw bytes of a revision file.
 struct RevSignalProbeSummary {
-    std::uint64_t animationNameAnchors = 0;
-    std::uint64_t uniqueAnimationNames = 0;
-    std::uint64_t rawLinearAnimationBlocks = 0;
-    std::uint64_t rawUniqueLinearAnimationNames = 0;
-    std::uint64_t stateMachineNameAnchors = 0;
-    std::uint64_t uniqueStateMachineNames = 0;
+#define QUORLIN_REV_SIGNAL_PROBE_DECLARE_FIELD(name, reportKey) std::uint64_t name = 0;
+    QUORLIN_REV_SIGNAL_PROBE_SUMMARY_FIELDS(QUORLIN_REV_SIGNAL_PROBE_DECLARE_FIELD)
+#undef QUORLIN_REV_SIGNAL_PROBE_DECLARE_FIELD
 };
 
 // One counter of the summary under the key the deep inspection report prints it with.

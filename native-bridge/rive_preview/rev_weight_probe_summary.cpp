@@ -4,7 +4,7 @@ namespace quorlin::rive_preview {
 
 const std::vector<const char*>& revWeightProbeSummaryKeys() {
     static const std::vector<const char*> keys = {
-#define QUORLIN_REV_WEIGHT_PROBE_KEY(type, name) #name,
+#define QUORLIN_REV_WEIGHT_PROBE_KEY(type, name, place) #name,
         QUORLIN_REV_WEIGHT_PROBE_SUMMARY_FIELDS(QUORLIN_REV_WEIGHT_PROBE_KEY)
 #undef QUORLIN_REV_WEIGHT_PROBE_KEY
     };

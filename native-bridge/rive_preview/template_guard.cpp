@@ -23,6 +23,23 @@ bool matches(const std::string& normalizedInput, const std::string& normalizedOu
     return !normalizedInput.empty() && normalizedInput == normalizedOutput;
 }
 
+// Two existing names of one file (device and inode), however they are spelt:
+// through a linked folder, an absolute alias, a /proc alias or a hard link.
+bool sameFile(const std::string& input, const std::string& output) {
+    if (input.empty())
+        return false;
+    std::error_code ec;
+    return fs::equivalent(fs::path(input), fs::path(output), ec) && !ec;
+}
+
+// Writing the output first fills "<output>.tmp" and then renames it over the
+// output, so neither name may reach the input.
+bool overwrites(const std::string& input, const std::string& output, const std::string& outputTemp,
+                const std::string& inputPath, const std::string& outputPath, const std::string& outputTempPath) {
+    return matches(input, output) || matches(input, outputTemp) || sameFile(inputPath, outputPath) ||
+           sameFile(inputPath, outputTempPath);
+}
+
 } // namespace
 
 bool TemplateGuard::checkOutputPath(const std::string& sourcePath, const std::string& templatePath,
@@ -36,19 +53,18 @@ bool TemplateGuard::checkOutputPath(const std::string& sourcePath, const std::st
     const std::string templ = normalizedPath(templatePath);
     const std::string resource = normalizedPath(resourceSourcePath);
     const std::string output = normalizedPath(outputPath);
-    // The atomic write first fills "<output>.tmp": that name must not be an
-    // input either, or the input would be overwritten and then renamed away.
-    const std::string outputTemp = normalizedPath(outputPath + ".tmp");
+    const std::string outputTempPath = outputPath + ".tmp";
+    const std::string outputTemp = normalizedPath(outputTempPath);
 
-    if (matches(source, output) || matches(source, outputTemp)) {
+    if (overwrites(source, output, outputTemp, sourcePath, outputPath, outputTempPath)) {
         diagnostics.error("template_guard.source_overwrite", "output path must not overwrite source");
         return false;
     }
-    if (matches(templ, output) || matches(templ, outputTemp)) {
+    if (overwrites(templ, output, outputTemp, templatePath, outputPath, outputTempPath)) {
         diagnostics.error("template_guard.template_overwrite", "output path must not overwrite template");
         return false;
     }
-    if (matches(resource, output) || matches(resource, outputTemp)) {
+    if (overwrites(resource, output, outputTemp, resourceSourcePath, outputPath, outputTempPath)) {
         diagnostics.error("template_guard.resource_source_overwrite",
                           "output path must not overwrite resource source");
         return false;

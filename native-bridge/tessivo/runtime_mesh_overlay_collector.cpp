@@ -1,5 +1,6 @@
 #include "runtime_mesh_overlay_collector.hpp"
 
+#include "rive_preview/json_numbers.hpp"
 #include "rive_preview/json_writer.hpp"
 
 #include "rive/artboard_instance.hpp"
@@ -325,6 +326,8 @@ private:
         const bool anyTendon = m_tendonCount > 0;
         const char* planeEvidence = anyPlane ? "inferred" : "unavailable";
         std::ostringstream out;
+        // The schema types these members as numbers: NaN and infinities are written as 0.
+        rive_preview::spellNonFiniteNumbers(out, rive_preview::NonFiniteNumber::zero);
         out << "{\"schemaVersion\":\"" << kSchema << "\",\"sourceKind\":\"rive-runtime-current-frame\",\"status\":\""
             << (anyMesh || anyPlane ? "partial" : "unavailable") << "\",\"artboardIndex\":" << artboardIndex
             << ",\"artboardName\":";

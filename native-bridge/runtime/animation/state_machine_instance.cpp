@@ -1,7 +1,6 @@
 #include "rive/animation/state_machine_instance.hpp"
 
 #include "listener_group.hpp"
-#include "nested_player.hpp"
 #include "state_machine_layer_instance.hpp"
 
 #include "rive/animation/artboard_stepping.hpp"
@@ -24,6 +23,10 @@
 #include "rive/generated/animation/state_machine_fire_event_base.hpp"
 #include "rive/generated/animation/state_machine_listener_single_base.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
+#include "rive/generated/animation/listener_align_target_base.hpp"
+#include "rive/generated/animation/listener_viewmodel_change_base.hpp"
+#include "animation/listener_align_target.hpp"
+#include "data_bind/machine_bindings.hpp"
 
 namespace rive {
 
@@ -100,10 +103,11 @@ StateMachineInstance::StateMachineInstance(const StateMachine* machine, Artboard
         }
     }
     buildHitTargets();
-    buildNestedPlayers();
+    linkNestedMachines(true);
 }
 
-StateMachineInstance::~StateMachineInstance() = default;
+// The artboard instance outlives its machines.
+StateMachineInstance::~StateMachineInstance() { linkNestedMachines(false); }
 
 SMIBool* StateMachineInstance::getBool(const std::string& name) const { return inputAs<SMIBool>(m_inputs, name); }
 SMINumber* StateMachineInstance::getNumber(const std::string& name) const {
@@ -158,6 +162,10 @@ void StateMachineInstance::reportKeyedCallback(uint32_t objectId, uint32_t prope
     Core* object = m_artboard != nullptr ? m_artboard->resolve(objectId) : nullptr;
     if (object != nullptr && propertyKey == 395 && object->is<Event>()) {
         reportEvent(object->as<Event>(), elapsedSeconds);
+    } else if (object != nullptr && propertyKey == 401) {
+        if (auto* trigger = dynamic_cast<SMITrigger*>(nestedInput(objectId))) {
+            trigger->fire();
+        }
     }
 }
 
@@ -183,10 +191,6 @@ void StateMachineInstance::runActions(const std::vector<Core*>& actions, bool is
 
 void StateMachineInstance::runListenerAction(const Core& action, float x, float y, float previousX,
                                              float previousY) {
-    (void)x;
-    (void)y;
-    (void)previousX;
-    (void)previousY;
     if (action.is<ListenerFireEvent>()) {
         Core* event = m_artboard != nullptr ? m_artboard->resolve(action.as<ListenerFireEvent>()->eventId()) : nullptr;
         if (event != nullptr && event->is<Event>()) {
@@ -194,15 +198,23 @@ void StateMachineInstance::runListenerAction(const Core& action, float x, float 
         }
         return;
     }
+    if (action.is<ListenerViewModelChange>()) {
+        if (m_bindings != nullptr) {
+            m_bindings->runViewModelChange(action);
+        }
+        return;
+    }
+    if (action.is<ListenerAlignTarget>()) {
+        alignTarget(m_artboard, *action.as<ListenerAlignTarget>(), x, y, previousX, previousY);
+        return;
+    }
     if (!action.is<ListenerInputChange>()) {
         return;
     }
     const auto* change = action.as<ListenerInputChange>();
-    if (change->nestedInputId() != static_cast<uint32_t>(-1)) {
-        // Nested inputs belong to nested state machines, not driven here.
-        return;
-    }
-    SMIInput* input = this->input(change->inputId());
+    // A nested input id points the change at a nested machine's input.
+    SMIInput* input = change->nestedInputId() != static_cast<uint32_t>(-1) ? nestedInput(change->nestedInputId())
+                                                                           : this->input(change->inputId());
     if (action.is<ListenerBoolChange>()) {
         if (auto* boolean = dynamic_cast<SMIBool*>(input)) {
             const uint32_t value = action.as<ListenerBoolChange>()->value();
@@ -271,6 +283,7 @@ bool StateMachineInstance::advance(float seconds, bool newFrame) {
         processReportedEvents();
         m_needsAdvance = false;
     }
+    updateBindings(seconds);
     for (auto& layer : m_layers) {
         if (layer->advance(seconds)) {
             m_needsAdvance = true;
@@ -280,6 +293,9 @@ bool StateMachineInstance::advance(float seconds, bool newFrame) {
         if (auto* trigger = dynamic_cast<SMITrigger*>(input.get())) {
             trigger->clear();
         }
+    }
+    if (m_bindings != nullptr) {
+        m_bindings->endFrame();
     }
     return m_needsAdvance || !m_pendingEvents.empty() || !m_keptEvents.empty();
 }
@@ -313,9 +329,6 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
     if (m_artboard == nullptr) {
         return keepGoing;
     }
-    if (advanceNested(seconds, true)) {
-        keepGoing = true;
-    }
     using namespace AdvanceFlag;
     if (advanceArtboardInternal(*m_artboard, seconds, IsRoot | NewFrame | Animate | AdvanceNested)) {
         keepGoing = true;
@@ -328,7 +341,6 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
             advance(0.0f, false);
             keepGoing = true;
         }
-        advanceNested(0.0f, false);
         advanceArtboardInternal(*m_artboard, 0.0f, IsRoot | Animate | AdvanceNested);
         reset();
         if (!artboardHasDirt(*m_artboard)) {

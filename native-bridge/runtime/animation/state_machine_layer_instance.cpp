@@ -107,9 +107,9 @@ bool StateMachineLayerInstance::conditionHolds(const Core& condition) const {
         }
         return true;
     }
-    // View-model and artboard conditions need data binding; without a
-    // bound value they do not hold.
-    return false;
+    // View-model conditions compare bound values; without a bound view
+    // model they do not hold.
+    return m_machine.viewModelConditionHolds(condition, this);
 }
 
 StateMachineLayerInstance::Allowed StateMachineLayerInstance::evaluate(const StateTransition& transition) const {
@@ -272,6 +272,8 @@ void StateMachineLayerInstance::takeTransition(const StateTransition& transition
             if (trigger != nullptr) {
                 trigger->consume(this);
             }
+        } else {
+            m_machine.consumeViewModelCondition(*condition, this);
         }
     }
     m_machine.runActions(transition.fireActions(), true);

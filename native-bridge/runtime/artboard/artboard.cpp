@@ -1,6 +1,7 @@
 #include "rive/artboard.hpp"
 
 #include "artboard/artboard_scene.hpp"
+#include "data_bind/artboard_bindings.hpp"
 #include "rive/animation/artboard_stepping.hpp"
 
 #include "rive/animation/linear_animation.hpp"
@@ -9,6 +10,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/constraints/constraint_base.hpp"
 #include "rive/generated/shapes/vertex_base.hpp"
+#include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
 
 #include <algorithm>
@@ -20,15 +22,35 @@ namespace {
 // artboards past them stay empty instead of exhausting memory.
 constexpr size_t kMaxNestingDepth = 32;
 constexpr size_t kMaxNestedInstances = 4096;
+// Objects all nested instances of one tree may clone: a few instances of a
+// large artboard cost as much as thousands of small ones.
+constexpr size_t kMaxNestedObjects = size_t{1} << 20;
 
 struct Nesting {
     std::vector<const Artboard*> chain; // artboards being instanced, outermost first
     size_t instancesLeft = kMaxNestedInstances;
+    size_t objectsLeft = kMaxNestedObjects;
 };
 
 bool isValidBlendMode(uint32_t mode) { return mode == 3 || (mode >= 14 && mode <= 28); }
 
 std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting);
+
+// Render opacity from the components' current values, for an artboard that has
+// not run an update pass yet.
+float opacityBeforeUpdate(const Component& component) {
+    float opacity = 1.0f;
+    for (const Component* at = &component; at != nullptr; at = at->parent()) {
+        if (at->is<WorldTransformComponent>()) {
+            opacity *= at->as<WorldTransformComponent>()->opacity();
+        }
+        if (at->is<Artboard>()) {
+            opacity *= at->as<Artboard>()->hostOpacity();
+            break;
+        }
+    }
+    return opacity;
+}
 } // namespace
 
 Artboard::Artboard() {
@@ -45,19 +67,27 @@ ArtboardScene* Artboard::scene() {
     return m_scene.get();
 }
 
-bool Artboard::updatePass(bool) { return scene()->update(); }
+bool Artboard::updatePass(bool) {
+    const bool bound = applyDataBinds();
+    return scene()->update() || bound;
+}
 
 bool Artboard::advance(float elapsedSeconds, uint32_t flags) { return advanceInternal(elapsedSeconds, flags); }
 
 bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
+    advanceDataBinds(elapsedSeconds);
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
         for (NestedArtboard* nested : m_nestedArtboards) {
-            if (ArtboardInstance* instance = nested->artboardInstance()) {
-                changed = instance->advanceInternal(elapsedSeconds, flags & ~AdvanceFlag::IsRoot) || changed;
-            }
+            // The host's opacity as of the last update pass reaches the
+            // nested instance with this step.
+            const uint32_t id = idOf(nested);
+            const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
+                                                                              : opacityBeforeUpdate(*nested);
+            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
         }
     }
+    scene()->advanceLayout(elapsedSeconds);
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
 }
 
@@ -184,6 +214,29 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
     return s->worldOutline(id, outline) && fillContains(outline, Vec2D(x, y));
 }
 
+void Artboard::hostOpacity(float value) {
+    if (value != m_hostOpacity) {
+        m_hostOpacity = value;
+        addDirt(ComponentDirt::Opacity);
+    }
+}
+
+bool Artboard::collapsed(const Core* component) const {
+    const uint32_t id = idOf(component);
+    return m_scene != nullptr && id < m_objects.size() && m_scene->collapsed(id);
+}
+
+std::vector<const Core*> Artboard::drawOrder() {
+    ArtboardScene* s = scene();
+    s->update();
+    std::vector<const Core*> order;
+    order.reserve(s->drawCount());
+    for (size_t i = 0; i < s->drawCount(); ++i) {
+        order.push_back(s->drawableAt(i));
+    }
+    return order;
+}
+
 uint32_t Artboard::idOf(const Core* object) const {
     auto found = std::find(m_objects.begin(), m_objects.end(), object);
     return found == m_objects.end() || object == nullptr
@@ -289,10 +342,12 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         Artboard* target = objects[id]->as<NestedArtboard>()->sourceArtboard();
         nested->sourceArtboard(target);
         if (target == nullptr || chain.size() >= kMaxNestingDepth || nesting.instancesLeft == 0 ||
+            target->objects().size() > nesting.objectsLeft ||
             std::find(chain.begin(), chain.end(), target) != chain.end()) {
             continue;
         }
         --nesting.instancesLeft;
+        nesting.objectsLeft -= target->objects().size();
         nested->nest(makeInstance(*target, nesting));
     }
     chain.pop_back();

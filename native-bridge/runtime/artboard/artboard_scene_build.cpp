@@ -3,12 +3,14 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_asset.hpp"
+#include "rive/core/binary_reader.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/bones/skin_base.hpp"
 #include "rive/generated/constraints/targeted_constraint_base.hpp"
 #include "rive/generated/bones/tendon_base.hpp"
 #include "rive/generated/draw_rules_base.hpp"
 #include "rive/generated/draw_target_base.hpp"
+#include "rive/generated/foreground_layout_drawable_base.hpp"
 #include "rive/generated/shapes/clipping_shape_base.hpp"
 #include "rive/generated/shapes/image_base.hpp"
 #include "rive/generated/shapes/mesh_base.hpp"
@@ -42,21 +44,16 @@ bool isAncestorOrSelf(const Component* ancestor, const Component* component) {
     return false;
 }
 
-// Reads unsigned LEB128 varints until the bytes end.
+// Reads unsigned LEB128 varints until the bytes end or one is cut short.
 std::vector<uint16_t> readTriangleIndices(const std::vector<uint8_t>& bytes) {
     std::vector<uint16_t> out;
-    uint32_t value = 0;
-    int shift = 0;
-    for (uint8_t b : bytes) {
-        if (shift < 32) {
-            value |= static_cast<uint32_t>(b & 0x7F) << shift;
+    BinaryReader reader(bytes.data(), bytes.size());
+    while (!reader.reachedEnd()) {
+        const uint64_t value = reader.readVarUint64();
+        if (reader.didOverflow()) {
+            break;
         }
-        shift += 7;
-        if ((b & 0x80) == 0) {
-            out.push_back(static_cast<uint16_t>(value));
-            value = 0;
-            shift = 0;
-        }
+        out.push_back(static_cast<uint16_t>(value));
     }
     return out;
 }
@@ -80,6 +77,7 @@ void ArtboardScene::build() {
     for (size_t i = 0; i < n; ++i) {
         m_isTransform[i] = m_objects[i] != nullptr && m_objects[i]->is<TransformComponent>();
     }
+    buildLayout();
     buildTransformOrder();
     buildSkins();
     buildShapes();
@@ -180,6 +178,9 @@ Mat2D ArtboardScene::parentWorld(uint32_t id) const {
 
 bool ArtboardScene::worldOutline(uint32_t id, RawPath& out) const {
     Core* object = m_objects[id];
+    if (id != 0 && object->is<LayoutComponent>()) {
+        return layoutWorldBox(id, out);
+    }
     if (object->is<Path>()) {
         RawPath outline;
         bool closed = !object->is<PointsCommonPath>() || object->as<PointsCommonPath>()->isClosed();
@@ -190,18 +191,12 @@ bool ArtboardScene::worldOutline(uint32_t id, RawPath& out) const {
     if (!object->is<Shape>()) {
         return false;
     }
-    for (uint32_t pathId = 1; pathId < m_objects.size(); ++pathId) {
-        Core* path = m_objects[pathId];
-        if (path == nullptr || !path->is<Path>()) {
-            continue;
-        }
-        for (Component* c = path->as<Component>()->parent(); c != nullptr; c = c->parent()) {
-            if (c->is<Shape>()) {
-                if (c == object) {
-                    worldOutline(pathId, out);
-                }
-                break;
-            }
+    // The shape's own paths were gathered when the scene was built; scanning
+    // every object here made hit tests over many shapes quadratic.
+    const int shape = id < m_shapeOfObject.size() ? m_shapeOfObject[id] : -1;
+    if (shape >= 0) {
+        for (const PathData& path : m_shapes[static_cast<size_t>(shape)].paths) {
+            worldOutline(path.id, out);
         }
     }
     return true;
@@ -261,12 +256,17 @@ int ArtboardScene::skinOf(const Component& owner) const {
 void ArtboardScene::buildShapes() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
-        if (object == nullptr || !object->is<Shape>()) {
+        const bool layoutBox = object != nullptr && id != 0 &&
+                               (object->is<LayoutComponent>() ||
+                                (object->is<ForegroundLayoutDrawable>() && object->as<Component>()->parent() != nullptr &&
+                                 object->as<Component>()->parent()->is<LayoutComponent>()));
+        if (object == nullptr || !(object->is<Shape>() || layoutBox)) {
             continue;
         }
         m_shapeOfObject[id] = static_cast<int>(m_shapes.size());
         ShapeData shape;
-        shape.shape = object->as<Shape>();
+        shape.shape = object->as<Drawable>();
+        shape.layoutBox = layoutBox;
         shape.id = id;
         for (Component* child : shape.shape->children()) {
             if (!child->is<ShapePaint>()) {
@@ -472,6 +472,7 @@ void ArtboardScene::buildDrawOrder() {
             break; // a cycle: the remaining groups are dropped
         }
     }
+    placeLayoutsUnderChildren(list);
     m_drawOrder.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         DrawItem item;
@@ -496,6 +497,12 @@ void ArtboardScene::buildDrawOrder() {
         for (size_t c = 0; c < m_clips.size(); ++c) {
             if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {
                 item.clips.push_back(c);
+            }
+        }
+        for (const Component* c = item.drawable->parent(); c != nullptr && m_layout != nullptr; c = c->parent()) {
+            const uint32_t layoutId = idOf(c);
+            if (layoutId != 0 && m_layoutClipPaths.count(layoutId) != 0) {
+                item.layoutClips.push_back(layoutId);
             }
         }
         m_drawOrder.push_back(std::move(item));

@@ -90,6 +90,9 @@ void ArtboardScene::draw(Renderer& renderer) {
             continue;
         }
         renderer.save();
+        for (uint32_t layoutId : item.layoutClips) {
+            renderer.clipPath(m_layoutClipPaths[layoutId].get());
+        }
         for (size_t c : item.clips) {
             if (m_clips[c].clip->isVisible()) {
                 renderer.clipPath(m_clips[c].path.get());
@@ -158,14 +161,16 @@ void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
     renderer.drawImage(picture, sampler, blend, opacity);
 }
 
+const Core* ArtboardScene::drawableAt(size_t index) const { return m_drawOrder[index].drawable; }
+
 void ArtboardScene::drawNested(Renderer& renderer, const DrawItem& item) {
     auto* nested = item.drawable->as<NestedArtboard>();
     ArtboardInstance* instance = nested->artboardInstance();
-    if (instance == nullptr || m_opacity[item.id] == 0.0f) {
+    if (instance == nullptr) {
         return;
     }
+    // The host's opacity is already in the instance's own (hostOpacity).
     renderer.transform(m_world[item.id]);
-    renderer.modulateOpacity(m_opacity[item.id]);
     instance->frameOrigin(false);
     instance->draw(&renderer);
 }

@@ -48,7 +48,7 @@ BlendMode blendModeOf(uint32_t value) {
 
 bool ArtboardScene::update() {
     const bool all = m_forceAll;
-    bool dirty = all;
+    bool dirty = all || m_layoutMoved;
     bool orderDirty = false;
     m_changed.assign(m_objects.size(), all ? 1 : 0);
     for (size_t id = 0; id < m_objects.size(); ++id) {
@@ -72,6 +72,7 @@ bool ArtboardScene::update() {
     if (orderDirty) {
         buildDrawOrder();
     }
+    updateLayout();
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
     updateSkins();
@@ -97,6 +98,7 @@ bool ArtboardScene::update() {
         }
     }
     updateMeshes();
+    updateLayoutClips();
     updateTexts();
     const float artboardOpacity = m_opacity[0];
     for (PaintData& paint : m_background) {
@@ -107,6 +109,10 @@ bool ArtboardScene::update() {
 }
 
 Mat2D ArtboardScene::localMatrix(uint32_t id) const {
+    Mat2D placed;
+    if (layoutLocal(id, placed)) {
+        return placed;
+    }
     const auto* component = static_cast<const TransformComponent*>(m_objects[id]);
     float x = 0.0f, y = 0.0f;
     if (component->is<RootBone>()) {
@@ -127,7 +133,7 @@ void ArtboardScene::updateTransforms() {
         auto* component = static_cast<TransformComponent*>(m_objects[id]);
         if (id == 0) {
             m_world[0] = Mat2D();
-            m_opacity[0] = component->opacity();
+            m_opacity[0] = component->opacity() * m_artboard.hostOpacity();
             m_collapsed[0] = false;
             continue;
         }
@@ -138,6 +144,7 @@ void ArtboardScene::updateTransforms() {
         if (!collapsed && parent != nullptr && parent->is<Solo>()) {
             collapsed = parent->as<Solo>()->activeComponentId() != id;
         }
+        collapsed = collapsed || (m_layout != nullptr && m_layout->hidden(id));
         if (m_collapsed[id] != collapsed) {
             m_collapsed[id] = collapsed;
             m_changed[id] = 1;
@@ -180,6 +187,12 @@ void ArtboardScene::updateShape(ShapeData& shape) {
     shape.worldOnly = !shapeWorld.invert(&inverse);
     RawPath local, localCw, world;
     shape.hasGeometry = false;
+    if (shape.layoutBox) {
+        layoutOutline(shape, local);
+        world.addPath(local, shapeWorld);
+        localCw.addPath(local, Mat2D());
+        shape.hasGeometry = !m_collapsed[shape.id];
+    }
     for (PathData& path : shape.paths) {
         path.outline.rewind();
         if (path.skin >= 0) {
@@ -212,7 +225,9 @@ void ArtboardScene::updateShape(ShapeData& shape) {
             path.transform = Mat2D();
         } else {
             bool closed = !path.path->is<PointsCommonPath>() || path.path->as<PointsCommonPath>()->isClosed();
-            buildOutline(pathVertices(*path.path), closed, path.outline);
+            Vec2D layoutSized;
+            const bool sized = legacyLayoutSize(shape, layoutSized);
+            buildOutline(pathVertices(*path.path, sized ? &layoutSized : nullptr), closed, path.outline);
             path.transform = m_world[path.id];
         }
         if ((path.path->pathFlags() & 1u) != 0 || m_collapsed[path.id]) {

@@ -20,8 +20,23 @@ bool startsWith(Span<const uint8_t> bytes, const char* magic, size_t offset = 0)
     return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
 }
 
+// Pixels the current import may still decode; null outside an import.
+thread_local long long* tlsPixelBudget = nullptr;
+
+// Checked from the declared size, before the decoder allocates anything for
+// the image; the pixels are then taken from the current import's budget.
 bool sizeOk(int w, int h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels;
+    if (!(w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels)) {
+        return false;
+    }
+    const long long pixels = static_cast<long long>(w) * h;
+    if (tlsPixelBudget != nullptr) {
+        if (pixels > *tlsPixelBudget) {
+            return false;
+        }
+        *tlsPixelBudget -= pixels;
+    }
+    return true;
 }
 
 bool decodePng(Span<const uint8_t> bytes, DecodedImage& out) {
@@ -65,9 +80,17 @@ bool decodeJpeg(Span<const uint8_t> bytes, DecodedImage& out) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Judged from the header: starting a progressive image already buffers
+    // every coefficient of it.
+    if (info.image_width > static_cast<JDIMENSION>(kMaxSide) || info.image_height > static_cast<JDIMENSION>(kMaxSide) ||
+        !sizeOk(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    if (!sizeOk(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+    if (static_cast<int>(info.output_width) != static_cast<int>(info.image_width) ||
+        static_cast<int>(info.output_height) != static_cast<int>(info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -95,6 +118,12 @@ bool decodeWebp(Span<const uint8_t> bytes, DecodedImage& out) {
     return WebPDecodeRGBAInto(bytes.data(), bytes.size(), out.rgba.data(), out.rgba.size(), w * 4) != nullptr;
 }
 } // namespace
+
+ImageDecodeBudget::ImageDecodeBudget(long long pixels) : m_remaining(pixels), m_outer(tlsPixelBudget) {
+    tlsPixelBudget = &m_remaining;
+}
+
+ImageDecodeBudget::~ImageDecodeBudget() { tlsPixelBudget = m_outer; }
 
 bool decodeImageBytes(Span<const uint8_t> bytes, DecodedImage& out) {
     out = DecodedImage();

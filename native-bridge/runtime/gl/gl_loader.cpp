@@ -25,6 +25,8 @@ bool sameEntryPoints(const GLFunctions& a, const GLFunctions& b) {
     if (a.name != b.name)                                                                                              \
         return false;
     RIVE_GL_FUNCTIONS(RIVE_GL_COMPARE)
+    RIVE_GL_RENDERER_FUNCTIONS(RIVE_GL_COMPARE)
+    RIVE_GL_OPTIONAL_FUNCTIONS(RIVE_GL_COMPARE)
 #undef RIVE_GL_COMPARE
     return true;
 }
@@ -40,6 +42,15 @@ bool GLFunctions::complete() const {
     return true;
 }
 
+bool GLFunctions::rendererComplete() const {
+#define RIVE_GL_CHECK(name, type)                                                                                      \
+    if (name == nullptr)                                                                                               \
+        return false;
+    RIVE_GL_RENDERER_FUNCTIONS(RIVE_GL_CHECK)
+#undef RIVE_GL_CHECK
+    return complete();
+}
+
 const GLFunctions& glFunctions() {
     return *publishedTable().load(std::memory_order_acquire);
 }
@@ -51,6 +62,8 @@ int gladLoadCustomLoader(GLProcLookup lookup) {
     auto loaded = std::make_unique<GLFunctions>();
 #define RIVE_GL_RESOLVE(name, type) loaded->name = reinterpret_cast<type>(lookup("gl" #name));
     RIVE_GL_FUNCTIONS(RIVE_GL_RESOLVE)
+    RIVE_GL_RENDERER_FUNCTIONS(RIVE_GL_RESOLVE)
+    RIVE_GL_OPTIONAL_FUNCTIONS(RIVE_GL_RESOLVE)
 #undef RIVE_GL_RESOLVE
     const bool complete = loaded->complete();
 

@@ -1,5 +1,6 @@
 #include "rive/gpu/render_context.hpp"
 
+#include "rive/renderer.hpp"
 #include "rive/renderer/cpu_frame.hpp"
 
 #include <utility>
@@ -14,8 +15,15 @@ rcp<RenderImage> RenderContext::decodeImage(Span<const uint8_t> encodedBytes) {
     return m_impl->decodeImage(encodedBytes);
 }
 
+std::unique_ptr<Renderer> RenderContextImpl::makeFrameRenderer() { return nullptr; }
+
 void RenderContext::beginFrame(const FrameDescriptor& descriptor) {
     m_descriptor = descriptor;
+    if (m_impl->drawsFrames()) {
+        m_drawnFrameActive = m_impl->beginDrawnFrame(descriptor.renderTargetWidth, descriptor.renderTargetHeight,
+                                                     descriptor.loadAction, descriptor.clearColor);
+        return;
+    }
     // The frame buffer is kept while the size stays the same.
     if (m_frame == nullptr || m_frame->width() != descriptor.renderTargetWidth ||
         m_frame->height() != descriptor.renderTargetHeight) {
@@ -27,13 +35,26 @@ void RenderContext::beginFrame(const FrameDescriptor& descriptor) {
     }
 }
 
+std::unique_ptr<Renderer> RenderContext::makeFrameRenderer() {
+    if (m_drawnFrameActive) {
+        return m_impl->makeFrameRenderer();
+    }
+    return m_frameActive ? m_frame->makeRenderer() : nullptr;
+}
+
 bool RenderContext::flush(const FlushResources& resources) {
+    if (m_drawnFrameActive) {
+        m_drawnFrameActive = false;
+        return m_impl->flushDrawnFrame(resources.renderTarget);
+    }
     if (!m_frameActive) {
         return false;
     }
     m_frameActive = false;
-    // One status check per frame: a failed frame leaves the target as it was.
+    // One status check per frame: a failed frame leaves the target as it was,
+    // and the next frame starts on a new surface rather than a broken one.
     if (m_frame->failed()) {
+        m_frame.reset();
         return false;
     }
     m_impl->present(*m_frame, resources.renderTarget);

@@ -4,6 +4,7 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/file_asset.hpp"
+#include "rive/assets/image_decoder.hpp"
 #include "rive/core/binary_reader.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_artboard_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_asset_blob_base.hpp"
@@ -69,6 +70,7 @@ rcp<File> File::import(Span<const uint8_t> bytes, Factory* factory, ImportResult
     rcp<File> file(new File());
     file->m_assetLoader = assetLoader;
     BinaryReader reader(bytes.data(), bytes.size());
+    ImageDecodeBudget imageBudget(ImageDecodeBudget::kPixelsPerFile);
     FileImporter importer(*file, factory, assetLoader.get());
     const ImportResult outcome = importer.run(reader);
     if (result != nullptr) {

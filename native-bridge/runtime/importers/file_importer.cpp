@@ -20,6 +20,7 @@
 #include "rive/generated/animation/keyframe_interpolator_base.hpp"
 #include "rive/generated/animation/listener_action_base.hpp"
 #include "rive/generated/animation/listener_types/listener_input_type_base.hpp"
+#include "rive/generated/animation/listener_viewmodel_change_base.hpp"
 #include "rive/generated/animation/state_machine_fire_action_base.hpp"
 #include "rive/generated/animation/transition_comparator_base.hpp"
 #include "rive/generated/animation/transition_condition_base.hpp"
@@ -548,11 +549,20 @@ FileImporter::Outcome FileImporter::importStateMachinePart(Core* object) {
         m_transition->addCondition(object);
         if (object->is<TransitionViewModelCondition>()) {
             m_viewModelCondition = object;
+            m_file.m_dataBindTable.conditionComparators[object];
         }
         return Outcome::kept;
     }
     if (object->is<TransitionComparator>()) {
-        return m_viewModelCondition != nullptr ? Outcome::kept : Outcome::discarded;
+        if (m_viewModelCondition == nullptr) {
+            return Outcome::discarded;
+        }
+        // The first comparator after a condition is its left side, the next its right.
+        m_file.m_dataBindTable.conditionComparators[m_viewModelCondition].push_back(object);
+        if (object->is<TransitionPropertyViewModelComparator>() && m_lastBindable != nullptr) {
+            m_file.m_dataBindTable.bindableOf[object] = m_lastBindable;
+        }
+        return Outcome::kept;
     }
     if (object->is<BlendAnimation>()) {
         if (m_layerState == nullptr || !m_layerState->is<BlendState>()) {
@@ -562,6 +572,9 @@ FileImporter::Outcome FileImporter::importStateMachinePart(Core* object) {
         return Outcome::kept;
     }
     const bool isListenerAction = object->is<ListenerAction>();
+    if (object->is<ListenerViewModelChange>() && m_lastBindable != nullptr) {
+        m_file.m_dataBindTable.bindableOf[object] = m_lastBindable; // the value it writes
+    }
     if (object->is<StateMachineFireAction>() ||
         (isListenerAction && attachesToStateOrTransition(*object->as<ListenerAction>()))) {
         // Attaches to the latest state or transition, whichever came last.
@@ -602,6 +615,7 @@ FileImporter::Outcome FileImporter::importStateMachinePart(Core* object) {
             return Outcome::discarded;
         }
         m_stateMachine->addDataBind(object);
+        m_lastBindable = object;
         return Outcome::kept;
     }
     return importViewModelPart(object);
@@ -688,6 +702,7 @@ FileImporter::Outcome FileImporter::importDataPart(Core* object) {
         } else {
             m_file.m_dataBinds.push_back(object);
         }
+        recordDataBind(*object->as<DataBind>(), target, machineOwned);
         return Outcome::kept;
     }
     if (object->is<DataBindPath>()) {
@@ -707,10 +722,18 @@ FileImporter::Outcome FileImporter::importDataPart(Core* object) {
         return Outcome::kept;
     }
     if (object->is<DataConverterGroupItem>()) {
-        return m_converterGroup != nullptr ? Outcome::kept : Outcome::discarded;
+        if (m_converterGroup == nullptr) {
+            return Outcome::discarded;
+        }
+        m_file.m_dataBindTable.converterParts[m_converterGroup].push_back(object);
+        return Outcome::kept;
     }
     if (object->is<FormulaToken>()) {
-        return m_formula != nullptr ? Outcome::kept : Outcome::discarded;
+        if (m_formula == nullptr) {
+            return Outcome::discarded;
+        }
+        m_file.m_dataBindTable.converterParts[m_formula].push_back(object);
+        return Outcome::kept;
     }
     if (object->is<ScrollPhysics>()) {
         if (!m_fileOpen) {
@@ -720,6 +743,27 @@ FileImporter::Outcome FileImporter::importDataPart(Core* object) {
         return Outcome::kept;
     }
     return importComponentLike(object);
+}
+
+void FileImporter::recordDataBind(const DataBind& bind, const Core* target, bool machineOwned) {
+    DataBindTable& table = m_file.m_dataBindTable;
+    if (target == nullptr) {
+        return; // its target was discarded: the bind stays inert
+    }
+    DataBindSpec spec;
+    spec.bind = &bind;
+    spec.target = target;
+    if (machineOwned) {
+        spec.machine = m_stateMachine;
+        table.bindableBinds[target].push_back(&bind);
+    } else if (target->is<DataConverter>() || target->is<FormulaToken>()) {
+        table.parameterBinds[target].push_back(&bind);
+    } else if (m_artboard != nullptr) {
+        spec.artboard = m_artboard;
+    } else {
+        return; // a file-level value: no owner
+    }
+    table.binds.push_back(spec);
 }
 
 FileImporter::Outcome FileImporter::importComponentLike(Core* object) {
@@ -799,6 +843,11 @@ bool FileImporter::finish() {
     for (Artboard* artboard : m_file.m_artboards) {
         for (NestedArtboard* nested : artboard->nestedArtboards()) {
             nested->sourceArtboard(m_file.artboard(static_cast<size_t>(nested->artboardId())));
+        }
+    }
+    for (DataBindSpec& spec : m_file.m_dataBindTable.binds) {
+        if (spec.artboard != nullptr) {
+            spec.targetId = spec.artboard->idOf(spec.target); // -1 once validation dropped it
         }
     }
     for (ViewModel* viewModel : m_file.m_viewModels) {

@@ -11,6 +11,7 @@ namespace rive {
 
 class Artboard;
 class BinaryReader;
+class DataBind;
 class DataEnum;
 class FileAsset;
 class FileAssetContents;
@@ -47,6 +48,7 @@ private:
     Outcome importViewModelPart(Core* object);
     Outcome importDataPart(Core* object);
     Outcome importAnimationPart(Core* object);
+    void recordDataBind(const DataBind& bind, const Core* target, bool machineOwned);
 
     bool finalizeArtboard(Artboard* artboard);
     void finalizeAsset();
@@ -86,6 +88,7 @@ private:
     Core* m_converterGroup = nullptr;
     Core* m_formula = nullptr;
     Core* m_lastUnderstood = nullptr;
+    Core* m_lastBindable = nullptr;
     uint32_t m_largestAssetId = 0;
     std::vector<uint32_t> m_assetIds;
 };

@@ -5,8 +5,8 @@
 namespace rive {
 
 RiveRenderer::RiveRenderer(gpu::RenderContext* context) {
-    if (context != nullptr && context->frame() != nullptr) {
-        m_inner = context->frame()->makeRenderer();
+    if (context != nullptr) {
+        m_inner = context->makeFrameRenderer();
     }
 }
 

@@ -1,13 +1,73 @@
 #include "rive/viewmodel/data_context.hpp"
 
 #include "rive/artboard.hpp"
+#include "rive/file.hpp"
+#include "rive/viewmodel/viewmodel.hpp"
+#include "rive/viewmodel/viewmodel_instance_value.hpp"
 
 namespace rive {
 
-void Artboard::bindViewModelInstance(rcp<ViewModelInstance> instance) {
-    m_dataContext = instance != nullptr ? std::make_shared<DataContext>(std::move(instance)) : nullptr;
+namespace {
+// Deeper paths than this are malformed (view models nest far less).
+constexpr size_t kMaxPathLength = 64;
+
+DataContextValue descend(rcp<ViewModelInstance> instance, const std::vector<uint32_t>& path, const File* file) {
+    DataContextValue found;
+    for (size_t i = 1; i < path.size() && instance != nullptr; ++i) {
+        ViewModelInstanceValue* value = instance->propertyValue(path[i]);
+        if (value == nullptr) {
+            return {};
+        }
+        if (i + 1 == path.size()) {
+            found.owner = instance;
+            found.value = value;
+            return found;
+        }
+        instance = instance->nestedInstance(value, file);
+    }
+    return {};
+}
+} // namespace
+
+std::vector<uint32_t> decodeIdList(const std::vector<uint8_t>& bytes) {
+    std::vector<uint32_t> ids;
+    uint64_t value = 0;
+    int shift = 0;
+    for (uint8_t byte : bytes) {
+        if (shift < 35) {
+            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        }
+        shift += 7;
+        if ((byte & 0x80) == 0) {
+            ids.push_back(static_cast<uint32_t>(value));
+            value = 0;
+            shift = 0;
+        }
+    }
+    return ids;
 }
 
-void Artboard::clearDataContext() { m_dataContext.reset(); }
+DataContextValue DataContext::resolve(const std::vector<uint32_t>& path, const File* file) const {
+    if (path.size() < 2 || path.size() > kMaxPathLength) {
+        return {};
+    }
+    for (const DataContext* context = this; context != nullptr; context = context->m_parent.get()) {
+        const rcp<ViewModelInstance>& instance = context->m_instance;
+        if (instance == nullptr || instance->viewModel() == nullptr || file == nullptr ||
+            file->viewModel(path[0]) != instance->viewModel()) {
+            continue;
+        }
+        DataContextValue found = descend(instance, path, file);
+        if (found) {
+            return found;
+        }
+    }
+    return {};
+}
+
+rcp<ViewModelInstance> DataContext::resolveInstance(const std::vector<uint32_t>& path, const File* file) const {
+    DataContextValue found = resolve(path, file);
+    return found ? found.owner->nestedInstance(found.value, file) : nullptr;
+}
 
 } // namespace rive

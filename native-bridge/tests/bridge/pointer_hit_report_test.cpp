@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,7 +159,13 @@ TEST_F(PointerHitReport, MachineWithoutListenersHitsNothing) {
 TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     handle->hasLastFrameTime = true;
     handle->hasPointerEpoch = true;
+    // Unlike setStateMachine, the report writes no log lines even with the log on.
+    setenv("KELVARA_NATIVE_LOG", "1", 1);
+    testing::internal::CaptureStderr();
     debugPointerHitReport(handle.get(), 0, 1, 0.0f, 0.0f);
+    const std::string reportLog = testing::internal::GetCapturedStderr();
+    unsetenv("KELVARA_NATIVE_LOG");
+    EXPECT_EQ(reportLog, "");
     ASSERT_NE(handle->stateMachine, nullptr);
     EXPECT_EQ(handle->stateMachine->name(), "quiet");
     EXPECT_EQ(handle->stateMachineIndex, 1);

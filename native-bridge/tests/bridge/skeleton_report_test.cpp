@@ -199,3 +199,26 @@ TEST(SkeletonReportCorpus, PlacesEveryBoneOfARealRigInsideTheView) {
     }
     EXPECT_TRUE(found) << "no artboard with bones in " << path;
 }
+
+TEST(SkeletonReportPose, ReportsThePoseOfTheActiveAnimation) {
+    // The animation keys the root bone from x 10 to x 40 at frame 0.
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Swing").prop("width", 100.0).prop("height", 100.0);
+    w.object("RootBone").prop("name", "root").prop("x", 10.0).prop("length", 10.0);
+    w.object("LinearAnimation").prop("name", "move").prop("fps", 60.0).prop("duration", 60.0);
+    w.object("KeyedObject").prop("objectId", 1.0);
+    w.object("KeyedProperty").prop("propertyKey", 90.0); // RootBone x
+    w.object("KeyFrameDouble").prop("frame", 0.0).prop("value", 40.0);
+    const std::vector<uint8_t> bytes = w.bytes();
+    static rive::NoOpFactory factory;
+    RiveFileHandle handle;
+    handle.file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    ASSERT_NE(handle.file, nullptr);
+    ASSERT_TRUE(switchArtboard(&handle, 0));
+    setAnimation(&handle, 0, 0);
+    ASSERT_NE(handle.animation, nullptr);
+    const SkeletonReport made = skeletonReport(&handle, 0, 0, 0);
+    ASSERT_EQ(made.error, nullptr) << made.error;
+    EXPECT_NE(made.json.find("\"startX\":40,\"startY\":0,\"endX\":50"), std::string::npos) << made.json;
+}

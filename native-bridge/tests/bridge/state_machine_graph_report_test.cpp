@@ -30,10 +30,13 @@
 #include "rive/generated/animation/transition_viewmodel_condition_base.hpp"
 
 #include "support/corpus.hpp"
+#include "support/strict_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -249,6 +252,41 @@ TEST_F(HandBuiltMachine, SharedWritersFollowTheCallersStreamAndTiming) {
                          "\"conditionCount\":0,\"conditions\":[]}]}");
 }
 
+TEST_F(HandBuiltMachine, EachFlagBitSetsItsOwnMember) {
+    struct Case {
+        std::uint32_t flags;
+        const char* members;
+    };
+    const Case cases[] = {
+        {0x01, "\"disabled\":true,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x02, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":true"},
+        {0x04, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":true,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x08, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x10, "\"disabled\":false,\"pauseOnExit\":true,\"enableExitTime\":false,\"enableEarlyExit\":false,"
+               "\"durationIsPercentage\":false"},
+        {0x20, "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,\"enableEarlyExit\":true,"
+               "\"durationIsPercentage\":false"},
+    };
+    rive::StateMachineLayer* only = layer("L");
+    rive::LayerState* entry = state<rive::EntryState>(only);
+    rive::LayerState* exitState = state<rive::ExitState>(only);
+    for (const Case& c : cases) {
+        transition(entry, exitState, c.flags);
+    }
+    std::ostringstream out;
+    writeStateMachineLayerJson(out, artboard, machine, 0, false);
+    const std::string text = out.str();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string edge = "{\"id\":\"l0s0t" + std::to_string(i) +
+                                 "\",\"fromNodeId\":\"l0s0\",\"toNodeId\":\"l0s1\"," + cases[i].members + ",";
+        EXPECT_NE(text.find(edge), std::string::npos) << "flags " << cases[i].flags << ": " << text;
+    }
+}
+
 namespace {
 
 class CorpusGraph : public testing::Test {
@@ -317,4 +355,23 @@ TEST_F(CorpusGraph, MissingDefinitionsGiveNoReport) {
     EXPECT_FALSE(stateMachineGraphReport(nullptr, 0, 0).has_value());
     RiveFileHandle withoutFile;
     EXPECT_FALSE(stateMachineGraphReport(&withoutFile, 0, 0).has_value());
+}
+
+// JSON has no NaN or infinity: the report writes null for them, and stays a
+// document a strict reader takes.
+TEST_F(HandBuiltMachine, NonFiniteConditionValuesAreWrittenAsNull) {
+    addInputs();
+    rive::StateMachineLayer* only = layer("L");
+    auto* from = state<rive::AnimationState>(only);
+    auto* to = state<rive::AnimationState>(only);
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    for (float value : values)
+        transition(from, to, 0)->addCondition(number(2, 0, value));
+    const std::string text = stateMachineGraphText(artboard, machine, 0, 0);
+    EXPECT_NO_THROW(kelvara::test::parseJson(text)) << text;
+    std::size_t nulls = 0;
+    for (std::size_t at = text.find("\"value\":null"); at != std::string::npos; at = text.find("\"value\":null", at + 1))
+        ++nulls;
+    EXPECT_EQ(nulls, 3u) << text;
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 using namespace quorlin::rive_preview;
 namespace fs = std::filesystem;
 
@@ -140,6 +142,48 @@ TEST_F(FileIoTest, AtomicWriteFailedRenameRemovesTemporaryAndKeepsTarget) {
     EXPECT_EQ(d.entries()[0].message, "failed to rename temporary output file: " + target);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+// A link planted at the temporary name is replaced, never written through:
+// the file it reaches keeps its bytes and the target ends as a plain file.
+TEST_F(FileIoTest, AtomicWriteNeverWritesThroughAPlantedTemporaryName) {
+    struct Case {
+        const char* label;
+        void (*plant)(const fs::path& victim, const fs::path& temp);
+    };
+    const Case cases[] = {
+        {"symbolic link", [](const fs::path& victim, const fs::path& temp) { fs::create_symlink(victim, temp); }},
+        {"hard link", [](const fs::path& victim, const fs::path& temp) { fs::create_hard_link(victim, temp); }},
+        {"stale file", [](const fs::path&, const fs::path& temp) { put(temp.string(), "stale"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string victim = path(std::string("victim_") + c.label);
+        const std::string target = path(std::string("out_") + c.label + ".riv");
+        put(victim, "precious");
+        c.plant(victim, target + ".tmp");
+        Diagnostics d;
+        ASSERT_TRUE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+        EXPECT_EQ(contents(victim), (Bytes{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(contents(target), kPayload);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".tmp")));
+    }
+}
+
+// Devices and FIFOs are not files to read: /dev/zero would be read until
+// memory runs out and a FIFO without a writer would block for ever.
+TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& special : {std::string("/dev/zero"), fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(special);
+        Bytes out{9};
+        Diagnostics d;
+        EXPECT_FALSE(FileIo::readAllBytes(special, out, d));
+        EXPECT_EQ(out, Bytes{9});
+        EXPECT_EQ(codes(d), (std::vector<std::string>{"file.read_failed"}));
+    }
 }
 
 TEST_F(FileIoTest, CopiesAndHashes) {

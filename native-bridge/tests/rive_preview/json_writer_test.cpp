@@ -21,8 +21,8 @@ TEST(JsonWriter, DiagnosticsDocuments) {
               R"({"severity":"info","code":"a.i","message":""}]})");
 }
 
-// Every byte below 0x20 is escaped, so control characters can never break
-// the document; bytes of 0x80 and above pass untouched.
+// Every control character is escaped, so it can never break the document;
+// well-formed UTF-8 passes, and bytes that form no character become U+FFFD.
 TEST(JsonWriter, EscapesEveryControlByte) {
     struct Case {
         std::string in;
@@ -37,7 +37,8 @@ TEST(JsonWriter, EscapesEveryControlByte) {
         {"\b\f", R"(\u0008\u000c)"},
         {"\x1f\x1b", R"(\u001f\u001b)"},
         {"\x7f", "\x7f"},
-        {"caf\xc3\xa9 \xff\x80", "caf\xc3\xa9 \xff\x80"},
+        {"caf\xc3\xa9 \xff\x80", "caf\xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd"},
+        {"a\xc0\x80" "b", R"(a\u0000b)"},
     };
     for (const Case& c : cases) {
         Diagnostics d;

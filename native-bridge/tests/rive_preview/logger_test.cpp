@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -131,4 +132,19 @@ TEST_F(LoggerTest, UnopenableFileKeepsCurrentOutput) {
     EXPECT_FALSE(Logger::setOutputFile((logPath.parent_path() / "no_such_dir_for_logger" / "x.log").string()));
     Logger::info("C", "op", "still here");
     EXPECT_NE(logText().find("still here"), std::string::npos);
+}
+
+TEST(LogTimeStamp, MillisecondsAreThreeDigitsAfterTheSecond) {
+    struct Case {
+        int millis;
+        const char* ending;
+    };
+    const Case cases[] = {{0, ".000 "}, {5, ".005 "}, {42, ".042 "}, {999, ".999 "}};
+    const std::chrono::system_clock::time_point fullSecond{std::chrono::seconds(1700000000)};
+    for (const Case& c : cases) {
+        const std::string stamp = logTimeStamp(fullSecond + std::chrono::milliseconds(c.millis));
+        std::string rest;
+        ASSERT_TRUE(splitStamp(stamp + " ", rest)) << stamp;
+        EXPECT_EQ((stamp + " ").substr(19), c.ending) << stamp;
+    }
 }

@@ -885,6 +885,23 @@ TEST(RevKeyFrameProbeDefaults, LearnedHeaderScans) {
     }
 }
 
+TEST(RevKeyFrameProbeDefaults, HeaderFitRules) {
+    struct Case {
+        std::uint64_t n, g;
+        bool value, boolean, id;
+    } cases[] = {
+        {3, 5, false, false, false}, {4, 5, true, false, false}, {5, 5, true, true, true},
+        {6, 5, true, true, true},    {7, 5, false, false, false}, {3, 4, true, false, false},
+        {4, 4, true, true, false},   {5, 4, true, true, false},   {0, 0, true, true, false},
+        {1, 0, true, true, false},   {0, 1, true, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valueHeaderFits(c.n, c.g), c.value) << "n " << c.n << " g " << c.g;
+        EXPECT_EQ(boolHeaderFits(c.n, c.g), c.boolean) << "n " << c.n << " g " << c.g;
+        EXPECT_EQ(idHeaderFits(c.n, c.g), c.id) << "n " << c.n << " g " << c.g;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Semantic de-duplication and ownership counts
 

@@ -98,12 +98,45 @@ TEST(TemplateGuard, DistinctPathsPass) {
     EXPECT_TRUE(guard(dir + "/In.rev", "", dir + "/in.rev", "").allowed);
     EXPECT_TRUE(guard("", "", dir + "/out.riv", "").allowed);
 
-    // Two names of one file through a hard link are different paths.
+    // A different existing file passes.
     const std::string source = scratch.write("in.rev", {1, 2, 3});
-    fs::create_hard_link(source, scratch.dir() / "hard.rev");
-    const GuardOutcome outcome = guard(source, dir + "/t.riv", dir + "/hard.rev", "");
+    const std::string other = scratch.write("other.riv", {4});
+    const GuardOutcome outcome = guard(source, dir + "/t.riv", other, "");
     EXPECT_TRUE(outcome.allowed);
     EXPECT_TRUE(outcome.codes.empty());
+}
+
+// Names that are spelt differently but reach an existing input, for the
+// output itself and for its temporary name.
+TEST(TemplateGuard, AliasesOfAnExistingInputAreRefused) {
+    const ScratchDir scratch;
+    const fs::path dir = scratch.dir();
+    const std::string source = scratch.write("src.rev", {1});
+    const std::string templ = scratch.write("seed.riv", {2});
+    const std::string resource = scratch.write("res.rev", {3});
+    fs::create_directory_symlink(dir, dir / "link");
+    fs::create_symlink(dir / "src.rev", dir / "alias.rev");
+    fs::create_hard_link(dir / "seed.riv", dir / "hard.riv");
+    fs::create_symlink(dir / "res.rev", dir / "out.riv.tmp");
+    const std::string cwdAlias = "/proc/self/cwd/" + fs::relative(dir / "src.rev", fs::current_path()).string();
+    struct Case {
+        const char* label;
+        std::string output;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"through a linked folder", (dir / "link" / "src.rev").string(), "template_guard.source_overwrite"},
+        {"symbolic link to the source", (dir / "alias.rev").string(), "template_guard.source_overwrite"},
+        {"working folder alias", cwdAlias, "template_guard.source_overwrite"},
+        {"hard link to the template", (dir / "hard.riv").string(), "template_guard.template_overwrite"},
+        {"linked folder to the template", (dir / "link" / "seed.riv").string(), "template_guard.template_overwrite"},
+        {"temporary name reaches the resource", (dir / "out.riv").string(),
+         "template_guard.resource_source_overwrite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(guard(source, templ, c.output, resource).codes, Codes{c.code});
+    }
 }
 
 // The atomic write fills "<output>.tmp" first; that name must not be an input.

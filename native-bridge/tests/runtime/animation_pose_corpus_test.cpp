@@ -107,27 +107,14 @@ std::string comparePoses(const fs::path& riv, const ReferenceJson& poses, const 
     return "";
 }
 
-// Files whose poses need systems that are not built yet (layout, follow-path
+// Files whose poses need systems that are not built yet (follow-path
 // constraints, data binding, joysticks); every other file must match.
 const std::set<std::string>& knownPoseDifferences() {
     static const std::set<std::string> known = {
-        "unit/component_list_clipped_viewport.riv",
         "unit/data_binding_test.riv",
         "unit/follow_path.riv",
         "unit/follow_path_with_0_opacity.riv",
         "unit/joystick_flag_test.riv",
-        "unit/layout/artboard_percent_margin.riv",
-        "unit/layout/layout_alignment.riv",
-        "unit/layout/layout_center.riv",
-        "unit/layout/layout_complex1.riv",
-        "unit/layout/layout_horizontal.riv",
-        "unit/layout/layout_horizontal_gaps.riv",
-        "unit/layout/layout_horizontal_wrap.riv",
-        "unit/layout/layout_scroll_drag_multiplier.riv",
-        "unit/layout/layout_scroll_horizontal.riv",
-        "unit/layout/layout_scroll_snap_padding.riv",
-        "unit/layout/layout_scroll_vertical.riv",
-        "unit/layout/layout_vertical.riv",
     };
     return known;
 }

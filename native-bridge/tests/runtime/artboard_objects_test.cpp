@@ -153,6 +153,36 @@ TEST(ArtboardObjects, NestedArtboardsLinkByIndexAndRefuseCycles) {
     EXPECT_EQ(self->nestedArtboards()[0]->artboardInstance(), nullptr);
 }
 
+// A fan-out of nested instances is bounded by the objects they clone, not
+// only by their number: 3000 copies of a 1000-object artboard would be three
+// million objects from a file of a few kilobytes.
+TEST(ArtboardObjects, NestedInstancesShareOneCloneBudget) {
+    constexpr int kNested = 3000;
+    constexpr int kInnerObjects = 1000;
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "Host");
+    for (int i = 0; i < kNested; ++i)
+        writer.object("NestedArtboard").prop("artboardId", 1.0);
+    writer.object("Artboard").prop("name", "Wide");
+    for (int i = 1; i < kInnerObjects; ++i)
+        writer.object("Node").prop("parentId", 0.0);
+    rive::rcp<rive::File> file = importBytes(writer.bytes());
+    ASSERT_TRUE(file);
+    std::unique_ptr<rive::ArtboardInstance> instance = file->artboardAt(0);
+    ASSERT_NE(instance, nullptr);
+    size_t filled = 0;
+    size_t cloned = 0;
+    for (const rive::NestedArtboard* nested : instance->nestedArtboards()) {
+        if (const rive::ArtboardInstance* inner = nested->artboardInstance()) {
+            ++filled;
+            cloned += inner->objects().size();
+        }
+    }
+    EXPECT_GT(filled, 0u);
+    EXPECT_LE(cloned, size_t{1} << 20);
+}
+
 TEST(ArtboardObjects, RemovingAnObjectRemovesWhatDependsOnIt) {
     // A long chain hanging from a missing parent, and a constraint whose
     // target goes with it.

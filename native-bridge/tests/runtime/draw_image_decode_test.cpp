@@ -117,3 +117,42 @@ TEST(DrawImageDecode, RenderImagesKeepTheDecodedSize) {
 }
 
 } // namespace
+
+// Sizes are judged from the header, before the decoder takes any memory: a
+// few hundred bytes declaring 65500 x 65500 must fail at once, not after
+// buffering a progressive image of gigabytes.
+TEST(DrawImageDecode, HugeDeclaredSizesFailFromTheHeader) {
+    std::vector<uint8_t> jpeg = encodeJpeg();
+    // The frame header (SOF0 here; its height and width follow the precision).
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 1] = 0xC2; // progressive: starting it buffers every coefficient
+            jpeg[i + 5] = 0xFF;
+            jpeg[i + 6] = 0xDC;
+            jpeg[i + 7] = 0xFF;
+            jpeg[i + 8] = 0xDC;
+            break;
+        }
+    }
+    rive::DecodedImage decoded;
+    EXPECT_FALSE(rive::decodeImageBytes(span(jpeg), decoded));
+    EXPECT_TRUE(decoded.rgba.empty());
+}
+
+// All images of one import share a pixel budget; budgets nest and the outer
+// one is back in force when the inner one ends.
+TEST(DrawImageDecode, ImagesShareTheActiveBudget) {
+    const std::vector<uint8_t> png = encodePng(); // 4 pixels
+    rive::DecodedImage decoded;
+    {
+        rive::ImageDecodeBudget outer(9);
+        EXPECT_TRUE(rive::decodeImageBytes(span(png), decoded));
+        {
+            rive::ImageDecodeBudget inner(3);
+            EXPECT_FALSE(rive::decodeImageBytes(span(png), decoded));
+        }
+        EXPECT_TRUE(rive::decodeImageBytes(span(png), decoded));
+        EXPECT_FALSE(rive::decodeImageBytes(span(png), decoded));
+    }
+    EXPECT_TRUE(rive::decodeImageBytes(span(png), decoded));
+}

@@ -11,6 +11,7 @@
 
 namespace rive {
 
+class ArtboardBindings;
 class ArtboardInstance;
 class DataContext;
 class ViewModelInstance;
@@ -74,6 +75,11 @@ public:
         return nullptr;
     }
 
+    // The render opacity of the nested artboard hosting this instance (1 at
+    // top level); it scales the artboard's own opacity.
+    float hostOpacity() const { return m_hostOpacity; }
+    void hostOpacity(float value);
+
     // True for top-level instances: drawing starts at the frame's corner.
     bool frameOrigin() const { return m_frameOrigin; }
     void frameOrigin(bool value) { m_frameOrigin = value; }
@@ -108,6 +114,11 @@ public:
     // winding) of a shape or path of this artboard after the last update
     // pass; false for anything else.
     bool hitTest(const Core* component, float x, float y);
+    // Whether a component is collapsed (hidden by a solo) after the last
+    // update pass.
+    bool collapsed(const Core* component) const;
+    // The drawables in drawing order, back to front, after an update pass.
+    std::vector<const Core*> drawOrder();
 
     bool isInstance() const { return m_isInstance; }
     File* file() const { return m_file; }
@@ -128,8 +139,18 @@ public:
     // Data context: the view-model instance bound to this artboard (see
     // viewmodel/data_context.cpp), or null.
     DataContext* dataContext() const { return m_dataContext.get(); }
+    const std::shared_ptr<DataContext>& sharedDataContext() const { return m_dataContext; }
     void bindViewModelInstance(rcp<ViewModelInstance> instance);
+    // Binds a context (with its parents) and hands it down to the nested
+    // artboards; null unbinds. Data binds apply at the start of each update
+    // pass (see data_bind/artboard_bindings.cpp).
+    void bindDataContext(std::shared_ptr<DataContext> context);
     void clearDataContext();
+    // Moves changed values between the context and the bound properties;
+    // true when a property was written.
+    bool applyDataBinds();
+    // Time for binds whose converters animate.
+    void advanceDataBinds(float seconds);
 
 protected:
     std::vector<Core*> m_objects;
@@ -138,9 +159,11 @@ protected:
     std::vector<NestedArtboard*> m_nestedArtboards;
     File* m_file = nullptr;
     bool m_frameOrigin = true;
+    float m_hostOpacity = 1.0f;
     bool m_isInstance = false;
 
     std::shared_ptr<DataContext> m_dataContext;
+    std::unique_ptr<ArtboardBindings> m_bindings;
 private:
     ArtboardScene* scene();
     std::unique_ptr<ArtboardScene> m_scene;

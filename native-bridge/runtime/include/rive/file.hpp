@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rive/artboard_instance.hpp"
+#include "rive/data_bind/data_bind_table.hpp"
 #include "rive/file_asset_loader.hpp"
 #include "rive/refcnt.hpp"
 #include "rive/span.hpp"
@@ -84,6 +85,14 @@ public:
 
     const std::vector<DataEnum*>& enums() const { return m_enums; }
 
+    // Data converters in file order (the ids DataBind.converterId names).
+    const std::vector<Core*>& dataConverters() const { return m_dataConverters; }
+    Core* dataConverter(uint32_t id) const { return id < m_dataConverters.size() ? m_dataConverters[id] : nullptr; }
+    // File-level interpolators (range mapper and interpolator converters).
+    Core* fileInterpolator(uint32_t id) const { return id < m_interpolators.size() ? m_interpolators[id] : nullptr; }
+    // Every data bind with its target and owner, and the order-given links.
+    const DataBindTable& dataBindTable() const { return m_dataBindTable; }
+
 private:
     File() = default;
     friend class FileImporter;
@@ -103,6 +112,7 @@ private:
     std::vector<Core*> m_scrollPhysics;
     std::vector<Core*> m_dataBinds;
     std::vector<Core*> m_otherObjects;
+    DataBindTable m_dataBindTable;
     rcp<FileAssetLoader> m_assetLoader;
 };
 

@@ -1,9 +1,11 @@
 #include "renderer/cairo/cairo_renderer.hpp"
 
 #include "renderer/cairo/cairo_image.hpp"
+#include "renderer/cairo/mesh_raster.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rive {
 
@@ -74,12 +76,44 @@ cairo_extend_t toExtend(ImageWrap wrap) {
     return CAIRO_EXTEND_PAD;
 }
 
-void setImageSource(cairo_t* cr, const RenderImage* image, ImageSampler sampler) {
-    cairo_set_source_surface(cr, static_cast<const CairoImage*>(image)->surface(), 0.0, 0.0);
+// Largest length one image pixel takes on the device under m.
+float deviceScale(const cairo_matrix_t& m) {
+    const double sx = std::sqrt(m.xx * m.xx + m.yx * m.yx);
+    const double sy = std::sqrt(m.xy * m.xy + m.yy * m.yy);
+    return static_cast<float>(std::max(sx, sy));
+}
+
+// Sets the image as source; imageToUser maps image pixels to user space.
+// Shrunk images are sampled bilinearly from a pre-shrunk copy, which looks
+// like Cairo's "good" filter at a fraction of its cost.
+void setImageSource(cairo_t* cr, const RenderImage* image, ImageSampler sampler, const cairo_matrix_t& imageToUser) {
+    const auto* cairoImage = static_cast<const CairoImage*>(image);
+    cairo_surface_t* surface = cairoImage->surface();
+    if (sampler.filter != ImageFilter::nearest) {
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        cairo_matrix_t imageToDevice;
+        cairo_matrix_multiply(&imageToDevice, &imageToUser, &ctm);
+        surface = cairoImage->surfaceForScale(deviceScale(imageToDevice));
+    }
+    cairo_set_source_surface(cr, surface, 0.0, 0.0);
     cairo_pattern_t* source = cairo_get_source(cr);
-    cairo_pattern_set_filter(source, sampler.filter == ImageFilter::nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(source, sampler.filter == ImageFilter::nearest ? CAIRO_FILTER_NEAREST
+                                                                             : CAIRO_FILTER_BILINEAR);
     // Cairo has one extend mode per pattern; the x wrap decides.
     cairo_pattern_set_extend(source, toExtend(sampler.wrapX));
+    // Pattern space is the level's pixels: user -> image pixels -> level.
+    cairo_matrix_t userToImage = imageToUser;
+    if (cairo_matrix_invert(&userToImage) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    cairo_matrix_t toLevel;
+    cairo_matrix_init_scale(&toLevel,
+                            static_cast<double>(cairo_image_surface_get_width(surface)) / image->width(),
+                            static_cast<double>(cairo_image_surface_get_height(surface)) / image->height());
+    cairo_matrix_t patternMatrix;
+    cairo_matrix_multiply(&patternMatrix, &userToImage, &toLevel);
+    cairo_pattern_set_matrix(source, &patternMatrix);
 }
 } // namespace
 
@@ -207,7 +241,9 @@ void CairoRenderer::drawImage(const RenderImage* image, ImageSampler sampler, Bl
     }
     cairo_save(m_cr);
     cairo_set_operator(m_cr, toOperator(blendMode));
-    setImageSource(m_cr, image, sampler);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    setImageSource(m_cr, image, sampler, identity);
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, 0.0, 0.0, image->width(), image->height());
     cairo_clip(m_cr);
@@ -218,52 +254,91 @@ void CairoRenderer::drawImage(const RenderImage* image, ImageSampler sampler, Bl
 void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions,
                                   const Vec2D* uvs, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                                   BlendMode blendMode, float value) {
-    if (image == nullptr || degenerate()) {
+    if (image == nullptr || degenerate() || positions == nullptr || uvs == nullptr || indices == nullptr) {
         return;
     }
-    const float w = static_cast<float>(image->width());
-    const float h = static_cast<float>(image->height());
-    cairo_save(m_cr);
-    cairo_set_operator(m_cr, toOperator(blendMode));
-    // Triangles share edges: without anti-aliasing they meet without seams.
-    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
+    std::vector<Vec2D> points(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        double x = positions[i].x, y = positions[i].y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        points[i] = Vec2D(static_cast<float>(x), static_cast<float>(y));
+    }
+    // Usable triangles, their device bounds and the area they cover in
+    // device pixels and in image pixels (to pick the image copy to sample).
+    std::vector<uint16_t> kept;
+    kept.reserve(indexCount);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double deviceArea = 0.0, uvArea = 0.0;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        uint16_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) {
+        const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
             continue;
         }
-        // Image pixel space -> triangle space.
-        Vec2D t0(uvs[ia].x * w, uvs[ia].y * h), t1(uvs[ib].x * w, uvs[ib].y * h), t2(uvs[ic].x * w, uvs[ic].y * h);
-        Vec2D p0 = positions[ia], p1 = positions[ib], p2 = positions[ic];
+        const Vec2D p0 = points[a], p1 = points[b], p2 = points[c];
         if (!std::isfinite(p0.x + p0.y + p1.x + p1.y + p2.x + p2.y)) {
             continue;
         }
-        Mat2D texToTri;
-        Mat2D tex(t1.x - t0.x, t1.y - t0.y, t2.x - t0.x, t2.y - t0.y, t0.x, t0.y);
-        Mat2D tri(p1.x - p0.x, p1.y - p0.y, p2.x - p0.x, p2.y - p0.y, p0.x, p0.y);
-        Mat2D texInverse;
-        if (!tex.invert(&texInverse)) {
-            continue;
+        if (kept.empty()) {
+            minX = maxX = p0.x;
+            minY = maxY = p0.y;
         }
-        texToTri = tri * texInverse;
-        Mat2D triToTex;
-        if (!texToTri.invert(&triToTex)) {
-            continue;
+        for (Vec2D p : {p0, p1, p2}) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
-        cairo_save(m_cr);
-        setImageSource(m_cr, image, sampler);
-        cairo_matrix_t pm;
-        cairo_matrix_init(&pm, triToTex[0], triToTex[1], triToTex[2], triToTex[3], triToTex[4], triToTex[5]);
-        cairo_pattern_set_matrix(cairo_get_source(m_cr), &pm);
-        cairo_new_path(m_cr);
-        cairo_move_to(m_cr, p0.x, p0.y);
-        cairo_line_to(m_cr, p1.x, p1.y);
-        cairo_line_to(m_cr, p2.x, p2.y);
-        cairo_close_path(m_cr);
-        cairo_clip(m_cr);
-        cairo_paint_with_alpha(m_cr, value * opacity());
-        cairo_restore(m_cr);
+        deviceArea += std::fabs(Vec2D::cross(p1 - p0, p2 - p0));
+        uvArea += std::fabs(Vec2D::cross(uvs[b] - uvs[a], uvs[c] - uvs[a]));
+        kept.insert(kept.end(), {a, b, c});
     }
+    cairo_surface_t* target = cairo_get_target(m_cr);
+    if (kept.empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(maxX)) + 1);
+    const int y1 = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(maxY)) + 1);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const auto* cairoImage = static_cast<const CairoImage*>(image);
+    cairo_surface_t* source = cairoImage->surface();
+    if (sampler.filter != ImageFilter::nearest && uvArea > 0.0) {
+        const double texelArea = uvArea * image->width() * image->height();
+        source = cairoImage->surfaceForScale(static_cast<float>(std::sqrt(deviceArea / texelArea)));
+    }
+    cairo_surface_flush(source);
+    const ArgbPixels imagePixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)),
+                                 cairo_image_surface_get_width(source), cairo_image_surface_get_height(source),
+                                 cairo_image_surface_get_stride(source) / 4};
+    std::vector<Vec2D> texels(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        texels[i] = Vec2D(uvs[i].x * imagePixels.width, uvs[i].y * imagePixels.height);
+    }
+    // The whole mesh goes into one layer, which is then painted once through
+    // the clip with the blend mode and opacity.
+    CairoSurface layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+    if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    cairo_surface_flush(layer.get());
+    const ArgbPixels layerPixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(layer.get())), x1 - x0,
+                                 y1 - y0, cairo_image_surface_get_stride(layer.get()) / 4};
+    rasterizeMesh(layerPixels, Vec2D(static_cast<float>(x0), static_cast<float>(y0)), imagePixels, sampler,
+                  points.data(), texels.data(), kept.data(), kept.size());
+    cairo_surface_mark_dirty(layer.get());
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_operator(m_cr, toOperator(blendMode));
+    cairo_set_source_surface(m_cr, layer.get(), x0, y0);
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, value * opacity());
     cairo_restore(m_cr);
 }
 

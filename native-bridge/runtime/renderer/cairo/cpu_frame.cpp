@@ -35,11 +35,13 @@ public:
                (m_context != nullptr && cairo_status(m_context.get()) != CAIRO_STATUS_SUCCESS);
     }
 
-    void readRgbaBottomUp(std::vector<uint8_t>& out) override { read(out, true); }
-    void readRgbaTopDown(std::vector<uint8_t>& out) override { read(out, false); }
+    const uint8_t* argbPixels(int& stride) override {
+        cairo_surface_flush(m_surface.get());
+        stride = cairo_image_surface_get_stride(m_surface.get());
+        return cairo_image_surface_get_data(m_surface.get());
+    }
 
-private:
-    void read(std::vector<uint8_t>& out, bool bottomUp) {
+    void readRgbaTopDown(std::vector<uint8_t>& out) override {
         cairo_surface_flush(m_surface.get());
         const int w = width();
         const int h = height();
@@ -48,10 +50,10 @@ private:
         out.resize(static_cast<size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            uint8_t* dst = out.data() + static_cast<size_t>(bottomUp ? h - 1 - y : y) * w * 4;
+            uint8_t* dst = out.data() + static_cast<size_t>(y) * w * 4;
             for (int x = 0; x < w; ++x) {
                 // ARGB32 is premultiplied, one native-endian word per pixel.
-                uint32_t p = src[x];
+                const uint32_t p = src[x];
                 dst[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
                 dst[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
                 dst[x * 4 + 2] = static_cast<uint8_t>(p);
@@ -60,6 +62,7 @@ private:
         }
     }
 
+private:
     CairoSurface m_surface;
     CairoContext m_context;
 };

@@ -18,8 +18,9 @@ class Component;
 class Event;
 class LayerState;
 class ListenerGroup;
+class MachineBindings;
+class DataContext;
 class NestedArtboard;
-struct NestedPlayer;
 class StateMachineLayerInstance;
 class ViewModelInstance;
 
@@ -99,6 +100,11 @@ public:
     const rcp<ViewModelInstance>& viewModelInstance() const { return m_viewModel; }
     void clearDataContext();
 
+    // View-model conditions and the triggers a taken transition spends
+    // (see data_bind/machine_bindings.cpp).
+    bool viewModelConditionHolds(const Core& condition, const void* layer) const;
+    void consumeViewModelCondition(const Core& condition, const void* layer);
+
     // Timeline callbacks of the animations the states play.
     void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;
 
@@ -116,10 +122,14 @@ private:
     void buildHitTargets();
     bool targetContains(const Component& target, float x, float y) const;
     void toArtboardSpace(float& x, float& y) const;
-    void buildNestedPlayers();
-    // Runs the nested artboards' machines and animations; newFrame false only
-    // steps machines whose state just changed. True while any keeps going.
-    bool advanceNested(float seconds, bool newFrame);
+    // Makes (or stops making) this machine the receiver of the events of the
+    // machines its artboard's nested artboards play.
+    void linkNestedMachines(bool link);
+    // The nested machine input behind the NestedInput with this artboard id.
+    SMIInput* nestedInput(uint32_t id) const;
+    // (Re)builds the view-model side when the artboard's context changed,
+    // then reads the bound values and runs view-model listeners.
+    void updateBindings(float seconds);
 
     const StateMachine* m_machine;
     ArtboardInstance* m_artboard;
@@ -129,17 +139,22 @@ private:
     struct HitTarget {
         Component* component = nullptr;
         bool opaque = false;
+        // A nested artboard: events go on to the machines it plays.
+        bool nested = false;
         std::vector<ListenerGroup*> groups;
     };
+    HitResult forwardToNested(const HitTarget& target, PointerKind kind, float x, float y, int pointerId);
+    void sortHitTargets();
     std::vector<HitTarget> m_hitTargets;
     std::vector<EventReport> m_pendingEvents;
     std::vector<EventReport> m_keptEvents;
     rcp<ViewModelInstance> m_viewModel;
-    std::vector<std::unique_ptr<NestedPlayer>> m_nestedPlayers;
     StateMachineInstance* m_parent = nullptr;
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;
     bool m_needsAdvance = false;
+    std::unique_ptr<MachineBindings> m_bindings;
+    std::shared_ptr<DataContext> m_bindingsContext;
 };
 
 } // namespace rive

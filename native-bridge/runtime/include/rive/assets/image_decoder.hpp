@@ -16,7 +16,26 @@ struct DecodedImage {
 
 // Decodes PNG, JPEG or WebP (told apart by their signatures); false for any
 // other bytes, a decoding error, or an image larger than 16384 on a side or
-// 2^26 pixels in all.
+// 2^26 pixels in all, or beyond what the active budget has left. Sizes are
+// judged from the image's header, before any pixel memory is taken.
 bool decodeImageBytes(Span<const uint8_t> bytes, DecodedImage& out);
+
+// While it lives, images decoded on this thread share a budget of pixels, so
+// that one small file holding many large images cannot exhaust memory.
+// Budgets nest; the innermost one counts.
+class ImageDecodeBudget {
+public:
+    // 2^27 pixels: 512 MiB of RGBA for all images of one file.
+    static constexpr long long kPixelsPerFile = 1LL << 27;
+
+    explicit ImageDecodeBudget(long long pixels);
+    ~ImageDecodeBudget();
+    ImageDecodeBudget(const ImageDecodeBudget&) = delete;
+    ImageDecodeBudget& operator=(const ImageDecodeBudget&) = delete;
+
+private:
+    long long m_remaining;
+    long long* m_outer;
+};
 
 } // namespace rive

@@ -28,13 +28,76 @@ namespace rive::gl {
     X(ReadPixels, PFNGLREADPIXELSPROC)                                                                                 \
     X(Flush, PFNGLFLUSHPROC)
 
+// Entry points the GL renderer draws with on top of the ones above (GL 3.3).
+#define RIVE_GL_RENDERER_FUNCTIONS(X)                                                                                  \
+    X(GetIntegerv, PFNGLGETINTEGERVPROC)                                                                               \
+    X(GetStringi, PFNGLGETSTRINGIPROC)                                                                                 \
+    X(Enable, PFNGLENABLEPROC)                                                                                         \
+    X(Disable, PFNGLDISABLEPROC)                                                                                       \
+    X(Viewport, PFNGLVIEWPORTPROC)                                                                                     \
+    X(Scissor, PFNGLSCISSORPROC)                                                                                       \
+    X(ClearColor, PFNGLCLEARCOLORPROC)                                                                                 \
+    X(ClearStencil, PFNGLCLEARSTENCILPROC)                                                                             \
+    X(Clear, PFNGLCLEARPROC)                                                                                           \
+    X(ColorMask, PFNGLCOLORMASKPROC)                                                                                   \
+    X(StencilFunc, PFNGLSTENCILFUNCPROC)                                                                               \
+    X(StencilOp, PFNGLSTENCILOPPROC)                                                                                   \
+    X(StencilOpSeparate, PFNGLSTENCILOPSEPARATEPROC)                                                                   \
+    X(StencilMask, PFNGLSTENCILMASKPROC)                                                                               \
+    X(BlendFunc, PFNGLBLENDFUNCPROC)                                                                                   \
+    X(BlendEquation, PFNGLBLENDEQUATIONPROC)                                                                           \
+    X(CreateShader, PFNGLCREATESHADERPROC)                                                                             \
+    X(ShaderSource, PFNGLSHADERSOURCEPROC)                                                                             \
+    X(CompileShader, PFNGLCOMPILESHADERPROC)                                                                           \
+    X(GetShaderiv, PFNGLGETSHADERIVPROC)                                                                               \
+    X(GetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)                                                                     \
+    X(DeleteShader, PFNGLDELETESHADERPROC)                                                                             \
+    X(CreateProgram, PFNGLCREATEPROGRAMPROC)                                                                           \
+    X(AttachShader, PFNGLATTACHSHADERPROC)                                                                             \
+    X(LinkProgram, PFNGLLINKPROGRAMPROC)                                                                               \
+    X(GetProgramiv, PFNGLGETPROGRAMIVPROC)                                                                             \
+    X(DeleteProgram, PFNGLDELETEPROGRAMPROC)                                                                           \
+    X(UseProgram, PFNGLUSEPROGRAMPROC)                                                                                 \
+    X(GetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)                                                                 \
+    X(Uniform1i, PFNGLUNIFORM1IPROC)                                                                                   \
+    X(Uniform1f, PFNGLUNIFORM1FPROC)                                                                                   \
+    X(Uniform2f, PFNGLUNIFORM2FPROC)                                                                                   \
+    X(Uniform4f, PFNGLUNIFORM4FPROC)                                                                                   \
+    X(UniformMatrix3fv, PFNGLUNIFORMMATRIX3FVPROC)                                                                     \
+    X(GenBuffers, PFNGLGENBUFFERSPROC)                                                                                 \
+    X(DeleteBuffers, PFNGLDELETEBUFFERSPROC)                                                                           \
+    X(BindBuffer, PFNGLBINDBUFFERPROC)                                                                                 \
+    X(BufferData, PFNGLBUFFERDATAPROC)                                                                                 \
+    X(GenVertexArrays, PFNGLGENVERTEXARRAYSPROC)                                                                       \
+    X(DeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)                                                                 \
+    X(BindVertexArray, PFNGLBINDVERTEXARRAYPROC)                                                                       \
+    X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)                                                       \
+    X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)                                                               \
+    X(DrawArrays, PFNGLDRAWARRAYSPROC)                                                                                 \
+    X(DrawElements, PFNGLDRAWELEMENTSPROC)                                                                             \
+    X(TexImage2D, PFNGLTEXIMAGE2DPROC)                                                                                 \
+    X(GenerateMipmap, PFNGLGENERATEMIPMAPPROC)                                                                         \
+    X(GenRenderbuffers, PFNGLGENRENDERBUFFERSPROC)                                                                     \
+    X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)                                                               \
+    X(BindRenderbuffer, PFNGLBINDRENDERBUFFERPROC)                                                                     \
+    X(RenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC)                                         \
+    X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)                                                       \
+    X(BlitFramebuffer, PFNGLBLITFRAMEBUFFERPROC)
+
+// Entry points used only when the context has them.
+#define RIVE_GL_OPTIONAL_FUNCTIONS(X) X(BlendBarrierKHR, PFNGLBLENDBARRIERKHRPROC)
+
 struct GLFunctions {
 #define RIVE_GL_DECLARE_MEMBER(name, type) type name = nullptr;
     RIVE_GL_FUNCTIONS(RIVE_GL_DECLARE_MEMBER)
+    RIVE_GL_RENDERER_FUNCTIONS(RIVE_GL_DECLARE_MEMBER)
+    RIVE_GL_OPTIONAL_FUNCTIONS(RIVE_GL_DECLARE_MEMBER)
 #undef RIVE_GL_DECLARE_MEMBER
 
     // True when every entry point above was found.
     bool complete() const;
+    // True when the GL renderer's entry points were found as well.
+    bool rendererComplete() const;
 };
 
 // The entry points of the latest load; all null before the first.

@@ -8,6 +8,7 @@
 
 namespace rive {
 class CpuFrame;
+class Renderer;
 }
 
 namespace rive::gpu {
@@ -27,11 +28,30 @@ public:
         (void)frame;
         (void)target;
     }
+
+    // Backends that draw frames themselves (on the GPU) answer true and
+    // implement the three calls below; the others get a CPU frame to present.
+    virtual bool drawsFrames() const { return false; }
+    // Starts a frame; false when the backend cannot draw one.
+    virtual bool beginDrawnFrame(int width, int height, LoadAction loadAction, uint32_t clearColor) {
+        (void)width;
+        (void)height;
+        (void)loadAction;
+        (void)clearColor;
+        return false;
+    }
+    // A renderer for the begun frame; it must not outlive the frame.
+    virtual std::unique_ptr<Renderer> makeFrameRenderer();
+    // Ends the frame and brings it to the target.
+    virtual bool flushDrawnFrame(RenderTarget* target) {
+        (void)target;
+        return false;
+    }
 };
 
-// One render context over a backend. Frames are drawn on the CPU (Cairo) and
-// handed to the backend, which brings them to the render target (for GL, the
-// target's texture). The context is also the factory that files rendered
+// One render context over a backend. Frames are drawn either by the backend
+// itself (the GL renderer) or on the CPU (Cairo) and handed to the backend,
+// which brings them to the render target (for GL, the target's texture). The context is also the factory that files rendered
 // with it are imported with, so their images belong to it.
 class RenderContext : public Factory {
 public:
@@ -63,8 +83,11 @@ public:
     // or when drawing it failed.
     bool flush(const FlushResources& resources);
 
-    // The frame being drawn, or null outside beginFrame/flush.
+    // The CPU frame being drawn, or null outside beginFrame/flush and when
+    // the backend draws frames itself.
     CpuFrame* frame() const { return m_frameActive ? m_frame.get() : nullptr; }
+    // A renderer for the frame being drawn; null outside beginFrame/flush.
+    std::unique_ptr<Renderer> makeFrameRenderer();
     const FrameDescriptor& frameDescriptor() const { return m_descriptor; }
 
     RenderContextImpl* impl() const { return m_impl.get(); }
@@ -76,6 +99,7 @@ private:
     std::unique_ptr<CpuFrame> m_frame;
     FrameDescriptor m_descriptor;
     bool m_frameActive = false;
+    bool m_drawnFrameActive = false;
 };
 
 } // namespace rive::gpu

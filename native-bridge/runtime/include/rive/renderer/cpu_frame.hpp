@@ -26,8 +26,9 @@ public:
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
-    // Premultiplied RGBA, rows bottom first (GL's order), into out.
-    virtual void readRgbaBottomUp(std::vector<uint8_t>& out) = 0;
+    // The pixels in place: premultiplied ARGB, one native-endian 32-bit
+    // word per pixel, rows top first, stride bytes apart.
+    virtual const uint8_t* argbPixels(int& stride) = 0;
     // Premultiplied RGBA, rows top first.
     virtual void readRgbaTopDown(std::vector<uint8_t>& out) = 0;
 };

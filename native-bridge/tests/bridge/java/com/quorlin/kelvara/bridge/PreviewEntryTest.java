@@ -101,6 +101,72 @@ class PreviewEntryTest {
         assertArrayEquals(REV_LIKE_ART, Files.readAllBytes(Path.of(source)));
     }
 
+    /** Other names of an input: through a linked folder, a link, the process's own working-folder alias. */
+    @Test
+    void aliasesOfAnInputAreRefusedAndTheInputKeepsItsBytes() throws Exception {
+        String source = file("scene.rev", REV_LIKE_ART);
+        String template = file("seed.riv", SEED);
+        Path linkedFolder = Files.createSymbolicLink(dir.resolve("link"), dir);
+        Path linkedSource = Files.createSymbolicLink(dir.resolve("alias.rev"), Path.of(source));
+        Path cwd = Path.of("").toAbsolutePath();
+        String procAlias = "/proc/self/cwd/" + cwd.relativize(Path.of(source).toAbsolutePath());
+        Map<String, String> outputs = Map.of(
+                linkedFolder.resolve("scene.rev").toString(), "template_guard.source_overwrite",
+                linkedSource.toString(), "template_guard.source_overwrite",
+                procAlias, "template_guard.source_overwrite",
+                linkedFolder.resolve("seed.riv").toString(), "template_guard.template_overwrite");
+        for (Map.Entry<String, String> output : outputs.entrySet()) {
+            Map<String, Object> result = parse(RiveBridge.buildRevPreviewJson(source, template, output.getKey(), ""));
+            assertEquals(Boolean.FALSE, result.get("ok"), output.getKey());
+            assertEquals(List.of(output.getValue()), codes(result), output.getKey());
+        }
+        assertArrayEquals(REV_LIKE_ART, Files.readAllBytes(Path.of(source)));
+        assertArrayEquals(SEED, Files.readAllBytes(Path.of(template)));
+    }
+
+    /** A link planted at the temporary name is replaced, not written through. */
+    @Test
+    void aLinkAtTheTemporaryNameIsNeverWrittenThrough() throws Exception {
+        String source = file("scene.rev", REV_LIKE_ART);
+        String template = file("seed.riv", SEED);
+        byte[] precious = {'k', 'e', 'e', 'p'};
+        Path victim = Path.of(file("victim.bin", precious));
+        Path output = dir.resolve("preview.riv");
+        Files.createSymbolicLink(dir.resolve("preview.riv.tmp"), victim);
+
+        Map<String, Object> result = parse(RiveBridge.buildRevPreviewJson(source, template, output.toString(), null));
+
+        assertEquals(Boolean.TRUE, result.get("ok"), () -> result.toString());
+        assertArrayEquals(precious, Files.readAllBytes(victim));
+        assertFalse(Files.isSymbolicLink(output));
+        assertEquals(sha256(Files.readAllBytes(output)), result.get("outputSha256"));
+    }
+
+    /** Devices and FIFOs are not read: the road fails at once instead of reading /dev/zero or blocking. */
+    @Test
+    void specialFilesAsInputsFailQuickly() throws Exception {
+        String template = file("seed.riv", SEED);
+        Path fifo = dir.resolve("pipe");
+        new ProcessBuilder("mkfifo", fifo.toString()).inheritIO().start().waitFor();
+        for (String special : List.of("/dev/zero", fifo.toString())) {
+            String output = dir.resolve("out.riv").toString();
+            Map<String, Object> asSource = parse(RiveBridge.buildRevPreviewJson(special, template, output, null));
+            assertEquals(Boolean.FALSE, asSource.get("ok"), special);
+            Map<String, Object> asResource =
+                    parse(RiveBridge.buildRevPreviewJson(file("scene.rev", REV_LIKE_ART), template, output, special));
+            assertTrue(asResource.get("ok") instanceof Boolean, special);
+        }
+    }
+
+    /** Strings reach Java whole: a U+0000 in a path is escaped in the JSON, not passed raw. */
+    @Test
+    void aZeroCharacterInAPathStaysValidJson() {
+        String output = dir + "/a" + (char) 0 + "b.riv";
+        String json = RiveBridge.buildRevPreviewJson("", "", output, "");
+        assertFalse(json.indexOf(0) >= 0, json);
+        assertTrue(MiniJson.parse(json) instanceof Map);
+    }
+
     @Test
     void missingTemplateOfAStreamPlanIsReclassified() throws Exception {
         // Key 65536 on the artboard: the runtime refuses the wrapped stream,

@@ -1,0 +1,91 @@
+// renderFrame's whole road through the bridge, as the Java host drives it:
+// advance, draw, bring the pixels to the texture, read them back into a new
+// Java array. Run on Mesa's software GL (surfaceless EGL), for both
+// renderers, at the reference player's 512 x 512 and at 1920 x 1080. The
+// wall time per iteration is the time per frame (GL draws on other threads).
+#include "file_loading.hpp"
+#include "frame_render.hpp"
+#include "headless_egl.h"
+#include "in_process_jvm.hpp"
+#include "rive_context.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void renderFrames(benchmark::State& state, const std::string& backend, const std::string& relative) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / relative;
+    JNIEnv* env = inProcessJvm();
+    if (env == nullptr) {
+        state.SkipWithError("no JVM");
+        return;
+    }
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("corpus file not found");
+        return;
+    }
+    HeadlessEgl gl{};
+    if (const char* failure = headlessEglOpen(&gl)) {
+        state.SkipWithError(failure);
+        return;
+    }
+    setenv("KELVARA_RENDERER", backend.c_str(), 1);
+    RiveContext* context = createContext(env);
+    unsetenv("KELVARA_RENDERER");
+    RiveFileHandle* file = nullptr;
+    if (context != nullptr) {
+        jstring jpath = env->NewStringUTF(path.c_str());
+        file = loadFile(env, context, jpath);
+        env->DeleteLocalRef(jpath);
+    }
+    if (file == nullptr) {
+        env->ExceptionClear();
+        state.SkipWithError("no context or file");
+    } else {
+        for (auto _ : state) {
+            env->PushLocalFrame(4);
+            jbyteArray frame = renderFrame(env, context, file, width, height);
+            benchmark::DoNotOptimize(frame);
+            env->PopLocalFrame(nullptr);
+        }
+    }
+    destroyFile(file);
+    destroyContext(context);
+    headlessEglClose(&gl);
+}
+
+const char* const kFiles[] = {
+    "artwork/Santa_Claus.riv",   "artwork/Timer.riv",         "artwork/adventuretime_marceline-pb.riv",
+    "artwork/car_demo.riv",      "artwork/coffee_loader.riv", "artwork/coin_demo.riv",
+    "artwork/documentation.riv", "artwork/falling.riv",       "artwork/new_file.riv",
+    "artwork/planets.riv",       "artwork/popsicle_loader.riv", "artwork/radio_button_example.riv",
+    "artwork/skills_demov1.riv", "artwork/stopwatch.riv",     "artwork/tape.riv",
+    "artwork/volume_bars.riv",   "unit/bad_skin.riv",         "unit/bullet_man.riv",
+    "unit/hunter_x_demo.riv",    "unit/jellyfish_test.riv",   "unit/walle.riv",
+    "unit/zombie_skins.riv",
+};
+
+const int kRegistered = [] {
+    for (const char* backend : {"gl", "cpu"}) {
+        for (const char* file : kFiles) {
+            const std::string name = std::string(backend) + "/" + file;
+            benchmark::RegisterBenchmark(name.c_str(), renderFrames, std::string(backend), std::string(file))
+                ->Args({512, 512})
+                ->Args({1920, 1080})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(0.5);
+        }
+    }
+    return 0;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,40 @@
+#include "rive/animation/state_machine_instance.hpp"
+
+#include "data_bind/machine_bindings.hpp"
+#include "rive/animation/state_machine_listener.hpp"
+#include "rive/artboard_instance.hpp"
+
+namespace rive {
+
+void StateMachineInstance::updateBindings(float seconds) {
+    const std::shared_ptr<DataContext> context =
+        m_artboard != nullptr ? m_artboard->sharedDataContext() : std::shared_ptr<DataContext>();
+    if (context != m_bindingsContext) {
+        // Nested machines follow the context their artboard was handed.
+        m_bindingsContext = context;
+        m_bindings = context != nullptr ? std::make_unique<MachineBindings>(*m_machine, m_artboard, context,
+                                                                            m_artboard->file())
+                                        : nullptr;
+    }
+    if (m_bindings == nullptr) {
+        return;
+    }
+    for (const StateMachineListener* listener : m_bindings->update(seconds)) {
+        for (const Core* action : listener->actions()) {
+            runListenerAction(*action, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        markNeedsAdvance();
+    }
+}
+
+bool StateMachineInstance::viewModelConditionHolds(const Core& condition, const void* layer) const {
+    return m_bindings != nullptr && m_bindings->conditionHolds(condition, layer);
+}
+
+void StateMachineInstance::consumeViewModelCondition(const Core& condition, const void* layer) {
+    if (m_bindings != nullptr) {
+        m_bindings->consume(condition, layer);
+    }
+}
+
+} // namespace rive

@@ -1,0 +1,167 @@
+#include "data_bind/artboard_bindings.hpp"
+
+#include "data_bind/view_model_value_io.hpp"
+#include "rive/artboard.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/core_registry.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/data_bind/data_bind_context_base.hpp"
+#include "rive/nested_artboard.hpp"
+#include "rive/viewmodel/viewmodel_instance_value.hpp"
+
+namespace rive {
+
+BoundProperty::BoundProperty(const DataBind& bind, Core& target, DataContextValue source, const File* file)
+    : m_bind(&bind),
+      m_target(&target),
+      m_key(static_cast<uint16_t>(bind.propertyKey())),
+      m_source(std::move(source)),
+      m_file(file),
+      m_converter(file != nullptr ? file->dataConverter(bind.converterId()) : nullptr) {
+    m_animates = file != nullptr && converterAnimates(m_converter, *file);
+}
+
+bool BoundProperty::writesTarget() const {
+    return (m_bind->flags() & DataBindFlags::TwoWay) != 0 || (m_bind->flags() & DataBindFlags::ToSource) == 0;
+}
+
+bool BoundProperty::writesSource() const {
+    return (m_bind->flags() & (DataBindFlags::TwoWay | DataBindFlags::ToSource)) != 0;
+}
+
+bool BoundProperty::pushToTarget(const DataValue& source, ConverterScope& scope) {
+    const DataValue converted = convertForward(m_converter, source, scope);
+    const bool wrote = writeProperty(*m_target, m_key, converted);
+    m_lastTarget = readProperty(*m_target, m_key);
+    return wrote;
+}
+
+void BoundProperty::pushToSource(const DataValue& target, ConverterScope& scope) {
+    writeViewModelValue(*m_source.value, convertReverse(m_converter, target, scope), m_file);
+    m_lastSource = readViewModelValue(*m_source.value, m_file);
+}
+
+bool BoundProperty::apply(const DataContext* context, float elapsedSeconds) {
+    if (m_spent || m_source.value == nullptr) {
+        return false;
+    }
+    ConverterScope scope;
+    scope.file = m_file;
+    scope.context = context;
+    scope.states = &m_states;
+    scope.elapsedSeconds = elapsedSeconds;
+    const DataValue source = readViewModelValue(*m_source.value, m_file);
+    const DataValue target = readProperty(*m_target, m_key);
+    bool wrote = false;
+    if (!m_synced) {
+        m_synced = true;
+        const bool twoWay = (m_bind->flags() & DataBindFlags::TwoWay) != 0;
+        const bool sourceFirst = (m_bind->flags() & DataBindFlags::SourceToTargetFirst) != 0;
+        if (writesTarget() && (!twoWay || sourceFirst)) {
+            m_lastSource = source;
+            wrote = pushToTarget(source, scope);
+        } else {
+            m_lastTarget = target;
+            pushToSource(target, scope);
+        }
+        if ((m_bind->flags() & DataBindFlags::Once) != 0) {
+            m_spent = true;
+        }
+        return wrote;
+    }
+    // A target changed by someone else (animation, listener) flows back
+    // first; otherwise a changed source flows to the target. Each side is
+    // written at most once per pass, so a two-way loop settles here.
+    if (writesSource() && target != m_lastTarget) {
+        m_lastTarget = target;
+        pushToSource(target, scope);
+        return false;
+    }
+    if (writesTarget() && (source != m_lastSource || m_animates)) {
+        m_lastSource = source;
+        wrote = pushToTarget(source, scope);
+    }
+    return wrote;
+}
+
+ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataContext> context)
+    : m_context(std::move(context)) {
+    const File* file = artboard.file();
+    if (file == nullptr && artboard.isInstance()) {
+        const Artboard* source = static_cast<ArtboardInstance&>(artboard).source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    const Artboard* definition = artboard.isInstance() ? static_cast<ArtboardInstance&>(artboard).source() : &artboard;
+    if (file == nullptr || definition == nullptr || m_context == nullptr) {
+        return;
+    }
+    for (const DataBindSpec& spec : file->dataBindTable().binds) {
+        if (spec.artboard != definition || !spec.bind->is<DataBindContext>()) {
+            continue;
+        }
+        Core* target = artboard.resolve(spec.targetId);
+        if (target == nullptr || !CoreRegistry::isPropertyOf(*target, static_cast<int>(spec.bind->propertyKey())) ||
+            (spec.bind->flags() & DataBindFlags::NameBased) != 0) {
+            continue; // inert: nothing to write, or a path this runtime cannot name
+        }
+        DataContextValue source =
+            m_context->resolve(decodeIdList(spec.bind->as<DataBindContext>()->sourcePathIds()), file);
+        if (!source) {
+            continue;
+        }
+        m_bound.emplace_back(*spec.bind, *target, std::move(source), file);
+    }
+}
+
+bool ArtboardBindings::update() {
+    const float elapsed = m_elapsed;
+    m_elapsed = 0.0f;
+    bool wrote = false;
+    for (BoundProperty& bound : m_bound) {
+        wrote = bound.apply(m_context.get(), elapsed) || wrote;
+    }
+    return wrote;
+}
+
+// Artboard's side: binding a context builds the binds and hands the context
+// down to nested artboards.
+
+void Artboard::bindViewModelInstance(rcp<ViewModelInstance> instance) {
+    bindDataContext(instance != nullptr ? std::make_shared<DataContext>(std::move(instance)) : nullptr);
+}
+
+void Artboard::bindDataContext(std::shared_ptr<DataContext> context) {
+    m_dataContext = context;
+    m_bindings = context != nullptr ? std::make_unique<ArtboardBindings>(*this, context) : nullptr;
+    const File* file = this->file();
+    if (file == nullptr && isInstance()) {
+        const Artboard* source = static_cast<ArtboardInstance*>(this)->source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    for (NestedArtboard* nested : m_nestedArtboards) {
+        ArtboardInstance* hosted = nested->artboardInstance();
+        if (hosted == nullptr) {
+            continue;
+        }
+        if (context == nullptr) {
+            hosted->bindDataContext(nullptr);
+            continue;
+        }
+        // A nested artboard bound to a view-model property gets that
+        // instance, with the host's context above it; others share the host's.
+        rcp<ViewModelInstance> own = context->resolveInstance(decodeIdList(nested->dataBindPathIds()), file);
+        hosted->bindDataContext(own != nullptr ? std::make_shared<DataContext>(std::move(own), context) : context);
+    }
+}
+
+void Artboard::clearDataContext() { bindDataContext(nullptr); }
+
+bool Artboard::applyDataBinds() { return m_bindings != nullptr && m_bindings->update(); }
+
+void Artboard::advanceDataBinds(float seconds) {
+    if (m_bindings != nullptr) {
+        m_bindings->advance(seconds);
+    }
+}
+
+} // namespace rive

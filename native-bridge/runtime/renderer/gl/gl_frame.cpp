@@ -1,0 +1,449 @@
+#include "renderer/gl/gl_frame.hpp"
+
+#include "renderer/gl/gl_image.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rive::gl {
+
+namespace {
+constexpr GLuint kClipBit = 0x80;
+constexpr GLuint kWindingBits = 0x7F;
+constexpr int kWantedSamples = 4;
+
+bool hasExtension(const char* name) {
+    const GLFunctions& gl = glFunctions();
+    GLint count = 0;
+    gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const GLubyte* extension = gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (extension != nullptr && std::strcmp(reinterpret_cast<const char*>(extension), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GLenum advancedEquation(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::screen: return GL_SCREEN_KHR;
+        case BlendMode::overlay: return GL_OVERLAY_KHR;
+        case BlendMode::darken: return GL_DARKEN_KHR;
+        case BlendMode::lighten: return GL_LIGHTEN_KHR;
+        case BlendMode::colorDodge: return GL_COLORDODGE_KHR;
+        case BlendMode::colorBurn: return GL_COLORBURN_KHR;
+        case BlendMode::hardLight: return GL_HARDLIGHT_KHR;
+        case BlendMode::softLight: return GL_SOFTLIGHT_KHR;
+        case BlendMode::difference: return GL_DIFFERENCE_KHR;
+        case BlendMode::exclusion: return GL_EXCLUSION_KHR;
+        case BlendMode::multiply: return GL_MULTIPLY_KHR;
+        case BlendMode::hue: return GL_HSL_HUE_KHR;
+        case BlendMode::saturation: return GL_HSL_SATURATION_KHR;
+        case BlendMode::color: return GL_HSL_COLOR_KHR;
+        case BlendMode::luminosity: return GL_HSL_LUMINOSITY_KHR;
+        case BlendMode::srcOver: break;
+    }
+    return GL_FUNC_ADD;
+}
+
+GLint wrapMode(ImageWrap wrap) {
+    switch (wrap) {
+        case ImageWrap::repeat: return GL_REPEAT;
+        case ImageWrap::mirror: return GL_MIRRORED_REPEAT;
+        case ImageWrap::clamp: break;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+// Whole pixels around the bounds, inside the frame.
+void pixelRect(const DeviceBounds& b, int width, int height, GLint& x0, GLint& y0, GLint& x1, GLint& y1) {
+    x0 = std::clamp(static_cast<GLint>(std::floor(b.left)), 0, width);
+    y0 = std::clamp(static_cast<GLint>(std::floor(b.top)), 0, height);
+    x1 = std::clamp(static_cast<GLint>(std::ceil(b.right)), 0, width);
+    y1 = std::clamp(static_cast<GLint>(std::ceil(b.bottom)), 0, height);
+}
+} // namespace
+
+GLFrame::GLFrame(bool allowAdvancedBlend) {
+    const GLFunctions& gl = glFunctions();
+    if (allowAdvancedBlend) {
+        m_advancedCoherent = hasExtension("GL_KHR_blend_equation_advanced_coherent");
+        m_advancedBlend = m_advancedCoherent ||
+                          (hasExtension("GL_KHR_blend_equation_advanced") && gl.BlendBarrierKHR != nullptr);
+    }
+    GLint maxSamples = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_samples = std::min(kWantedSamples, std::max(0, maxSamples));
+
+    gl.GenVertexArrays(1, &m_vertexArray);
+    gl.GenBuffers(1, &m_vertexBuffer);
+    gl.GenBuffers(1, &m_indexBuffer);
+    gl.BindVertexArray(m_vertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                           reinterpret_cast<const void*>(2 * sizeof(float)));
+    gl.BindVertexArray(0);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+
+    gl.GenTextures(1, &m_rampTexture);
+    gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
+GLFrame::~GLFrame() {
+    const GLFunctions& gl = glFunctions();
+    if (gl.DeleteBuffers == nullptr) {
+        return;
+    }
+    releaseTargets();
+    gl.DeleteVertexArrays(1, &m_vertexArray);
+    gl.DeleteBuffers(1, &m_vertexBuffer);
+    gl.DeleteBuffers(1, &m_indexBuffer);
+    gl.DeleteTextures(1, &m_rampTexture);
+}
+
+void GLFrame::releaseTargets() {
+    const GLFunctions& gl = glFunctions();
+    if (m_framebuffer != 0) {
+        gl.DeleteFramebuffers(1, &m_framebuffer);
+        gl.DeleteRenderbuffers(1, &m_colorBuffer);
+        gl.DeleteRenderbuffers(1, &m_stencilBuffer);
+    }
+    if (m_copyFramebuffer != 0) {
+        gl.DeleteFramebuffers(1, &m_copyFramebuffer);
+        gl.DeleteTextures(1, &m_copyTexture);
+    }
+    m_framebuffer = m_colorBuffer = m_stencilBuffer = m_copyFramebuffer = m_copyTexture = 0;
+    m_width = m_height = 0;
+}
+
+bool GLFrame::usable() { return m_programs.get(PaintKind::solid, BlendPath::srcOver) != nullptr; }
+
+DeviceBounds GLFrame::viewport() const {
+    return {0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height)};
+}
+
+bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearColor) {
+    const GLFunctions& gl = glFunctions();
+    if (width != m_width || height != m_height || m_framebuffer == 0) {
+        releaseTargets();
+        gl.GenRenderbuffers(1, &m_colorBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
+        gl.GenRenderbuffers(1, &m_stencilBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_stencilBuffer);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl.GenFramebuffers(1, &m_framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencilBuffer);
+        m_width = width;
+        m_height = height;
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            releaseTargets();
+            return false;
+        }
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl.Viewport(0, 0, width, height);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_STENCIL_TEST);
+    gl.Enable(GL_MULTISAMPLE);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilMask(0xFF);
+    gl.ClearStencil(0);
+    GLbitfield clearBits = GL_STENCIL_BUFFER_BIT;
+    if (load != gpu::LoadAction::preserveRenderTarget) {
+        const float a = ((clearColor >> 24) & 0xFF) / 255.0f;
+        gl.ClearColor(((clearColor >> 16) & 0xFF) / 255.0f * a, ((clearColor >> 8) & 0xFF) / 255.0f * a,
+                      (clearColor & 0xFF) / 255.0f * a, a);
+        clearBits |= GL_COLOR_BUFFER_BIT;
+    }
+    gl.Clear(clearBits);
+    m_appliedClip.clear();
+    m_clipBounds = DeviceBounds::none();
+    gl.BindVertexArray(m_vertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    return true;
+}
+
+void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
+    const GLFunctions& gl = glFunctions();
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.UseProgram(0);
+    if (target != nullptr && target->targetTexture() != 0 && m_framebuffer != 0) {
+        const int w = std::min(m_width, target->width());
+        const int h = std::min(m_height, target->height());
+        target->bindTextureFramebuffer(GL_DRAW_FRAMEBUFFER);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLFrame::upload(const float* vertices, size_t floatCount) {
+    glFunctions().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floatCount * sizeof(float)), vertices,
+                             GL_STREAM_DRAW);
+}
+
+void GLFrame::drawQuad(const DeviceBounds& b) {
+    const float quad[] = {b.left, b.top, 0, 0, b.right, b.top, 0, 0, b.right, b.bottom, 0, 0,
+                          b.left, b.top, 0, 0, b.right, b.bottom, 0, 0, b.left, b.bottom, 0, 0};
+    upload(quad, sizeof(quad) / sizeof(float));
+    glFunctions().DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void GLFrame::stencil(const Triangles& triangles, Coverage coverage) {
+    const GLFunctions& gl = glFunctions();
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.StencilMask(kWindingBits);
+    switch (coverage) {
+        case Coverage::nonZero:
+            gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+            gl.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+            gl.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
+            break;
+        case Coverage::evenOdd:
+            // Inverting all winding bits toggles them between 0 and 0x7F.
+            gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+            gl.StencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+            break;
+        case Coverage::anyTriangle:
+            gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
+            gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            break;
+    }
+    m_scratch.clear();
+    m_scratch.reserve(triangles.points.size() * 4);
+    for (Vec2D p : triangles.points) {
+        m_scratch.insert(m_scratch.end(), {p.x, p.y, 0.0f, 0.0f});
+    }
+    upload(m_scratch.data(), m_scratch.size());
+    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.points.size()));
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GLFrame::applyClip(const ClipStack& clip) {
+    if (clip.size() == m_appliedClip.size() && std::equal(clip.begin(), clip.end(), m_appliedClip.begin())) {
+        return;
+    }
+    const GLFunctions& gl = glFunctions();
+    // Winding bits are zero between draws and clip bits lie only inside the
+    // old clip's bounds, so clearing those bounds clears the clip.
+    if (!m_appliedClip.empty()) {
+        GLint x0, y0, x1, y1;
+        pixelRect(m_clipBounds, m_width, m_height, x0, y0, x1, y1);
+        if (x1 > x0 && y1 > y0) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+            gl.StencilMask(0xFF);
+            gl.Clear(GL_STENCIL_BUFFER_BIT);
+            gl.Disable(GL_SCISSOR_TEST);
+        }
+    }
+    m_clipBounds = DeviceBounds::none();
+    const Program* program = m_programs.get(PaintKind::solid, BlendPath::srcOver);
+    if (program == nullptr) {
+        m_appliedClip.clear();
+        return;
+    }
+    gl.UseProgram(program->id);
+    gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
+    for (size_t i = 0; i < clip.size(); ++i) {
+        const Triangles& triangles = clip[i]->triangles;
+        stencil(triangles, Coverage::nonZero);
+        // Resolve: clip bit where the winding is non-zero (and, for inner
+        // clips, the bit was already set), winding bits back to zero.
+        const DeviceBounds area = (i == 0 ? triangles.bounds : triangles.bounds.unite(m_clipBounds))
+                                      .intersect(viewport());
+        m_clipBounds = i == 0 ? triangles.bounds : triangles.bounds.intersect(m_clipBounds);
+        if (area.empty()) {
+            continue;
+        }
+        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl.StencilMask(0xFF);
+        if (i == 0) {
+            gl.StencilFunc(GL_NOTEQUAL, kClipBit, kWindingBits);
+        } else {
+            gl.StencilFunc(GL_LESS, kClipBit, 0xFF);
+        }
+        gl.StencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
+        drawQuad(area);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    m_appliedClip = clip;
+}
+
+BlendPath GLFrame::prepareBlend(BlendMode mode, const DeviceBounds& bounds) {
+    const GLFunctions& gl = glFunctions();
+    if (mode == BlendMode::srcOver) {
+        gl.Enable(GL_BLEND);
+        gl.BlendEquation(GL_FUNC_ADD);
+        gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        return BlendPath::srcOver;
+    }
+    if (m_advancedBlend) {
+        gl.Enable(GL_BLEND);
+        gl.BlendEquation(advancedEquation(mode));
+        if (!m_advancedCoherent) {
+            gl.BlendBarrierKHR();
+        }
+        return BlendPath::advanced;
+    }
+    // Copy what lies under the draw so the shader can blend with it.
+    if (m_copyFramebuffer == 0) {
+        gl.GenTextures(1, &m_copyTexture);
+        gl.BindTexture(GL_TEXTURE_2D, m_copyTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.GenFramebuffers(1, &m_copyFramebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer);
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_copyTexture, 0);
+    }
+    GLint x0, y0, x1, y1;
+    pixelRect(bounds, m_width, m_height, x0, y0, x1, y1);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer);
+    if (x1 > x0 && y1 > y0) {
+        gl.BlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, m_copyTexture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Disable(GL_BLEND);
+    return BlendPath::frameCopy;
+}
+
+bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend) {
+    const GLFunctions& gl = glFunctions();
+    const Program* program = m_programs.get(paint.kind, blend);
+    if (program == nullptr) {
+        return false;
+    }
+    gl.UseProgram(program->id);
+    gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
+    gl.Uniform1i(program->blendMode, static_cast<GLint>(paint.blendMode));
+    gl.Uniform1f(program->opacity, paint.opacity);
+    switch (paint.kind) {
+        case PaintKind::solid:
+            gl.Uniform4f(program->color, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
+            break;
+        case PaintKind::linearGradient:
+        case PaintKind::radialGradient: {
+            const Mat2D& m = paint.paintMatrix;
+            const float columns[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
+            gl.UniformMatrix3fv(program->paintMatrix, 1, GL_FALSE, columns);
+            gl.ActiveTexture(GL_TEXTURE1);
+            gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, paint.ramp.data());
+            gl.ActiveTexture(GL_TEXTURE0);
+            break;
+        }
+        case PaintKind::image: {
+            const GLuint texture = paint.image != nullptr ? paint.image->texture() : 0;
+            if (texture == 0) {
+                return false;
+            }
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, texture);
+            const bool nearest = paint.sampler.filter == ImageFilter::nearest;
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode(paint.sampler.wrapX));
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode(paint.sampler.wrapY));
+            break;
+        }
+    }
+    return true;
+}
+
+void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const PaintSource& paint,
+                          const ClipStack& clip) {
+    const DeviceBounds bounds = triangles.bounds.intersect(viewport());
+    if (triangles.points.empty() || bounds.empty()) {
+        return;
+    }
+    applyClip(clip);
+    if (!clip.empty() && m_clipBounds.intersect(bounds).empty()) {
+        return;
+    }
+    const Program* stencilProgram = m_programs.get(PaintKind::solid, BlendPath::srcOver);
+    if (stencilProgram == nullptr) {
+        return;
+    }
+    const GLFunctions& gl = glFunctions();
+    gl.UseProgram(stencilProgram->id);
+    gl.Uniform2f(stencilProgram->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
+    stencil(triangles, coverage);
+    const BlendPath blend = prepareBlend(paint.blendMode, bounds);
+    // The cover also returns the winding bits to zero, drawn or not.
+    gl.StencilMask(kWindingBits);
+    gl.StencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+    if (clip.empty()) {
+        gl.StencilFunc(GL_NOTEQUAL, 0, kWindingBits);
+    } else {
+        gl.StencilFunc(GL_LESS, kClipBit, 0xFF);
+    }
+    if (!useProgram(paint, blend)) {
+        // Nothing is drawn, but the winding bits must still be cleared.
+        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl.UseProgram(stencilProgram->id);
+        drawQuad(bounds);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
+    drawQuad(bounds);
+}
+
+void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector<uint16_t>& indices,
+                           const DeviceBounds& deviceBounds, const PaintSource& paint, const ClipStack& clip) {
+    const DeviceBounds bounds = deviceBounds.intersect(viewport());
+    if (indices.empty() || bounds.empty()) {
+        return;
+    }
+    applyClip(clip);
+    if (!clip.empty() && m_clipBounds.intersect(bounds).empty()) {
+        return;
+    }
+    const GLFunctions& gl = glFunctions();
+    const BlendPath blend = prepareBlend(paint.blendMode, bounds);
+    if (!useProgram(paint, blend)) {
+        return;
+    }
+    gl.StencilMask(0);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (clip.empty()) {
+        gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+    } else {
+        gl.StencilFunc(GL_EQUAL, kClipBit, kClipBit);
+    }
+    upload(vertices.data(), vertices.size());
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                  indices.data(), GL_STREAM_DRAW);
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+} // namespace rive::gl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "rive/factory.hpp"
+#include "rive/gl/gl_functions.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rive::gl {
+
+// A decoded image the GL renderer draws: premultiplied RGBA kept on the CPU
+// until the first draw uploads it (with its mipmaps, for smooth shrinking).
+class GLImage : public RenderImage {
+public:
+    GLImage(int width, int height, std::vector<uint8_t> premultipliedRgba);
+    // The texture is deleted on the GL context current at the time.
+    ~GLImage() override;
+
+    // The texture, uploaded on first use; 0 when GL could not make it.
+    GLuint texture() const;
+
+private:
+    mutable std::vector<uint8_t> m_pixels;
+    mutable GLuint m_texture = 0;
+};
+
+// Decodes PNG, JPEG or WebP into a GLImage; null on failure.
+rcp<RenderImage> decodeGLImage(Span<const uint8_t> encodedBytes);
+
+} // namespace rive::gl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "rive/gl/gl_functions.hpp"
+#include "rive/renderer.hpp"
+
+#include <array>
+
+namespace rive::gl {
+
+// What colours a fragment before blending.
+enum class PaintKind : uint8_t { solid, linearGradient, radialGradient, image };
+// How its colour meets the frame: fixed-function source-over, the GL's
+// advanced blend equations, or the blend computed in the shader from a copy
+// of the frame.
+enum class BlendPath : uint8_t { srcOver, advanced, frameCopy };
+
+struct Program {
+    GLuint id = 0;
+    GLint viewSize = -1;
+    GLint color = -1;
+    GLint paintMatrix = -1;
+    GLint opacity = -1;
+    GLint blendMode = -1;
+};
+
+// The renderer's shader programs, compiled on first use.
+class Programs {
+public:
+    ~Programs();
+    // Null when the variant does not compile on this GL.
+    const Program* get(PaintKind paint, BlendPath blend);
+
+private:
+    std::array<Program, 12> m_programs{};
+    std::array<bool, 12> m_tried{};
+};
+
+} // namespace rive::gl

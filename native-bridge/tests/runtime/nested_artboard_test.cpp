@@ -1,0 +1,163 @@
+// Nested artboards: what their nested-animation records play advances with
+// the host under any playback, nested inputs carry stored, keyed and listener
+// values into the nested machine, pointer events reach the nested machine
+// through the host's transform, and the host's origin and opacity overrides.
+#include "import_helpers.hpp"
+#include "riv_writer.hpp"
+
+#include "rive/animation/artboard_stepping.hpp"
+#include "rive/animation/linear_animation_instance.hpp"
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/core_registry.hpp"
+#include "rive/generated/animation/nested_input_base.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/nested_artboard.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// "Host" (200 x 200) places nested artboard "inner" (id 1) at x 100: it plays
+// Inner's machine (NestedBool flag = true, NestedNumber level = 7, NestedTrigger
+// poke) and Inner's animation "move", and overrides Inner's origin with
+// (0.5, 0). Host's animation keys level to 42; Host's machine, on a press on
+// its artboard, sets flag false and fires poke.
+// "Inner" (50 x 50): node "spin" (id 1) keyed by "move" from x 0 to 100 over
+// 1 s; its machine sets level to 99 on a press on its artboard.
+std::vector<uint8_t> nestedFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "Host").prop("width", 200.0).prop("height", 200.0);
+    writer.object("NestedArtboard").prop("name", "inner").prop("parentId", 0.0).prop("artboardId", 1.0).prop("x", 100.0);
+    writer.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+    writer.object("NestedBool").prop("parentId", 2.0).prop("inputId", 0.0).propBool("nestedValue", true);
+    writer.object("NestedNumber").prop("parentId", 2.0).prop("inputId", 1.0).prop("nestedValue", 7.0);
+    writer.object("NestedTrigger").prop("parentId", 2.0).prop("inputId", 2.0);
+    writer.object("NestedSimpleAnimation").prop("parentId", 1.0).prop("animationId", 0.0).propBool("isPlaying", true);
+    writer.object("ComponentOrigin").prop("parentId", 1.0).prop("originX", 0.5).prop("originY", 0.0);
+    writer.object("LinearAnimation").prop("name", "keys").prop("fps", 10.0).prop("duration", 10.0);
+    writer.object("KeyedObject").prop("objectId", 4.0);
+    writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("NestedNumber", "nestedValue")));
+    writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", 42.0);
+    writer.object("StateMachine").prop("name", "host");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerBoolChange").prop("nestedInputId", 3.0).prop("value", 0.0);
+    writer.object("ListenerTriggerChange").prop("nestedInputId", 5.0);
+    writer.object("Artboard").prop("name", "Inner").prop("width", 50.0).prop("height", 50.0);
+    writer.object("Node").prop("name", "spin").prop("parentId", 0.0);
+    writer.object("LinearAnimation").prop("name", "move").prop("fps", 10.0).prop("duration", 10.0);
+    writer.object("KeyedObject").prop("objectId", 1.0);
+    writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(rive::NodeBase::xPropertyKey));
+    writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", 0.0).prop("interpolationType", 1.0);
+    writer.object("KeyFrameDouble").prop("frame", 10.0).prop("value", 100.0);
+    writer.object("StateMachine").prop("name", "inner");
+    writer.object("StateMachineBool").prop("name", "flag");
+    writer.object("StateMachineNumber").prop("name", "level");
+    writer.object("StateMachineTrigger").prop("name", "poke");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerNumberChange").prop("inputId", 1.0).prop("value", 99.0);
+    return writer.bytes();
+}
+
+class NestedArtboardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        file = kelvara::test::importBytes(nestedFile());
+        ASSERT_NE(file, nullptr);
+        artboard = file->artboardAt(0);
+        ASSERT_NE(artboard, nullptr);
+        ASSERT_EQ(artboard->nestedArtboards().size(), 1u);
+        host = artboard->nestedArtboards()[0];
+        ASSERT_NE(host->artboardInstance(), nullptr);
+    }
+
+    rive::SMIInput* nested(uint32_t id) const {
+        return host->nestedInput(*artboard->resolve(id)->as<rive::NestedInput>());
+    }
+    bool flag() const { return static_cast<rive::SMIBool*>(nested(3))->value(); }
+    float level() const { return static_cast<rive::SMINumber*>(nested(4))->value(); }
+    bool poked() const { return static_cast<rive::SMITrigger*>(nested(5))->didFire(); }
+    float spinX() const {
+        return rive::CoreRegistry::getDouble(*host->artboardInstance()->resolve(1), rive::NodeBase::xPropertyKey);
+    }
+
+    rive::rcp<rive::File> file;
+    std::unique_ptr<rive::ArtboardInstance> artboard;
+    rive::NestedArtboard* host = nullptr;
+};
+
+TEST_F(NestedArtboardTest, StoredValuesOverrideTheNestedDefaultsAndKeysReachTheNestedMachine) {
+    ASSERT_NE(nested(3), nullptr);
+    ASSERT_NE(nested(4), nullptr);
+    ASSERT_NE(nested(5), nullptr);
+    EXPECT_TRUE(flag());
+    EXPECT_EQ(level(), 7.0f);
+
+    auto keys = artboard->animationAt(0);
+    keys->advance(0.0f);
+    keys->apply(1.0f);
+    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    EXPECT_EQ(level(), 42.0f);
+}
+
+TEST_F(NestedArtboardTest, NestedAnimationsAdvanceUnderLinearPlaybackAndStopWhilePaused) {
+    // The frame flags of linear playback carry no new-frame bit.
+    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    EXPECT_FLOAT_EQ(spinX(), 0.0f);
+    rive::advanceArtboard(*artboard, 0.5f, 0x0b);
+    EXPECT_NEAR(spinX(), 50.0f, 1e-3f);
+
+    host->isPaused(true);
+    rive::advanceArtboard(*artboard, 0.3f, 0x0b);
+    EXPECT_NEAR(spinX(), 50.0f, 1e-3f);
+    host->isPaused(false);
+    host->speed(2.0f);
+    rive::advanceArtboard(*artboard, 0.1f, 0x0b);
+    EXPECT_NEAR(spinX(), 70.0f, 1e-3f);
+}
+
+TEST_F(NestedArtboardTest, PointerEventsReachTheNestedMachineThroughTheHostTransform) {
+    auto machine = artboard->stateMachineAt(0);
+    machine->advanceAndApply(0.0f);
+    // Inner's box, origin overridden to (0.5, 0), spans x 75..125 and y 0..50
+    // in Host's space. Host's own box listener fires as well.
+    struct Case {
+        float x, y;
+        float level;
+    };
+    for (const Case& c : {Case{50.0f, 25.0f, 7.0f}, Case{130.0f, 25.0f, 7.0f}, Case{80.0f, 25.0f, 99.0f}}) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(machine->pointerDown(c.x, c.y), rive::HitResult::hit);
+        EXPECT_EQ(level(), c.level);
+    }
+    // The host's listener changed the nested inputs at once.
+    EXPECT_FALSE(flag());
+    EXPECT_TRUE(poked());
+    machine->advanceAndApply(0.1f);
+    EXPECT_FALSE(poked());
+
+    // A paused nested artboard takes no pointer events.
+    static_cast<rive::SMINumber*>(nested(4))->value(0.0f);
+    host->isPaused(true);
+    machine->pointerDown(80.0f, 25.0f);
+    EXPECT_EQ(level(), 0.0f);
+}
+
+TEST_F(NestedArtboardTest, OriginOverrideAndHostOpacityReachTheNestedInstance) {
+    host->opacity(0.5f);
+    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    rive::ArtboardInstance& inner = *host->artboardInstance();
+    EXPECT_EQ(inner.originX(), 0.5f);
+    EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
+    // The opacity of the host's last update pass is handed down with the
+    // next advance.
+    host->opacity(0.25f);
+    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
+    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.25f);
+}
+
+} // namespace
