@@ -4,8 +4,8 @@
 #include "inspector_asset_loader.hpp"
 #include "render_asset_loader.hpp"
 
+#include "rive/assets/font_asset.hpp"
 #include "rive/assets/image_asset.hpp"
-#include "rive/generated/assets/blob_asset_base.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,7 @@ std::vector<std::uint8_t> uuidBytes() {
     return uuid;
 }
 
-// A CDN asset that keeps the bytes it is given, so what was served can be
-// read back. A blob: its decoding succeeds for any bytes (a font asset's
-// succeeds only for a real font file).
+// A font asset keeps the bytes it decodes, so what was served can be read back.
 struct CdnFont {
     explicit CdnFont(const std::string& baseUrl, bool withUuid = true) {
         asset.cdnBaseUrl(baseUrl);
@@ -35,7 +33,7 @@ struct CdnFont {
     }
     std::string uuid() const { return asset.cdnUuidStr(); }
     Bytes served() const { return Bytes(asset.contents().begin(), asset.contents().end()); }
-    rive::BlobAsset asset;
+    rive::FontAsset asset;
 };
 
 class CountingFactory : public rive::Factory {
