@@ -42,11 +42,11 @@ std::vector<std::string> textFiles() {
 
 TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
     KELVARA_REQUIRE_CORPUS();
-    // Files whose every frame matches today; the others need layout or
-    // nested artboards drawn as the reference does.
+    // Files whose every frame matches today; the others differ in nested
+    // artboards, bones or layout, not in their text.
     const std::set<std::string> expected = {
-        "unit/double_line.riv", "unit/ellipsis.riv", "unit/hosted_font_file.riv", "unit/new_text.riv",
-        "unit/text_stroke_test.riv",
+        "unit/double_line.riv", "unit/ellipsis.riv",         "unit/hosted_font_file.riv",
+        "unit/new_text.riv",    "unit/text_stroke_test.riv", "unit/superbowl.riv",
     };
     const std::vector<std::string> files = textFiles();
     ASSERT_FALSE(files.empty()) << "MANIFEST.tsv lists no text files";
