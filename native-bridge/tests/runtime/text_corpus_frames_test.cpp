@@ -42,8 +42,8 @@ std::vector<std::string> textFiles() {
 
 TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
     KELVARA_REQUIRE_CORPUS();
-    // Files whose every frame matches today; the others differ in nested
-    // artboards, bones or layout, not in their text.
+    // Files whose every frame matches today (the others are listed, with a
+    // reason, in the bridge's known corpus differences).
     const std::set<std::string> expected = {
         "unit/double_line.riv", "unit/ellipsis.riv",         "unit/hosted_font_file.riv",
         "unit/new_text.riv",    "unit/text_stroke_test.riv", "unit/superbowl.riv",
