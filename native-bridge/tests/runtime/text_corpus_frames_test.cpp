@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -43,11 +42,11 @@ std::vector<std::string> textFiles() {
 
 TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
     KELVARA_REQUIRE_CORPUS();
-    // Files whose every frame matches today; the others need layout or
-    // nested artboards drawn as the reference does.
+    // Files whose every frame matches today (the others are listed, with a
+    // reason, in the bridge's known corpus differences).
     const std::set<std::string> expected = {
-        "unit/double_line.riv", "unit/ellipsis.riv", "unit/hosted_font_file.riv", "unit/new_text.riv",
-        "unit/text_stroke_test.riv",
+        "unit/double_line.riv", "unit/ellipsis.riv",         "unit/hosted_font_file.riv",
+        "unit/new_text.riv",    "unit/text_stroke_test.riv", "unit/superbowl.riv",
     };
     const std::vector<std::string> files = textFiles();
     ASSERT_FALSE(files.empty()) << "MANIFEST.tsv lists no text files";
@@ -86,12 +85,6 @@ TEST(TextCorpusFrames, TextFilesMatchReferenceAtAllFiveTimes) {
             const bool match = verdict.matches();
             const size_t off = verdict.offPixels;
             all = all && match;
-            if (const char* dump = std::getenv("TEXT_DUMP_DIR")) {
-                std::string flat = stem;
-                std::replace(flat.begin(), flat.end(), '/', '_');
-                std::ofstream(std::string(dump) + "/" + flat + ".t" + kTimes[t] + ".rgba", std::ios::binary)
-                    .write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-            }
             report += " t" + std::string(kTimes[t]) + (match ? ":ok" : ":off=" + std::to_string(off));
         }
         std::cout << name << report << "\n";
