@@ -173,7 +173,9 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     EXPECT_FALSE(handle->hasPointerEpoch);
     EXPECT_FALSE(handle->manualStateMachineAdvance);
 
-    // An inspector-like handle without an active instance gets one, and it stays.
+    // An inspector-like handle without an active instance gets one, and it
+    // stays. (A machine never outlives its artboard instance: drop it first.)
+    releaseActiveRuntime(handle.get());
     handle->artboard.reset();
     handle->artboardIndex = -1;
     const std::string report = debugPointerHitReport(handle.get(), 1, 0, 0.0f, 0.0f);
