@@ -49,6 +49,10 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
         return nullptr;
     if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
         return nullptr;
+#ifdef KELVARA_NO_DRAWING
+    // Built without a renderer that can draw (see the README).
+    return nullptr;
+#endif
 
     const float step = advanceDelta(handle);
     advanceCurrentPose(handle, step);
