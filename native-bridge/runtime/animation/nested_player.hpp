@@ -4,6 +4,7 @@
 #include "rive/animation/state_machine_instance.hpp"
 
 #include <memory>
+#include <vector>
 
 namespace rive {
 
@@ -17,6 +18,12 @@ struct NestedPlayer {
     const Core* record = nullptr;
     std::unique_ptr<StateMachineInstance> machine;
     std::unique_ptr<LinearAnimationInstance> animation;
+    // The NestedBool/NestedNumber children and the value last pushed for each.
+    struct InputLink {
+        Core* record = nullptr;
+        float pushed = 0.0f;
+    };
+    std::vector<InputLink> inputs;
 };
 
 } // namespace rive

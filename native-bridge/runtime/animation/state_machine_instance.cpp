@@ -1,7 +1,6 @@
 #include "rive/animation/state_machine_instance.hpp"
 
 #include "listener_group.hpp"
-#include "nested_player.hpp"
 #include "state_machine_layer_instance.hpp"
 
 #include "rive/animation/artboard_stepping.hpp"
@@ -100,10 +99,11 @@ StateMachineInstance::StateMachineInstance(const StateMachine* machine, Artboard
         }
     }
     buildHitTargets();
-    buildNestedPlayers();
+    linkNestedMachines(true);
 }
 
-StateMachineInstance::~StateMachineInstance() = default;
+// The artboard instance outlives its machines.
+StateMachineInstance::~StateMachineInstance() { linkNestedMachines(false); }
 
 SMIBool* StateMachineInstance::getBool(const std::string& name) const { return inputAs<SMIBool>(m_inputs, name); }
 SMINumber* StateMachineInstance::getNumber(const std::string& name) const {
@@ -158,6 +158,10 @@ void StateMachineInstance::reportKeyedCallback(uint32_t objectId, uint32_t prope
     Core* object = m_artboard != nullptr ? m_artboard->resolve(objectId) : nullptr;
     if (object != nullptr && propertyKey == 395 && object->is<Event>()) {
         reportEvent(object->as<Event>(), elapsedSeconds);
+    } else if (object != nullptr && propertyKey == 401) {
+        if (auto* trigger = dynamic_cast<SMITrigger*>(nestedInput(objectId))) {
+            trigger->fire();
+        }
     }
 }
 
@@ -198,11 +202,9 @@ void StateMachineInstance::runListenerAction(const Core& action, float x, float 
         return;
     }
     const auto* change = action.as<ListenerInputChange>();
-    if (change->nestedInputId() != static_cast<uint32_t>(-1)) {
-        // Nested inputs belong to nested state machines, not driven here.
-        return;
-    }
-    SMIInput* input = this->input(change->inputId());
+    // A nested input id points the change at a nested machine's input.
+    SMIInput* input = change->nestedInputId() != static_cast<uint32_t>(-1) ? nestedInput(change->nestedInputId())
+                                                                           : this->input(change->inputId());
     if (action.is<ListenerBoolChange>()) {
         if (auto* boolean = dynamic_cast<SMIBool*>(input)) {
             const uint32_t value = action.as<ListenerBoolChange>()->value();
@@ -313,9 +315,6 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
     if (m_artboard == nullptr) {
         return keepGoing;
     }
-    if (advanceNested(seconds, true)) {
-        keepGoing = true;
-    }
     using namespace AdvanceFlag;
     if (advanceArtboardInternal(*m_artboard, seconds, IsRoot | NewFrame | Animate | AdvanceNested)) {
         keepGoing = true;
@@ -328,7 +327,6 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
             advance(0.0f, false);
             keepGoing = true;
         }
-        advanceNested(0.0f, false);
         advanceArtboardInternal(*m_artboard, 0.0f, IsRoot | Animate | AdvanceNested);
         reset();
         if (!artboardHasDirt(*m_artboard)) {

@@ -1,6 +1,7 @@
 #include "rive/animation/state_machine_instance.hpp"
 
 #include "listener_group.hpp"
+#include "nested_player.hpp"
 
 #include "rive/animation/state_machine_listener.hpp"
 #include "rive/artboard_instance.hpp"
@@ -8,8 +9,11 @@
 #include "rive/core_registry.hpp"
 #include "rive/generated/layout_component_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
+#include "rive/math/mat2d.hpp"
+#include "rive/nested_artboard.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace rive {
 
@@ -105,9 +109,48 @@ void StateMachineInstance::buildHitTargets() {
             existing->groups.push_back(group);
         }
     }
-    // The artboard's own box lies beneath everything it draws.
-    std::stable_partition(m_hitTargets.begin(), m_hitTargets.end(),
-                          [&](const HitTarget& hit) { return hit.component != m_artboard; });
+    // Nested artboards pass events on to the machines they play.
+    for (NestedArtboard* host : m_artboard->nestedArtboards()) {
+        HitTarget hit;
+        hit.component = host;
+        hit.nested = true;
+        m_hitTargets.push_back(hit);
+    }
+}
+
+void StateMachineInstance::sortHitTargets() {
+    // Top-most drawable first; targets that are not drawn (the artboard's own
+    // box) keep their order beneath everything.
+    const std::vector<const Core*> order = m_artboard->drawOrder();
+    std::unordered_map<const Core*, size_t> depth;
+    for (size_t i = 0; i < order.size(); ++i) {
+        depth[order[i]] = order.size() - i;
+    }
+    auto depthOf = [&](const HitTarget& hit) {
+        auto found = depth.find(hit.component);
+        return found == depth.end() ? order.size() + 1 : found->second;
+    };
+    std::stable_sort(m_hitTargets.begin(), m_hitTargets.end(),
+                     [&](const HitTarget& a, const HitTarget& b) { return depthOf(a) < depthOf(b); });
+}
+
+HitResult StateMachineInstance::forwardToNested(const HitTarget& target, PointerKind kind, float x, float y,
+                                                int pointerId) {
+    auto* host = target.component->as<NestedArtboard>();
+    Mat2D world;
+    Mat2D inverse;
+    if (host->isPaused() || m_artboard->collapsed(host) || !m_artboard->worldTransform(host, world) ||
+        !world.invert(&inverse)) {
+        return HitResult::none;
+    }
+    const Vec2D local = inverse * Vec2D(x, y);
+    HitResult result = HitResult::none;
+    for (const auto& player : host->players()) {
+        if (player->machine != nullptr) {
+            result = player->machine->processPointer(kind, local.x, local.y, pointerId);
+        }
+    }
+    return result;
 }
 
 void StateMachineInstance::toArtboardSpace(float& x, float& y) const {
@@ -161,7 +204,6 @@ HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
 }
 
 HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
-    (void)pointerId;
     if (m_artboard == nullptr) {
         return HitResult::none;
     }
@@ -170,8 +212,9 @@ HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float 
         group->beginEvent();
     }
     // A target whose listeners only care about presses skips other events.
+    sortHitTargets();
     auto skips = [&](const HitTarget& target) {
-        if (target.opaque) {
+        if (target.opaque || target.nested) {
             return false;
         }
         bool hoverKinds = false;
@@ -194,7 +237,8 @@ HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float 
     std::vector<bool> over(m_hitTargets.size(), false);
     for (size_t i = 0; i < m_hitTargets.size(); ++i) {
         const HitTarget& target = m_hitTargets[i];
-        if (kind == PointerKind::exit || skips(target) || !targetContains(*target.component, x, y)) {
+        if (kind == PointerKind::exit || target.nested || skips(target) ||
+            !targetContains(*target.component, x, y)) {
             continue;
         }
         over[i] = true;
@@ -208,6 +252,16 @@ HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float 
     for (size_t i = 0; i < m_hitTargets.size(); ++i) {
         const HitTarget& target = m_hitTargets[i];
         if (skips(target)) {
+            continue;
+        }
+        if (target.nested) {
+            // Once an opaque target above was hit, nested hovers just end.
+            const HitResult nested = forwardToNested(target, canHit ? kind : PointerKind::exit, x, y, pointerId);
+            anyHit = anyHit || nested != HitResult::none;
+            if (nested == HitResult::hitOpaque) {
+                anyOpaque = true;
+                canHit = false;
+            }
             continue;
         }
         for (ListenerGroup* group : target.groups) {

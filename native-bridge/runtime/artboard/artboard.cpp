@@ -53,9 +53,7 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
         for (NestedArtboard* nested : m_nestedArtboards) {
-            if (ArtboardInstance* instance = nested->artboardInstance()) {
-                changed = instance->advanceInternal(elapsedSeconds, flags & ~AdvanceFlag::IsRoot) || changed;
-            }
+            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested)) || changed;
         }
     }
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
@@ -182,6 +180,22 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
     s->update();
     RawPath outline;
     return s->worldOutline(id, outline) && fillContains(outline, Vec2D(x, y));
+}
+
+bool Artboard::collapsed(const Core* component) const {
+    const uint32_t id = idOf(component);
+    return m_scene != nullptr && id < m_objects.size() && m_scene->collapsed(id);
+}
+
+std::vector<const Core*> Artboard::drawOrder() {
+    ArtboardScene* s = scene();
+    s->update();
+    std::vector<const Core*> order;
+    order.reserve(s->drawCount());
+    for (size_t i = 0; i < s->drawCount(); ++i) {
+        order.push_back(s->drawableAt(i));
+    }
+    return order;
 }
 
 uint32_t Artboard::idOf(const Core* object) const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "constraints/constraint_solver.hpp"
+#include "layout/artboard_layout.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/math/raw_path.hpp"
 #include "rive/renderer.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +41,9 @@ public:
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
     float renderOpacity(uint32_t id) const { return m_opacity[id]; }
     bool hasWorld(uint32_t id) const { return id < m_isTransform.size() && m_isTransform[id]; }
+    // Drawables back to front (rebuilt when the draw order changes).
+    size_t drawCount() const { return m_drawOrder.size(); }
+    const Core* drawableAt(size_t index) const;
     // A vertex's position as drawn: skinned ones in artboard space.
     Vec2D vertexPosition(const Vertex& vertex) const;
 
@@ -50,6 +55,10 @@ public:
     uint32_t transformId(const Component* component) const override;
     bool collapsed(uint32_t id) const override { return m_collapsed[id]; }
     bool worldOutline(uint32_t id, RawPath& out) const override;
+
+    // The laid-out size of a layout component (the artboard included);
+    // false for anything layout does not place.
+    bool layoutSize(uint32_t id, Vec2D& out) const;
 
 private:
     struct TendonRef {
@@ -82,7 +91,8 @@ private:
         bool innerFeather = false;
     };
     struct ShapeData {
-        Shape* shape = nullptr;
+        Drawable* shape = nullptr; // a shape, or a layout component's box
+        bool layoutBox = false;
         uint32_t id = 0;
         std::vector<PathData> paths;
         std::vector<PaintData> paints;
@@ -116,13 +126,15 @@ private:
         ImageAsset* asset = nullptr;
         int mesh = -1; // index into m_meshes
     };
-    enum class DrawKind : uint8_t { shape, image, nested, other };
+    struct TextData; // artboard_scene_text.cpp
+    enum class DrawKind : uint8_t { shape, image, nested, text, other };
     struct DrawItem {
         Drawable* drawable = nullptr;
         uint32_t id = 0;
         DrawKind kind = DrawKind::other;
         size_t index = 0; // into m_shapes or m_images
         std::vector<size_t> clips; // into m_clips, in clipping-shape file order
+        std::vector<uint32_t> layoutClips; // ids of clipping layout components above it
     };
 
     // Id of an object of the artboard, or -1 (as unsigned).
@@ -139,6 +151,11 @@ private:
     void buildClips();
     void buildDrawOrder();
     void buildBackground();
+    void buildTexts();
+    void markStaleTexts();
+    void updateTexts();
+    void drawText(Renderer& renderer, TextData& text);
+    size_t textIndexOf(uint32_t id) const;
 
     void updateTransforms();
     void updateSkins();
@@ -152,6 +169,17 @@ private:
     void drawImage(Renderer& renderer, ImageData& image);
     void drawNested(Renderer& renderer, const DrawItem& item);
     int skinOf(const Component& owner) const;
+
+    // Layout (artboard_scene_layout.cpp).
+    void buildLayout();
+    void updateLayout();
+    bool layoutLocal(uint32_t id, Mat2D& out) const;
+    void layoutOutline(const ShapeData& shape, RawPath& out) const;
+    bool legacyLayoutSize(const ShapeData& shape, Vec2D& out) const;
+    bool fittedImageLocal(uint32_t id, Mat2D& out) const;
+    void sizeNestedLayouts();
+    void updateLayoutClips();
+    void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;
@@ -174,7 +202,13 @@ private:
     std::vector<DrawItem> m_drawOrder; // back to front
     std::vector<PaintData> m_background;
     rcp<RenderPath> m_backgroundPath;
+    struct TextDataDeleter {
+        void operator()(TextData* data) const;
+    };
+    std::vector<std::unique_ptr<TextData, TextDataDeleter>> m_texts;
     bool m_forceAll = true;
+    std::unique_ptr<ArtboardLayout> m_layout;
+    std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
 };
 
 } // namespace rive

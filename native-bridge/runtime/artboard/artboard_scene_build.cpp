@@ -9,6 +9,7 @@
 #include "rive/generated/bones/tendon_base.hpp"
 #include "rive/generated/draw_rules_base.hpp"
 #include "rive/generated/draw_target_base.hpp"
+#include "rive/generated/foreground_layout_drawable_base.hpp"
 #include "rive/generated/shapes/clipping_shape_base.hpp"
 #include "rive/generated/shapes/image_base.hpp"
 #include "rive/generated/shapes/mesh_base.hpp"
@@ -24,6 +25,7 @@
 #include "rive/generated/shapes/points_path_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/text/text.hpp"
 #include "shapes/path_outline.hpp"
 
 #include <algorithm>
@@ -79,12 +81,14 @@ void ArtboardScene::build() {
     for (size_t i = 0; i < n; ++i) {
         m_isTransform[i] = m_objects[i] != nullptr && m_objects[i]->is<TransformComponent>();
     }
+    buildLayout();
     buildTransformOrder();
     buildSkins();
     buildShapes();
     collectShapeInputs();
     buildImages();
     buildClips();
+    buildTexts();
     buildDrawOrder();
     buildBackground();
 }
@@ -259,12 +263,17 @@ int ArtboardScene::skinOf(const Component& owner) const {
 void ArtboardScene::buildShapes() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
-        if (object == nullptr || !object->is<Shape>()) {
+        const bool layoutBox = object != nullptr && id != 0 &&
+                               (object->is<LayoutComponent>() ||
+                                (object->is<ForegroundLayoutDrawable>() && object->as<Component>()->parent() != nullptr &&
+                                 object->as<Component>()->parent()->is<LayoutComponent>()));
+        if (object == nullptr || !(object->is<Shape>() || layoutBox)) {
             continue;
         }
         m_shapeOfObject[id] = static_cast<int>(m_shapes.size());
         ShapeData shape;
-        shape.shape = object->as<Shape>();
+        shape.shape = object->as<Drawable>();
+        shape.layoutBox = layoutBox;
         shape.id = id;
         for (Component* child : shape.shape->children()) {
             if (!child->is<ShapePaint>()) {
@@ -470,6 +479,7 @@ void ArtboardScene::buildDrawOrder() {
             break; // a cycle: the remaining groups are dropped
         }
     }
+    placeLayoutsUnderChildren(list);
     m_drawOrder.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         DrawItem item;
@@ -487,10 +497,19 @@ void ArtboardScene::buildDrawOrder() {
             }
         } else if (item.drawable->is<NestedArtboard>()) {
             item.kind = DrawKind::nested;
+        } else if (item.drawable->is<Text>()) {
+            item.kind = DrawKind::text;
+            item.index = textIndexOf(*it);
         }
         for (size_t c = 0; c < m_clips.size(); ++c) {
             if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {
                 item.clips.push_back(c);
+            }
+        }
+        for (const Component* c = item.drawable->parent(); c != nullptr && m_layout != nullptr; c = c->parent()) {
+            const uint32_t layoutId = idOf(c);
+            if (layoutId != 0 && m_layoutClipPaths.count(layoutId) != 0) {
+                item.layoutClips.push_back(layoutId);
             }
         }
         m_drawOrder.push_back(std::move(item));

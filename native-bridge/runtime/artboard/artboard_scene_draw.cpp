@@ -90,6 +90,9 @@ void ArtboardScene::draw(Renderer& renderer) {
             continue;
         }
         renderer.save();
+        for (uint32_t layoutId : item.layoutClips) {
+            renderer.clipPath(m_layoutClipPaths[layoutId].get());
+        }
         for (size_t c : item.clips) {
             if (m_clips[c].clip->isVisible()) {
                 renderer.clipPath(m_clips[c].path.get());
@@ -99,6 +102,7 @@ void ArtboardScene::draw(Renderer& renderer) {
             case DrawKind::shape: drawShape(renderer, m_shapes[item.index]); break;
             case DrawKind::image: drawImage(renderer, m_images[item.index]); break;
             case DrawKind::nested: drawNested(renderer, item); break;
+            case DrawKind::text: drawText(renderer, *m_texts[item.index]); break;
             case DrawKind::other: break;
         }
         renderer.restore();
@@ -156,6 +160,8 @@ void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
     renderer.translate(-picture->width() * image.image->originX(), -picture->height() * image.image->originY());
     renderer.drawImage(picture, sampler, blend, opacity);
 }
+
+const Core* ArtboardScene::drawableAt(size_t index) const { return m_drawOrder[index].drawable; }
 
 void ArtboardScene::drawNested(Renderer& renderer, const DrawItem& item) {
     auto* nested = item.drawable->as<NestedArtboard>();

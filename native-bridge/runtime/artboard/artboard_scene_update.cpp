@@ -67,9 +67,11 @@ bool ArtboardScene::update() {
         return false;
     }
     m_forceAll = false;
+    markStaleTexts(); // before transforms mark moved objects as changed too
     if (orderDirty) {
         buildDrawOrder();
     }
+    updateLayout();
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
     updateSkins();
@@ -95,6 +97,8 @@ bool ArtboardScene::update() {
         }
     }
     updateMeshes();
+    updateLayoutClips();
+    updateTexts();
     const float artboardOpacity = m_opacity[0];
     for (PaintData& paint : m_background) {
         updatePaint(paint, artboardOpacity, Mat2D(), blendModeOf(m_artboard.blendModeValue()), nullptr, nullptr,
@@ -104,6 +108,10 @@ bool ArtboardScene::update() {
 }
 
 Mat2D ArtboardScene::localMatrix(uint32_t id) const {
+    Mat2D placed;
+    if (layoutLocal(id, placed)) {
+        return placed;
+    }
     const auto* component = static_cast<const TransformComponent*>(m_objects[id]);
     float x = 0.0f, y = 0.0f;
     if (component->is<RootBone>()) {
@@ -135,6 +143,7 @@ void ArtboardScene::updateTransforms() {
         if (!collapsed && parent != nullptr && parent->is<Solo>()) {
             collapsed = parent->as<Solo>()->activeComponentId() != id;
         }
+        collapsed = collapsed || (m_layout != nullptr && m_layout->hidden(id));
         if (m_collapsed[id] != collapsed) {
             m_collapsed[id] = collapsed;
             m_changed[id] = 1;
@@ -177,6 +186,12 @@ void ArtboardScene::updateShape(ShapeData& shape) {
     shape.worldOnly = !shapeWorld.invert(&inverse);
     RawPath local, localCw, world;
     shape.hasGeometry = false;
+    if (shape.layoutBox) {
+        layoutOutline(shape, local);
+        world.addPath(local, shapeWorld);
+        localCw.addPath(local, Mat2D());
+        shape.hasGeometry = !m_collapsed[shape.id];
+    }
     for (PathData& path : shape.paths) {
         path.outline.rewind();
         if (path.skin >= 0) {
@@ -209,7 +224,9 @@ void ArtboardScene::updateShape(ShapeData& shape) {
             path.transform = Mat2D();
         } else {
             bool closed = !path.path->is<PointsCommonPath>() || path.path->as<PointsCommonPath>()->isClosed();
-            buildOutline(pathVertices(*path.path), closed, path.outline);
+            Vec2D layoutSized;
+            const bool sized = legacyLayoutSize(shape, layoutSized);
+            buildOutline(pathVertices(*path.path, sized ? &layoutSized : nullptr), closed, path.outline);
             path.transform = m_world[path.id];
         }
         if ((path.path->pathFlags() & 1u) != 0 || m_collapsed[path.id]) {

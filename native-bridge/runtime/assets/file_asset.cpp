@@ -88,4 +88,12 @@ bool ImageAsset::decode(SimpleArray<uint8_t>& bytes, Factory* factory) {
     return m_renderImage != nullptr;
 }
 
+bool FontAsset::decode(SimpleArray<uint8_t>& bytes, Factory* factory) {
+    FileAsset::decode(bytes, factory);
+    m_font = factory != nullptr && !m_contents.empty()
+                 ? factory->decodeFont(Span<const uint8_t>(m_contents.data(), m_contents.size()))
+                 : nullptr;
+    return m_font != nullptr;
+}
+
 } // namespace rive

@@ -172,7 +172,7 @@ OutlineVertex cubicAt(Vec2D p, Vec2D in, Vec2D out) {
 }
 } // namespace
 
-std::vector<OutlineVertex> pathVertices(const Path& path) {
+std::vector<OutlineVertex> pathVertices(const Path& path, const Vec2D* size) {
     std::vector<OutlineVertex> vertices;
     if (path.is<PointsPath>()) {
         for (const Component* child : path.children()) {
@@ -186,8 +186,8 @@ std::vector<OutlineVertex> pathVertices(const Path& path) {
         return vertices;
     }
     const auto* pp = path.as<ParametricPath>();
-    const float w = pp->width();
-    const float h = pp->height();
+    const float w = size != nullptr ? size->x : pp->width();
+    const float h = size != nullptr ? size->y : pp->height();
     const float ox = -pp->originX() * w;
     const float oy = -pp->originY() * h;
     const float cx = ox + w / 2.0f;

@@ -24,8 +24,9 @@ struct OutlineVertex {
 void buildOutline(const std::vector<OutlineVertex>& vertices, bool closed, RawPath& out);
 
 // The vertices a path defines in its own space: a points path's vertex
-// children, or the generated vertices of a parametric path.
-std::vector<OutlineVertex> pathVertices(const Path& path);
+// children, or the generated vertices of a parametric path (sized by size
+// instead of its own width and height when given).
+std::vector<OutlineVertex> pathVertices(const Path& path, const Vec2D* size = nullptr);
 
 // A path vertex component as an outline vertex (control points from its
 // rotation and distances).

@@ -80,14 +80,15 @@ TEST(RenderAssetLoader, ServesTheCdnKeyBeforeTheBareUuid) {
         AssetBytesByKey bytes;
         bytes[c.key.empty() ? uuid : c.key] = {1, 2, 3};
         RenderAssetLoader loader(bytes);
-        EXPECT_TRUE(load(loader, font.asset)) << c.base << " / " << c.key;
+        // Three bytes are no font: the loader answers with the failed decode.
+        EXPECT_FALSE(load(loader, font.asset)) << c.base << " / " << c.key;
         EXPECT_EQ(font.served(), (Bytes{1, 2, 3})) << c.base << " / " << c.key;
     }
 
     // Both present: the full key wins.
     CdnFont font("https://cdn.example/uuid");
     RenderAssetLoader loader(AssetBytesByKey{{uuid, {9}}, {cdnAssetKey(font.asset), {7, 7}}});
-    EXPECT_TRUE(load(loader, font.asset));
+    EXPECT_FALSE(load(loader, font.asset));
     EXPECT_EQ(font.served(), (Bytes{7, 7}));
 }
 

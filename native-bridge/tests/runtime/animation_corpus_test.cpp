@@ -3,7 +3,7 @@
 // changes, events and input values after each step.
 #include "import_helpers.hpp"
 #include "support/corpus.hpp"
-#include "test_json.hpp"
+#include "support/reference_json.hpp"
 
 #include "rive/animation/layer_state.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
@@ -20,11 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kelvara::test::JsonValue;
+using kelvara::test::ReferenceJson;
 
 struct CorpusCase {
     fs::path riv;
-    JsonValue golden;
+    ReferenceJson golden;
 };
 
 std::vector<CorpusCase> loadCases() {
@@ -44,7 +44,7 @@ std::vector<CorpusCase> loadCases() {
         std::stringstream text;
         text << in.rdbuf();
         CorpusCase entry{riv, {}};
-        if (kelvara::test::parseJson(text.str(), entry.golden) && entry.golden["status"].string == "ok") {
+        if (kelvara::test::parseReferenceJson(text.str(), entry.golden) && entry.golden["status"].string == "ok") {
             cases.push_back(std::move(entry));
         }
     }
@@ -60,7 +60,7 @@ rive::rcp<rive::File> importCase(const CorpusCase& entry) {
     return kelvara::test::importBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-std::unique_ptr<rive::ArtboardInstance> defaultArtboard(const rive::File& file, const JsonValue& golden) {
+std::unique_ptr<rive::ArtboardInstance> defaultArtboard(const rive::File& file, const ReferenceJson& golden) {
     auto instance = file.artboardNamed(golden["defaultArtboard"].string);
     return instance != nullptr ? std::move(instance) : file.artboardDefault();
 }
@@ -76,7 +76,7 @@ std::string compareAnimation(const CorpusCase& entry) {
     if (animation == nullptr) {
         return "no animation";
     }
-    const JsonValue& steps = entry.golden["frames"]["main"]["steps"];
+    const ReferenceJson& steps = entry.golden["frames"]["main"]["steps"];
     for (size_t i = 0; i < steps.size(); ++i) {
         const float dt = static_cast<float>(steps[i]["dt"].number);
         animation->advance(dt);
@@ -111,7 +111,7 @@ std::string compareStateMachine(const CorpusCase& entry) {
     if (machine == nullptr) {
         return "no state machine";
     }
-    const JsonValue& steps = entry.golden["frames"]["stateMachine"]["steps"];
+    const ReferenceJson& steps = entry.golden["frames"]["stateMachine"]["steps"];
     for (size_t i = 0; i < steps.size(); ++i) {
         const std::string at = "t=" + std::to_string(steps[i]["t"].number) + " ";
         machine->advanceAndApply(static_cast<float>(steps[i]["dt"].number));
@@ -120,7 +120,7 @@ std::string compareStateMachine(const CorpusCase& entry) {
             states.push_back(machine->stateName(machine->stateChangedByIndex(s)));
         }
         std::vector<std::string> expectedStates;
-        for (const JsonValue& name : steps[i]["stateChanges"].array) {
+        for (const ReferenceJson& name : steps[i]["stateChanges"].array) {
             expectedStates.push_back(name.string);
         }
         if (states != expectedStates) {
@@ -131,13 +131,13 @@ std::string compareStateMachine(const CorpusCase& entry) {
             events.push_back(machine->reportedEventAt(e).event->name());
         }
         std::vector<std::string> expectedEvents;
-        for (const JsonValue& event : steps[i]["events"].array) {
-            expectedEvents.push_back(event.kind == JsonValue::Kind::string ? event.string : event["name"].string);
+        for (const ReferenceJson& event : steps[i]["events"].array) {
+            expectedEvents.push_back(event.kind == ReferenceJson::Kind::string ? event.string : event["name"].string);
         }
         if (events != expectedEvents) {
             return at + "events " + joined(events) + " expected " + joined(expectedEvents);
         }
-        for (const JsonValue& input : steps[i]["inputs"].array) {
+        for (const ReferenceJson& input : steps[i]["inputs"].array) {
             const std::string& type = input["type"].string;
             const std::string& name = input["name"].string;
             if (type == "bool") {
@@ -174,7 +174,7 @@ void runCorpus(const std::string& driverKey, const std::string& driverName,
     size_t matched = 0;
     std::vector<std::string> unexpected;
     for (const CorpusCase& entry : cases) {
-        const JsonValue& frames = entry.golden["frames"][driverKey];
+        const ReferenceJson& frames = entry.golden["frames"][driverKey];
         if (frames["driver"].string != driverName) {
             continue;
         }

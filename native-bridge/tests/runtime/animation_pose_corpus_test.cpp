@@ -3,7 +3,7 @@
 // artboard's update pass.
 #include "import_helpers.hpp"
 #include "support/corpus.hpp"
-#include "test_json.hpp"
+#include "support/reference_json.hpp"
 
 #include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
@@ -22,16 +22,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kelvara::test::JsonValue;
+using kelvara::test::ReferenceJson;
 
-bool readJson(const fs::path& path, JsonValue& out) {
+bool readJson(const fs::path& path, ReferenceJson& out) {
     std::ifstream in(path);
     if (!in) {
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return kelvara::test::parseJson(text.str(), out);
+    return kelvara::test::parseReferenceJson(text.str(), out);
 }
 
 // Components by name, for names that only one component has.
@@ -54,7 +54,7 @@ std::map<std::string, const rive::Core*> namedComponents(const rive::Artboard& a
 }
 
 // First difference between the poses and the log, or "".
-std::string comparePoses(const fs::path& riv, const JsonValue& poses, const std::string& driver) {
+std::string comparePoses(const fs::path& riv, const ReferenceJson& poses, const std::string& driver) {
     const std::vector<unsigned char> bytes = kelvara::test::readFileBytes(riv);
     auto file = kelvara::test::importBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     if (file == nullptr) {
@@ -75,7 +75,7 @@ std::string comparePoses(const fs::path& riv, const JsonValue& poses, const std:
         return "no driver";
     }
     const std::map<std::string, const rive::Core*> components = namedComponents(*artboard);
-    const JsonValue& steps = poses[driver]["steps"];
+    const ReferenceJson& steps = poses[driver]["steps"];
     float previous = 0.0f;
     for (size_t i = 0; i < steps.size(); ++i) {
         const float t = static_cast<float>(steps[i]["t"].number);
@@ -140,7 +140,7 @@ void runPoses(const std::string& driver) {
     for (const fs::path& riv : kelvara::test::corpusRivFiles()) {
         fs::path posePath = goldenDir / fs::relative(riv, rivDir);
         posePath.replace_extension(".pose.json");
-        JsonValue poses;
+        ReferenceJson poses;
         if (!readJson(posePath, poses) || poses["status"].string != "ok" || poses[driver]["steps"].size() == 0) {
             continue;
         }

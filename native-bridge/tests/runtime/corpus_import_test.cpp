@@ -1,7 +1,7 @@
 // Imports every corpus file and compares what the runtime reads with the
 // reference player's metadata for the same file.
 #include "support/corpus.hpp"
-#include "test_json.hpp"
+#include "support/reference_json.hpp"
 
 #include "rive/rive.hpp"
 #include "rive/generated/custom_property_boolean_base.hpp"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using kelvara::test::JsonValue;
+using kelvara::test::ReferenceJson;
 
 // Records the in-band size of every asset the import offers.
 class RecordingLoader : public rive::FileAssetLoader {
@@ -82,8 +82,8 @@ public:
             m_differences.push_back(out.str());
         }
     }
-    void near(const std::string& what, double actual, const JsonValue& expected) {
-        if (expected.kind != JsonValue::Kind::number ||
+    void near(const std::string& what, double actual, const ReferenceJson& expected) {
+        if (expected.kind != ReferenceJson::Kind::number ||
             std::fabs(actual - expected.number) > 1e-3 * std::max(1.0, std::fabs(expected.number))) {
             std::ostringstream out;
             out << m_file << ": " << what << " is " << actual << ", reference " << expected.number;
@@ -98,11 +98,11 @@ private:
 };
 
 void compareAnimations(Comparison& c, const std::string& at, const rive::Artboard& artboard,
-                       rive::ArtboardInstance& instance, const JsonValue& expected) {
+                       rive::ArtboardInstance& instance, const ReferenceJson& expected) {
     c.same(at + " animation count", artboard.animationCount(), expected.size());
     for (size_t i = 0; i < std::min(artboard.animationCount(), expected.size()); ++i) {
         const rive::LinearAnimation* animation = artboard.animation(i);
-        const JsonValue& e = expected[i];
+        const ReferenceJson& e = expected[i];
         const std::string an = at + " animation " + std::to_string(i);
         c.same(an + " name", animation->name(), e["name"].string);
         c.near(an + " fps", animation->fps(), e["fps"]);
@@ -120,14 +120,14 @@ void compareAnimations(Comparison& c, const std::string& at, const rive::Artboar
 }
 
 void compareStateMachines(Comparison& c, const std::string& at, const rive::Artboard& artboard,
-                          const JsonValue& expected) {
+                          const ReferenceJson& expected) {
     c.same(at + " state machine count", artboard.stateMachineCount(), expected.size());
     for (size_t i = 0; i < std::min(artboard.stateMachineCount(), expected.size()); ++i) {
         const rive::StateMachine* machine = artboard.stateMachine(i);
-        const JsonValue& e = expected[i];
+        const ReferenceJson& e = expected[i];
         const std::string sm = at + " state machine " + std::to_string(i);
         c.same(sm + " name", machine->name(), e["name"].string);
-        const JsonValue& inputs = e["inputs"];
+        const ReferenceJson& inputs = e["inputs"];
         std::vector<const rive::StateMachineInput*> present;
         for (size_t k = 0; k < machine->inputCount(); ++k) {
             if (machine->input(k) != nullptr) {
@@ -137,7 +137,7 @@ void compareStateMachines(Comparison& c, const std::string& at, const rive::Artb
         c.same(sm + " input count", present.size(), inputs.size());
         for (size_t k = 0; k < std::min(present.size(), inputs.size()); ++k) {
             const rive::StateMachineInput* input = present[k];
-            const JsonValue& ei = inputs[k];
+            const ReferenceJson& ei = inputs[k];
             const std::string in = sm + " input " + std::to_string(k);
             c.same(in + " name", input->name(), ei["name"].string);
             if (input->is<rive::StateMachineBool>()) {
@@ -154,23 +154,23 @@ void compareStateMachines(Comparison& c, const std::string& at, const rive::Artb
 }
 
 void compareEvents(Comparison& c, const std::string& at, const rive::Artboard& artboard,
-                   const JsonValue& expected) {
+                   const ReferenceJson& expected) {
     const std::vector<rive::Event*> events = artboard.find<rive::Event>();
     c.same(at + " event count", events.size(), expected.size());
     for (size_t i = 0; i < std::min(events.size(), expected.size()); ++i) {
         const rive::Event* event = events[i];
-        const JsonValue& e = expected[i];
+        const ReferenceJson& e = expected[i];
         const std::string ev = at + " event " + std::to_string(i);
         c.same(ev + " name", event->name(), e["name"].string);
         c.near(ev + " type", event->coreType(), e["type"]);
-        const JsonValue& payload = e["properties"];
+        const ReferenceJson& payload = e["properties"];
         size_t payloadCount = 0;
         for (const rive::Component* child : event->children()) {
             if (child->name().empty()) {
                 continue; // the reference keys its payload by name
             }
             const std::string key = ev + " property " + child->name();
-            const JsonValue& value = payload[child->name()];
+            const ReferenceJson& value = payload[child->name()];
             if (child->is<rive::CustomPropertyNumber>()) {
                 c.near(key, child->as<rive::CustomPropertyNumber>()->propertyValue(), value);
             } else if (child->is<rive::CustomPropertyString>()) {
@@ -193,7 +193,7 @@ void compareEvents(Comparison& c, const std::string& at, const rive::Artboard& a
 
 // Values of the default instance, where the reference prints them as plain values.
 void compareDefaultValues(Comparison& c, const std::string& vm, const rive::File& file,
-                          const rive::ViewModel& model, const JsonValue& expected) {
+                          const rive::ViewModel& model, const ReferenceJson& expected) {
     rive::rcp<rive::ViewModelInstance> instance = file.createViewModelInstance(&model);
     if (!instance) {
         c.same(vm + " default instance", std::string("none"), std::string("made"));
@@ -201,7 +201,7 @@ void compareDefaultValues(Comparison& c, const std::string& vm, const rive::File
     }
     for (const rive::ViewModelProperty* property : model.properties()) {
         const std::string key = vm + " default " + property->name();
-        const JsonValue& e = expected[property->name()];
+        const ReferenceJson& e = expected[property->name()];
         const rive::ViewModelInstanceValue* value = instance->propertyValue(property->name());
         if (value == nullptr) {
             c.same(key, std::string("no value"), std::string("a value"));
@@ -234,11 +234,11 @@ void compareDefaultValues(Comparison& c, const std::string& vm, const rive::File
     }
 }
 
-void compareViewModels(Comparison& c, const rive::File& file, const JsonValue& expected) {
+void compareViewModels(Comparison& c, const rive::File& file, const ReferenceJson& expected) {
     c.same("view model count", file.viewModelCount(), expected.size());
     for (size_t i = 0; i < std::min(file.viewModelCount(), expected.size()); ++i) {
         const rive::ViewModelRuntime* model = file.viewModelRuntime(i);
-        const JsonValue& e = expected[i];
+        const ReferenceJson& e = expected[i];
         const std::string vm = "view model " + std::to_string(i);
         c.same(vm + " name", model->name(), e["name"].string);
         const std::vector<rive::PropertyData> properties = model->properties();
@@ -258,7 +258,7 @@ void compareViewModels(Comparison& c, const rive::File& file, const JsonValue& e
 }
 
 std::vector<std::string> compareFile(const std::string& stem, const std::vector<unsigned char>& bytes,
-                                     const JsonValue& golden) {
+                                     const ReferenceJson& golden) {
     Comparison c(stem);
     rive::NoOpFactory factory;
     auto loader = rive::make_rcp<RecordingLoader>();
@@ -273,10 +273,10 @@ std::vector<std::string> compareFile(const std::string& stem, const std::vector<
     if (file->artboard() != nullptr) {
         c.same("default artboard", file->artboard()->name(), golden["defaultArtboard"].string);
     }
-    const JsonValue& artboards = golden["artboards"];
+    const ReferenceJson& artboards = golden["artboards"];
     for (size_t i = 0; i < std::min(file->artboardCount(), artboards.size()); ++i) {
         const rive::Artboard* artboard = file->artboard(i);
-        const JsonValue& e = artboards[i];
+        const ReferenceJson& e = artboards[i];
         const std::string at = "artboard " + std::to_string(i);
         c.same(at + " name", artboard->name(), e["name"].string);
         c.near(at + " width", artboard->width(), e["width"]);
@@ -295,7 +295,7 @@ std::vector<std::string> compareFile(const std::string& stem, const std::vector<
     }
     // The reference lists assets as its loader saw them (manifests too); the
     // file's asset list is the one referencers index, without manifests.
-    const JsonValue& assets = golden["assets"];
+    const ReferenceJson& assets = golden["assets"];
     const std::vector<const rive::FileAsset*>& fileAssets = loader->order;
     std::vector<const rive::FileAsset*> indexed;
     for (const rive::FileAsset* asset : fileAssets) {
@@ -307,7 +307,7 @@ std::vector<std::string> compareFile(const std::string& stem, const std::vector<
     c.same("asset count", fileAssets.size(), assets.size());
     for (size_t i = 0; i < std::min(fileAssets.size(), assets.size()); ++i) {
         const rive::FileAsset* asset = fileAssets[i];
-        const JsonValue& e = assets[i];
+        const ReferenceJson& e = assets[i];
         const std::string as = "asset " + std::to_string(i);
         c.same(as + " name", asset->name(), e["name"].string);
         c.same(as + " type", assetTypeName(*asset), e["type"].string);
@@ -337,8 +337,8 @@ TEST(CorpusImport, EveryFileMatchesTheReferenceMetadata) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        JsonValue golden;
-        ASSERT_TRUE(kelvara::test::parseJson(text.str(), golden)) << goldenPath;
+        ReferenceJson golden;
+        ASSERT_TRUE(kelvara::test::parseReferenceJson(text.str(), golden)) << goldenPath;
         ++compared;
         if (golden["status"].string != "ok") {
             continue; // the reference itself failed on it

@@ -4,7 +4,7 @@
 #include "render_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
-#include "test_json.hpp"
+#include "support/reference_json.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using kelvara::test::JsonValue;
+using kelvara::test::ReferenceJson;
 
 bool near(double expected, float actual) {
     return std::fabs(expected - actual) <= 2e-3 * std::max(1.0, std::fabs(expected));
@@ -35,7 +35,7 @@ std::string readText(const std::filesystem::path& path) {
 
 // Compares the pose after the reference player's first step (t = 0) with
 // the reference's; true when every recorded component matches.
-bool poseMatches(const std::filesystem::path& riv, const JsonValue& pose, std::string& firstMismatch) {
+bool poseMatches(const std::filesystem::path& riv, const ReferenceJson& pose, std::string& firstMismatch) {
     auto bytes = kelvara::test::readFileBytes(riv);
     auto file = kelvara::test::importBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     if (file == nullptr) {
@@ -48,7 +48,7 @@ bool poseMatches(const std::filesystem::path& riv, const JsonValue& pose, std::s
         return false;
     }
     kelvara::test::poseAtStart(*artboard);
-    const JsonValue& transforms = pose["main"]["steps"][0]["transforms"];
+    const ReferenceJson& transforms = pose["main"]["steps"][0]["transforms"];
     for (const auto& [name, expected] : transforms.object) {
         auto* component = artboard->find<rive::TransformComponent>(name);
         rive::Mat2D world;
@@ -80,8 +80,8 @@ TEST(UpdatePose, FirstPoseMatchesReferenceWorldTransformsAcrossCorpus) {
         if (!std::filesystem::exists(posePath)) {
             continue;
         }
-        JsonValue pose;
-        if (!kelvara::test::parseJson(readText(posePath), pose) || pose["main"]["steps"].size() == 0) {
+        ReferenceJson pose;
+        if (!kelvara::test::parseReferenceJson(readText(posePath), pose) || pose["main"]["steps"].size() == 0) {
             continue;
         }
         ++compared;

@@ -78,6 +78,7 @@ HAND_WRITTEN = {
     "ViewModelInstance": "rive/viewmodel/viewmodel_instance.hpp",
     "ViewModelInstanceValue": "rive/viewmodel/viewmodel_instance_value.hpp",
     "DataEnum": "rive/viewmodel/data_enum.hpp",
+    "Text": "rive/text/text.hpp",
 }
 CXX_KEYWORDS = {"export", "public", "private", "protected", "default", "operator",
                 "enum", "delete", "new", "class", "template", "this", "union"}

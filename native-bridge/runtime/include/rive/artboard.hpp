@@ -108,6 +108,11 @@ public:
     // winding) of a shape or path of this artboard after the last update
     // pass; false for anything else.
     bool hitTest(const Core* component, float x, float y);
+    // Whether a component is collapsed (hidden by a solo) after the last
+    // update pass.
+    bool collapsed(const Core* component) const;
+    // The drawables in drawing order, back to front, after an update pass.
+    std::vector<const Core*> drawOrder();
 
     bool isInstance() const { return m_isInstance; }
     File* file() const { return m_file; }

@@ -7,6 +7,8 @@
 
 namespace rive {
 
+class Font;
+
 // Decoded image owned by a render backend.
 class RenderImage : public RefCnt<RenderImage> {
 public:
@@ -27,6 +29,9 @@ public:
 
     // A render image from encoded bytes (PNG, JPEG, WebP), or null.
     virtual rcp<RenderImage> decodeImage(Span<const uint8_t> encodedBytes) = 0;
+    // A font from the bytes of a font file, or null. Glyphs become ordinary
+    // render paths, so every backend shares the text module's decoder.
+    virtual rcp<Font> decodeFont(Span<const uint8_t> encodedBytes);
 };
 
 } // namespace rive

@@ -19,7 +19,6 @@ class Event;
 class LayerState;
 class ListenerGroup;
 class NestedArtboard;
-struct NestedPlayer;
 class StateMachineLayerInstance;
 class ViewModelInstance;
 
@@ -116,10 +115,11 @@ private:
     void buildHitTargets();
     bool targetContains(const Component& target, float x, float y) const;
     void toArtboardSpace(float& x, float& y) const;
-    void buildNestedPlayers();
-    // Runs the nested artboards' machines and animations; newFrame false only
-    // steps machines whose state just changed. True while any keeps going.
-    bool advanceNested(float seconds, bool newFrame);
+    // Makes (or stops making) this machine the receiver of the events of the
+    // machines its artboard's nested artboards play.
+    void linkNestedMachines(bool link);
+    // The nested machine input behind the NestedInput with this artboard id.
+    SMIInput* nestedInput(uint32_t id) const;
 
     const StateMachine* m_machine;
     ArtboardInstance* m_artboard;
@@ -129,13 +129,16 @@ private:
     struct HitTarget {
         Component* component = nullptr;
         bool opaque = false;
+        // A nested artboard: events go on to the machines it plays.
+        bool nested = false;
         std::vector<ListenerGroup*> groups;
     };
+    HitResult forwardToNested(const HitTarget& target, PointerKind kind, float x, float y, int pointerId);
+    void sortHitTargets();
     std::vector<HitTarget> m_hitTargets;
     std::vector<EventReport> m_pendingEvents;
     std::vector<EventReport> m_keptEvents;
     rcp<ViewModelInstance> m_viewModel;
-    std::vector<std::unique_ptr<NestedPlayer>> m_nestedPlayers;
     StateMachineInstance* m_parent = nullptr;
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;

@@ -292,6 +292,4 @@ protected:
     uint32_t m_VerticalTrimBottomValue = 0u;
 };
 
-class Text : public TextBase {};
-
 } // namespace rive

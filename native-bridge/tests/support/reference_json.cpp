@@ -1,12 +1,12 @@
-#include "test_json.hpp"
+#include "support/reference_json.hpp"
 
 #include <cstdlib>
 
 namespace kelvara::test {
 
 namespace {
-const JsonValue& nullValue() {
-    static const JsonValue value;
+const ReferenceJson& nullValue() {
+    static const ReferenceJson value;
     return value;
 }
 
@@ -14,7 +14,7 @@ class Parser {
 public:
     explicit Parser(const std::string& text) : m_text(text) {}
 
-    bool document(JsonValue& out) {
+    bool document(ReferenceJson& out) {
         if (!value(out)) {
             return false;
         }
@@ -104,14 +104,14 @@ private:
         }
     }
 
-    bool value(JsonValue& out) {
+    bool value(ReferenceJson& out) {
         skipSpace();
         if (m_pos >= m_text.size()) {
             return false;
         }
         const char c = m_text[m_pos];
         if (c == '{') {
-            out.kind = JsonValue::Kind::object;
+            out.kind = ReferenceJson::Kind::object;
             ++m_pos;
             skipSpace();
             if (m_pos < m_text.size() && m_text[m_pos] == '}') {
@@ -145,7 +145,7 @@ private:
             }
         }
         if (c == '[') {
-            out.kind = JsonValue::Kind::array;
+            out.kind = ReferenceJson::Kind::array;
             ++m_pos;
             skipSpace();
             if (m_pos < m_text.size() && m_text[m_pos] == ']') {
@@ -171,16 +171,16 @@ private:
             }
         }
         if (c == '"') {
-            out.kind = JsonValue::Kind::string;
+            out.kind = ReferenceJson::Kind::string;
             return string(out.string);
         }
         if (literal("true")) {
-            out.kind = JsonValue::Kind::boolean;
+            out.kind = ReferenceJson::Kind::boolean;
             out.boolean = true;
             return true;
         }
         if (literal("false")) {
-            out.kind = JsonValue::Kind::boolean;
+            out.kind = ReferenceJson::Kind::boolean;
             return true;
         }
         if (literal("null")) {
@@ -192,7 +192,7 @@ private:
         if (end == start) {
             return false;
         }
-        out.kind = JsonValue::Kind::number;
+        out.kind = ReferenceJson::Kind::number;
         m_pos += static_cast<size_t>(end - start);
         return true;
     }
@@ -202,7 +202,7 @@ private:
 };
 } // namespace
 
-const JsonValue& JsonValue::operator[](const std::string& key) const {
+const ReferenceJson& ReferenceJson::operator[](const std::string& key) const {
     if (kind != Kind::object) {
         return nullValue();
     }
@@ -210,12 +210,12 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
     return found == object.end() ? nullValue() : found->second;
 }
 
-const JsonValue& JsonValue::operator[](size_t index) const {
+const ReferenceJson& ReferenceJson::operator[](size_t index) const {
     return kind == Kind::array && index < array.size() ? array[index] : nullValue();
 }
 
-bool parseJson(const std::string& text, JsonValue& out) {
-    out = JsonValue();
+bool parseReferenceJson(const std::string& text, ReferenceJson& out) {
+    out = ReferenceJson();
     return Parser(text).document(out);
 }
 

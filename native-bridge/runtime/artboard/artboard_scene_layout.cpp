@@ -1,0 +1,309 @@
+// The artboard's side of layout: placing laid-out objects, the boxes that
+// layout components paint and clip with, and their place in drawing order.
+#include "artboard/artboard_scene.hpp"
+
+#include "rive/artboard.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/assets/image_asset.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/foreground_layout_drawable_base.hpp"
+#include "rive/generated/layout/layout_component_style_base.hpp"
+#include "rive/generated/layout/layout_participant_base.hpp"
+#include "rive/generated/layout_component_base.hpp"
+#include "rive/generated/nested_artboard_layout_base.hpp"
+#include "rive/nested_artboard.hpp"
+#include "shapes/path_outline.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rive {
+
+namespace {
+// Deeper than this, an object's ancestors are not searched for layouts.
+constexpr int kMaxAncestorWalk = 256;
+
+const File* fileOf(const Artboard& artboard) {
+    const File* file = artboard.file();
+    if (file == nullptr && artboard.isInstance()) {
+        const Artboard* source = static_cast<const ArtboardInstance&>(artboard).source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    return file;
+}
+
+// The box of a layout component, corners rounded as its style says.
+void boxOutline(const Artboard& artboard, const Core& layout, Vec2D size, RawPath& out) {
+    float tl = 0.0f, tr = 0.0f, br = 0.0f, bl = 0.0f;
+    const Core* styleObject = artboard.resolve(layout.as<LayoutComponent>()->styleId());
+    if (styleObject != nullptr && styleObject->is<LayoutComponentStyle>()) {
+        const auto* style = styleObject->as<LayoutComponentStyle>();
+        tl = style->cornerRadiusTL();
+        const bool linked = style->linkCornerRadius();
+        tr = linked ? tl : style->cornerRadiusTR();
+        br = linked ? tl : style->cornerRadiusBR();
+        bl = linked ? tl : style->cornerRadiusBL();
+    }
+    auto corner = [](float x, float y, float radius) {
+        OutlineVertex v;
+        v.position = v.in = v.out = Vec2D(x, y);
+        v.radius = std::isfinite(radius) ? std::max(0.0f, radius) : 0.0f;
+        return v;
+    };
+    const std::vector<OutlineVertex> vertices{corner(0.0f, 0.0f, tl), corner(size.x, 0.0f, tr),
+                                              corner(size.x, size.y, br), corner(0.0f, size.y, bl)};
+    buildOutline(vertices, true, out);
+}
+} // namespace
+
+void ArtboardScene::buildLayout() {
+    bool any = false;
+    for (size_t id = 1; id < m_objects.size() && !any; ++id) {
+        const Core* object = m_objects[id];
+        any = object != nullptr && (object->is<LayoutComponent>() || object->is<NestedArtboardLayout>());
+    }
+    if (!any) {
+        return;
+    }
+    m_layout = std::make_unique<ArtboardLayout>(m_artboard);
+    for (uint32_t id : m_layout->objects()) {
+        const Core* object = m_objects[id];
+        if (id != 0 && object->is<LayoutComponent>() && object->as<LayoutComponent>()->clip()) {
+            m_layoutClipPaths[id] = rcp<RenderPath>(new RenderPath());
+        }
+    }
+}
+
+void ArtboardScene::updateLayout() {
+    if (m_layout != nullptr && m_layout->update()) {
+        for (uint32_t id : m_layout->objects()) {
+            m_changed[id] = 1;
+        }
+        for (const ShapeData& shape : m_shapes) {
+            if (shape.layoutBox) {
+                m_changed[shape.id] = 1;
+            }
+        }
+        sizeNestedLayouts();
+    }
+}
+
+bool ArtboardScene::layoutSize(uint32_t id, Vec2D& out) const {
+    if (m_layout == nullptr) {
+        return false;
+    }
+    const LayoutBox* box = m_layout->box(id);
+    if (box == nullptr) {
+        return false;
+    }
+    out = Vec2D(box->width, box->height);
+    return true;
+}
+
+bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
+    if (m_layout == nullptr) {
+        return false;
+    }
+    if (m_objects[id]->is<Image>()) {
+        return fittedImageLocal(id, out);
+    }
+    if (!m_layout->placedByParent(id)) {
+        return false;
+    }
+    const LayoutBox* box = m_layout->box(id);
+    const Core* object = m_objects[id];
+    if (!object->is<LayoutComponent>() && !object->is<NestedArtboardLayout>()) {
+        return false;
+    }
+    if (box == nullptr) {
+        return false;
+    }
+    const auto* component = object->as<TransformComponent>();
+    const File* file = fileOf(m_artboard);
+    // Newer files add the component's own offset, rotation and scale to its slot.
+    if (object->is<LayoutComponent>() && file != nullptr && file->fileMinorVersion() >= 3) {
+        const auto* node = object->as<Node>();
+        out = Mat2D::compose(box->left + node->x(), box->top + node->y(), component->rotation(), component->scaleX(),
+                             component->scaleY());
+    } else if (object->is<LayoutComponent>()) {
+        out = Mat2D::compose(box->left, box->top, 0.0f, 1.0f, 1.0f);
+    } else {
+        out = Mat2D::compose(box->left, box->top, component->rotation(), component->scaleX(), component->scaleY());
+    }
+    return true;
+}
+
+bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
+    // An image in a layout component is fitted and aligned in the layout's box.
+    const auto* image = m_objects[id]->as<Image>();
+    const Component* parent = image->parent();
+    Vec2D slot;
+    if (parent == nullptr || parent == &m_artboard || !parent->is<LayoutComponent>() || !layoutSize(idOf(parent), slot)) {
+        return false;
+    }
+    const ImageAsset* asset = nullptr;
+    bool meshed = false;
+    for (const ImageData& data : m_images) {
+        if (data.id == id) {
+            asset = data.asset;
+            meshed = data.mesh >= 0;
+        }
+    }
+    if (asset == nullptr) {
+        return false;
+    }
+    const RenderImage* picture = asset->renderImage();
+    const float w = picture != nullptr ? static_cast<float>(picture->width()) : asset->width();
+    const float h = picture != nullptr ? static_cast<float>(picture->height()) : asset->height();
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return false;
+    }
+    float fx = 1.0f, fy = 1.0f;
+    const float contain = std::min(slot.x / w, slot.y / h);
+    const float cover = std::max(slot.x / w, slot.y / h);
+    switch (image->fit()) {
+        case 0: case 7: fx = slot.x / w; fy = slot.y / h; break;
+        case 1: fx = fy = contain; break;
+        case 2: fx = fy = cover; break;
+        case 3: fx = fy = slot.x / w; break;
+        case 4: fx = fy = slot.y / h; break;
+        case 6: fx = fy = std::min(contain, 1.0f); break;
+        default: break;
+    }
+    const float left = meshed ? -w / 2.0f : -w * image->originX();
+    const float top = meshed ? -h / 2.0f : -h * image->originY();
+    const float ax = (image->alignmentX() + 1.0f) / 2.0f;
+    const float ay = (image->alignmentY() + 1.0f) / 2.0f;
+    const float dx = -left * fx + (slot.x - w * fx) * ax;
+    const float dy = -top * fy + (slot.y - h * fy) * ay;
+    const File* file = fileOf(m_artboard);
+    // Older files let the fit replace the image's own scale.
+    const bool ownScale = file != nullptr && file->fileMinorVersion() >= 2;
+    out = Mat2D::compose(image->x() + dx, image->y() + dy, image->rotation(), ownScale ? image->scaleX() * fx : fx,
+                         ownScale ? image->scaleY() * fy : fy);
+    return std::isfinite(out[0]) && std::isfinite(out[3]) && std::isfinite(out[4]) && std::isfinite(out[5]);
+}
+
+void ArtboardScene::layoutOutline(const ShapeData& shape, RawPath& out) const {
+    // A foreground drawable paints its layout's box.
+    const Component* owner = shape.shape->is<ForegroundLayoutDrawable>() ? shape.shape->parent() : shape.shape;
+    Vec2D size;
+    if (!layoutSize(idOf(owner), size)) {
+        const auto* layout = owner->as<LayoutComponent>();
+        size = Vec2D(layout->width(), layout->height());
+    }
+    boxOutline(m_artboard, *owner, size, out);
+}
+
+bool ArtboardScene::legacyLayoutSize(const ShapeData& shape, Vec2D& out) const {
+    // Files of the first layout format size the paths of a shape placed
+    // straight in a layout component to that layout's content box.
+    if (m_layout == nullptr || shape.layoutBox) {
+        return false;
+    }
+    const File* file = fileOf(m_artboard);
+    const Component* parent = shape.shape->parent();
+    if (file == nullptr || file->fileMinorVersion() != 0 || parent == nullptr || !parent->is<LayoutComponent>() ||
+        parent == &m_artboard) {
+        return false;
+    }
+    for (const Component* child : shape.shape->as<ContainerComponent>()->children()) {
+        if (child->is<LayoutParticipant>()) {
+            return false;
+        }
+    }
+    return layoutSize(idOf(parent), out);
+}
+
+void ArtboardScene::sizeNestedLayouts() {
+    // Nested artboard layouts lay their artboard out at the size they get.
+    for (uint32_t id : m_layout->objects()) {
+        const Core* object = m_objects[id];
+        if (!object->is<NestedArtboardLayout>() || !m_layout->placedByParent(id)) {
+            continue;
+        }
+        ArtboardInstance* instance = object->as<NestedArtboardLayout>()->artboardInstance();
+        const LayoutBox* box = m_layout->box(id);
+        if (instance != nullptr) {
+            instance->width(box->width);
+            instance->height(box->height);
+        }
+    }
+}
+
+void ArtboardScene::updateLayoutClips() {
+    for (auto& [id, path] : m_layoutClipPaths) {
+        Vec2D size;
+        layoutSize(id, size);
+        RawPath local;
+        boxOutline(m_artboard, *m_objects[id], size, local);
+        RawPath world;
+        world.addPath(local, m_world[id]);
+        path->setRawPath(std::move(world));
+        path->fillRule(FillRule::nonZero);
+    }
+}
+
+void ArtboardScene::placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const {
+    if (m_layout == nullptr) {
+        return;
+    }
+    // A layout's box is drawn underneath its content: it moves to just after
+    // its last drawable descendant (the list is drawn back to front from its
+    // end), inner layouts before outer ones.
+    std::unordered_map<uint32_t, size_t> lastDescendant;
+    for (size_t i = 0; i < fileOrder.size(); ++i) {
+        const auto* component = m_objects[fileOrder[i]]->as<Component>();
+        int walked = 0;
+        for (const Component* c = component->parent(); c != nullptr && walked < kMaxAncestorWalk;
+             c = c->parent(), ++walked) {
+            const uint32_t id = idOf(c);
+            if (id != 0 && c->is<LayoutComponent>()) {
+                size_t& last = lastDescendant[id];
+                last = std::max(last, i);
+            }
+        }
+    }
+    struct Keyed {
+        size_t key;
+        int depth;
+        size_t index;
+        uint32_t id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(fileOrder.size());
+    for (size_t i = 0; i < fileOrder.size(); ++i) {
+        auto found = lastDescendant.find(fileOrder[i]);
+        int depth = 0;
+        if (found != lastDescendant.end()) {
+            for (const Component* c = m_objects[fileOrder[i]]->as<Component>(); c != nullptr && depth < kMaxAncestorWalk;
+                 c = c->parent()) {
+                ++depth;
+            }
+        }
+        size_t key = found != lastDescendant.end() && found->second > i ? found->second : i;
+        // Foreground drawables go in front of everything in their layout.
+        const Component* parent = m_objects[fileOrder[i]]->as<Component>()->parent();
+        if (m_objects[fileOrder[i]]->is<ForegroundLayoutDrawable>() && parent != nullptr && parent->is<LayoutComponent>()) {
+            for (size_t k = 0; k < i; ++k) {
+                if (fileOrder[k] == idOf(parent)) {
+                    key = k;
+                }
+            }
+        }
+        keyed.push_back({key, found != lastDescendant.end() && found->second > i ? -depth : -kMaxAncestorWalk - 1, i,
+                         fileOrder[i]});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        return a.depth < b.depth;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        fileOrder[i] = keyed[i].id;
+    }
+}
+
+} // namespace rive

@@ -1,0 +1,216 @@
+#include "artboard/artboard_scene.hpp"
+
+#include "rive/artboard.hpp"
+#include "rive/generated/shapes/paint/dash_path_base.hpp"
+#include "rive/generated/shapes/paint/feather_base.hpp"
+#include "rive/generated/shapes/paint/linear_gradient_base.hpp"
+#include "rive/generated/shapes/paint/shape_paint_base.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
+#include "rive/generated/shapes/paint/stroke_base.hpp"
+#include "rive/generated/shapes/paint/trim_path_base.hpp"
+#include "rive/text/text.hpp"
+#include "text/text_frame.hpp"
+#include "text/text_modifiers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rive {
+
+namespace {
+BlendMode textBlendMode(uint32_t value) {
+    return value == 3 || (value >= 14 && value <= 28) ? static_cast<BlendMode>(value) : BlendMode::srcOver;
+}
+} // namespace
+
+// One text object: its laid-out frame (kept until its content changes) and,
+// per style, the glyph outlines in the text's local space with the paints
+// of that style.
+struct ArtboardScene::TextData {
+    struct Style {
+        std::vector<PaintData> paints;
+        rcp<RenderPath> path; // every visible glyph of the style
+        // Glyphs a modifier faded, by opacity (drawn instead of path).
+        std::vector<std::pair<float, rcp<RenderPath>>> faded;
+    };
+    Text* text = nullptr;
+    uint32_t id = 0;
+    TextFrame frame;
+    std::vector<Style> styles;
+    std::vector<uint32_t> inputs; // ids whose change re-lays the text out
+    rcp<RenderPath> clipPath;
+    bool stale = true;
+};
+
+void ArtboardScene::TextDataDeleter::operator()(TextData* data) const { delete data; }
+
+size_t ArtboardScene::textIndexOf(uint32_t id) const {
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        if (m_texts[i]->id == id) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void ArtboardScene::buildTexts() {
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        Core* object = m_objects[id];
+        if (object == nullptr || !object->is<Text>()) {
+            continue;
+        }
+        std::unique_ptr<TextData, TextDataDeleter> data(new TextData());
+        data->text = object->as<Text>();
+        data->id = id;
+        data->clipPath = rcp<RenderPath>(new RenderPath());
+        std::vector<Component*> pending{data->text};
+        while (!pending.empty()) {
+            Component* c = pending.back();
+            pending.pop_back();
+            if (c != data->text) {
+                data->inputs.push_back(idOf(c));
+            }
+            if (c->is<ContainerComponent>()) {
+                for (Component* child : c->as<ContainerComponent>()->children()) {
+                    pending.push_back(child);
+                }
+            }
+        }
+        m_texts.push_back(std::move(data));
+    }
+}
+
+void ArtboardScene::markStaleTexts() {
+    for (auto& data : m_texts) {
+        bool stale = data->stale || m_changed[data->id] != 0;
+        for (size_t k = 0; !stale && k < data->inputs.size(); ++k) {
+            stale = m_changed[data->inputs[k]] != 0;
+        }
+        data->stale = stale;
+    }
+}
+
+void ArtboardScene::updateTexts() {
+    for (auto& holder : m_texts) {
+        TextData& data = *holder;
+        const bool moved = m_changed[data.id] != 0;
+        if (!data.stale && !moved) {
+            continue;
+        }
+        if (data.stale) {
+            data.stale = false;
+            readTextContent(*data.text, data.frame.content);
+            layoutTextFrame(*data.text, data.frame);
+            const TextFrame& frame = data.frame;
+            const size_t styleCount = frame.content.styles.size();
+            if (data.styles.size() != styleCount) {
+                data.styles.assign(styleCount, TextData::Style());
+                for (size_t s = 0; s < styleCount; ++s) {
+                    auto* style = frame.content.styleObjects[s]->as<ContainerComponent>();
+                    for (Component* child : style->children()) {
+                        if (!child->is<ShapePaint>()) {
+                            continue;
+                        }
+                        PaintData paint;
+                        paint.paint = child->as<ShapePaint>();
+                        paint.isStroke = child->is<Stroke>();
+                        for (Component* grandChild : paint.paint->children()) {
+                            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) &&
+                                paint.mutator == nullptr) {
+                                paint.mutator = grandChild;
+                            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
+                                paint.effects.push_back(grandChild);
+                            } else if (grandChild->is<Feather>()) {
+                                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
+                            }
+                        }
+                        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+                        data.styles[s].paints.push_back(std::move(paint));
+                    }
+                    data.styles[s].path = rcp<RenderPath>(new RenderPath());
+                }
+            }
+            // Glyph outlines per style, through the modifiers' transforms.
+            std::vector<GlyphModification> mods = modifyGlyphs(*data.text, frame);
+            std::vector<RawPath> paths(styleCount);
+            std::vector<std::vector<std::pair<float, RawPath>>> faded(styleCount);
+            const size_t glyphEnd = frame.visibleLines == 0
+                                        ? 0
+                                        : frame.layout.lines[frame.visibleLines - 1].firstGlyph +
+                                              frame.layout.lines[frame.visibleLines - 1].glyphCount;
+            for (size_t g = 0; g < glyphEnd; ++g) {
+                const PlacedGlyph& glyph = frame.layout.glyphs[g];
+                if (glyph.style >= styleCount || mods[g].opacity <= 0.0f) {
+                    continue;
+                }
+                const Mat2D transform = frame.toLocal * mods[g].transform;
+                if (mods[g].opacity >= 1.0f) {
+                    appendGlyphPath(frame.layout, glyph, transform, paths[glyph.style]);
+                    continue;
+                }
+                auto& buckets = faded[glyph.style];
+                const float opacity = std::round(mods[g].opacity * 255.0f) / 255.0f;
+                auto at = std::find_if(buckets.begin(), buckets.end(), [&](const auto& b) { return b.first == opacity; });
+                if (at == buckets.end()) {
+                    buckets.emplace_back(opacity, RawPath());
+                    at = buckets.end() - 1;
+                }
+                appendGlyphPath(frame.layout, glyph, transform, at->second);
+            }
+            for (size_t s = 0; s < styleCount; ++s) {
+                data.styles[s].path->setRawPath(std::move(paths[s]));
+                data.styles[s].faded.clear();
+                for (auto& [opacity, path] : faded[s]) {
+                    data.styles[s].faded.emplace_back(opacity, rcp<RenderPath>(new RenderPath(std::move(path), FillRule::nonZero)));
+                }
+            }
+            RawPath box;
+            box.moveTo({frame.box.left(), frame.box.top()});
+            box.lineTo({frame.box.right(), frame.box.top()});
+            box.lineTo({frame.box.right(), frame.box.bottom()});
+            box.lineTo({frame.box.left(), frame.box.bottom()});
+            box.close();
+            data.clipPath->setRawPath(std::move(box));
+        }
+        const float opacity = m_opacity[data.id];
+        const BlendMode inherited = textBlendMode(data.text->blendModeValue());
+        for (TextData::Style& style : data.styles) {
+            for (PaintData& paint : style.paints) {
+                paint.usesWorldPath = false;
+                updatePaint(paint, opacity, m_world[data.id], inherited, &style.path->rawPath(), &style.path->rawPath(),
+                            nullptr);
+            }
+        }
+    }
+}
+
+void ArtboardScene::drawText(Renderer& renderer, TextData& data) {
+    if (m_opacity[data.id] == 0.0f) {
+        return;
+    }
+    renderer.transform(m_world[data.id]);
+    if (data.frame.clip) {
+        renderer.clipPath(data.clipPath.get());
+    }
+    for (TextData::Style& style : data.styles) {
+        for (PaintData& paint : style.paints) {
+            if (paint.mutator == nullptr || paint.innerFeather || !paint.paint->isVisible() ||
+                (paint.isStroke && paint.paint->as<Stroke>()->thickness() <= 0.0f)) {
+                continue;
+            }
+            if (paint.effectPath != nullptr) {
+                renderer.drawPath(paint.effectPath.get(), paint.renderPaint.get());
+                continue;
+            }
+            renderer.drawPath(style.path.get(), paint.renderPaint.get());
+            for (auto& [opacity, path] : style.faded) {
+                renderer.save();
+                renderer.modulateOpacity(opacity);
+                renderer.drawPath(path.get(), paint.renderPaint.get());
+                renderer.restore();
+            }
+        }
+    }
+}
+
+} // namespace rive

@@ -1,0 +1,308 @@
+#include "layout/artboard_layout.hpp"
+
+#include "rive/artboard.hpp"
+#include "rive/generated/layout/grid_item_placement_base.hpp"
+#include "rive/generated/layout/grid_track_base.hpp"
+#include "rive/generated/layout/layout_component_style_base.hpp"
+#include "rive/generated/layout/layout_participant_base.hpp"
+#include "rive/generated/layout_component_base.hpp"
+#include "rive/nested_artboard.hpp"
+#include "rive/generated/nested_artboard_layout_base.hpp"
+
+#include <cmath>
+
+namespace rive {
+
+namespace {
+
+constexpr uint32_t kScaleFill = 1;
+constexpr uint32_t kScaleHug = 2;
+
+LayoutValue valueOf(float value, uint32_t units) {
+    switch (units) {
+        case 1: return LayoutValue::points(value);
+        case 2: return LayoutValue::percent(value);
+        case 3: return LayoutValue::automatic();
+        default: return LayoutValue();
+    }
+}
+
+LayoutAlign alignOf(uint32_t third) {
+    return third == 1 ? LayoutAlign::center : third == 2 ? LayoutAlign::end : LayoutAlign::start;
+}
+
+GridTrackSize trackOf(const GridTrack& track) {
+    GridTrackSize size;
+    switch (track.trackType()) {
+        case 1: size.min = LayoutValue::points(track.trackValue()); break;
+        case 2: size.min = LayoutValue::percent(track.trackValue()); break;
+        case 3: size.min = LayoutValue::fraction(track.trackValue()); break;
+        default: size.min = LayoutValue::automatic(); break;
+    }
+    switch (track.trackMaxType()) {
+        case 1: size.max = LayoutValue::automatic(); break;
+        case 2: size.max = LayoutValue::points(track.trackMaxValue()); break;
+        case 3: size.max = LayoutValue::percent(track.trackMaxValue()); break;
+        case 4: size.max = LayoutValue::fraction(track.trackMaxValue()); break;
+        default: break;
+    }
+    return size;
+}
+
+const LayoutParticipant* participantOf(const Core* object) {
+    if (object == nullptr || !object->is<ContainerComponent>()) {
+        return nullptr;
+    }
+    for (const Component* child : object->as<ContainerComponent>()->children()) {
+        if (child->is<LayoutParticipant>()) {
+            return child->as<LayoutParticipant>();
+        }
+    }
+    return nullptr;
+}
+
+// The sizing of one side of an item: fixed (points or percent), fill (grow
+// along the parent's main axis, stretch across it) or hug (content).
+void applySide(LayoutStyle& item, bool horizontal, const LayoutStyle* parent, uint32_t scaleType, LayoutValue fixed,
+               float weight) {
+    LayoutValue& side = horizontal ? item.width : item.height;
+    const bool parentRow = parent == nullptr || parent->flexDirection == FlexDirection::row ||
+                           parent->flexDirection == FlexDirection::rowReverse;
+    const bool mainAxis = horizontal == parentRow;
+    if (scaleType == kScaleFill && parent != nullptr && parent->kind != LayoutKind::flex) {
+        // Grid and stack areas: fill stretches over the area.
+        side = LayoutValue::automatic();
+        (horizontal ? item.justifySelf : item.alignSelf) = LayoutAlign::stretch;
+    } else if (scaleType == kScaleFill) {
+        side = LayoutValue::automatic();
+        if (mainAxis) {
+            item.flexGrow = std::isfinite(weight) ? std::max(0.0f, weight) : 0.0f;
+            item.flexShrink = 1.0f;
+            item.flexBasis = LayoutValue::points(0.0f);
+        } else {
+            item.alignSelf = LayoutAlign::stretch;
+        }
+    } else if (scaleType == kScaleHug) {
+        side = LayoutValue::automatic();
+    } else {
+        side = fixed;
+    }
+}
+
+} // namespace
+
+ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) {
+    const std::vector<Core*>& objects = artboard.objects();
+    m_nodeOfObject.assign(objects.size(), -1);
+    // Parents first, without recursion: hierarchies can be as deep as the
+    // file is long.
+    std::vector<std::pair<const Component*, int>> pending;
+    addNode(0, -1);
+    for (auto it = artboard.children().rbegin(); it != artboard.children().rend(); ++it) {
+        pending.emplace_back(*it, 0);
+    }
+    while (!pending.empty()) {
+        auto [component, parentNode] = pending.back();
+        pending.pop_back();
+        const uint32_t id = artboard.idOf(component);
+        if (id >= objects.size() || m_nodeOfObject[id] >= 0) {
+            continue;
+        }
+        int node = -1;
+        const bool takesPart = component->is<LayoutComponent>() || component->is<NestedArtboardLayout>() ||
+                               participantOf(component) != nullptr;
+        if (takesPart) {
+            // A layout under something that is not a layout is its own root.
+            addNode(id, parentNode);
+            node = m_nodeOfObject[id];
+        }
+        if (!component->is<ContainerComponent>()) {
+            continue;
+        }
+        const auto& children = component->as<ContainerComponent>()->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            pending.emplace_back(*it, node);
+        }
+    }
+    m_boxes.assign(m_objectOfNode.size(), LayoutBox());
+}
+
+void ArtboardLayout::addNode(uint32_t id, int parentNode) {
+    const int node = static_cast<int>(m_objectOfNode.size());
+    m_nodeOfObject[id] = node;
+    m_objectOfNode.push_back(id);
+    m_parentNode.push_back(parentNode);
+    m_tree.add(LayoutStyle(), parentNode);
+}
+
+bool ArtboardLayout::hidden(uint32_t id) const {
+    if (id >= m_nodeOfObject.size() || m_nodeOfObject[id] < 0) {
+        return false;
+    }
+    return !m_tree.style(m_nodeOfObject[id]).display;
+}
+
+LayoutStyle ArtboardLayout::styleOf(size_t node) const {
+    LayoutStyle style;
+    const Core* object = m_artboard.resolve(m_objectOfNode[node]);
+    const int parentNode = m_parentNode[node];
+    const LayoutStyle* parentStyle = parentNode >= 0 ? &m_tree.style(parentNode) : nullptr;
+    if (object == nullptr) {
+        return style;
+    }
+    if (object->is<LayoutComponent>()) {
+        const auto* layout = object->as<LayoutComponent>();
+        const Core* found = m_artboard.resolve(layout->styleId());
+        const LayoutComponentStyle* s =
+            found != nullptr && found->is<LayoutComponentStyle>() ? found->as<LayoutComponentStyle>() : nullptr;
+        if (s == nullptr) {
+            style.width = LayoutValue::points(layout->width());
+            style.height = LayoutValue::points(layout->height());
+            return style;
+        }
+        // As a container.
+        style.kind = s->layoutTypeValue() == 1 ? LayoutKind::grid
+                     : s->layoutTypeValue() == 2 ? LayoutKind::stack
+                                                 : LayoutKind::flex;
+        style.flexDirection = s->flexDirectionValue() <= 3 ? static_cast<FlexDirection>(s->flexDirectionValue())
+                                                           : FlexDirection::row;
+        style.wrap = s->flexWrapValue() <= 2 ? static_cast<FlexWrap>(s->flexWrapValue()) : FlexWrap::noWrap;
+        style.direction = s->directionValue() <= 2 ? static_cast<LayoutDirection>(s->directionValue())
+                                                   : LayoutDirection::inherit;
+        style.scrolls = s->overflowValue() == 2;
+        const uint32_t alignment = s->layoutAlignmentType();
+        const bool row = style.flexDirection == FlexDirection::row || style.flexDirection == FlexDirection::rowReverse;
+        LayoutAlign horizontal, vertical;
+        if (alignment >= 9 && alignment <= 11) {
+            horizontal = row ? LayoutAlign::spaceBetween : alignOf(alignment - 9);
+            vertical = row ? alignOf(alignment - 9) : LayoutAlign::spaceBetween;
+        } else {
+            horizontal = alignOf(alignment % 3);
+            vertical = alignOf(alignment / 3 % 3);
+        }
+        style.justifyContent = row ? horizontal : vertical;
+        style.alignItems = row ? vertical : horizontal;
+        // Wrapped lines gather where the items would.
+        style.alignContent = style.alignItems;
+        if (style.kind != LayoutKind::flex) {
+            // Grid and stack place items in their areas by the same alignment.
+            style.justifyItems = horizontal == LayoutAlign::spaceBetween ? LayoutAlign::start : horizontal;
+            style.alignItems = vertical == LayoutAlign::spaceBetween ? LayoutAlign::start : vertical;
+            if (style.kind == LayoutKind::grid && s->justifyItemsValue() == 7) {
+                style.justifyItems = LayoutAlign::stretch;
+            }
+        }
+        style.gapColumn = valueOf(s->gapHorizontal(), s->gapHorizontalUnitsValue());
+        style.gapRow = valueOf(s->gapVertical(), s->gapVerticalUnitsValue());
+        style.padding[0] = valueOf(s->paddingLeft(), s->paddingLeftUnitsValue());
+        style.padding[1] = valueOf(s->paddingTop(), s->paddingTopUnitsValue());
+        style.padding[2] = valueOf(s->paddingRight(), s->paddingRightUnitsValue());
+        style.padding[3] = valueOf(s->paddingBottom(), s->paddingBottomUnitsValue());
+        style.border[0] = valueOf(s->borderLeft(), s->borderLeftUnitsValue());
+        style.border[1] = valueOf(s->borderTop(), s->borderTopUnitsValue());
+        style.border[2] = valueOf(s->borderRight(), s->borderRightUnitsValue());
+        style.border[3] = valueOf(s->borderBottom(), s->borderBottomUnitsValue());
+        for (const Component* child : layout->children()) {
+            if (!child->is<GridTrack>()) {
+                continue;
+            }
+            const auto* track = child->as<GridTrack>();
+            switch (track->collection()) {
+                case 0: style.columns.push_back(trackOf(*track)); break;
+                case 1: style.rows.push_back(trackOf(*track)); break;
+                case 2: style.autoColumns.push_back(trackOf(*track)); break;
+                case 3: style.autoRows.push_back(trackOf(*track)); break;
+                default: break;
+            }
+        }
+        // As an item.
+        style.margin[0] = valueOf(s->marginLeft(), s->marginLeftUnitsValue());
+        style.margin[1] = valueOf(s->marginTop(), s->marginTopUnitsValue());
+        style.margin[2] = valueOf(s->marginRight(), s->marginRightUnitsValue());
+        style.margin[3] = valueOf(s->marginBottom(), s->marginBottomUnitsValue());
+        style.absolute = s->positionTypeValue() == 2;
+        style.inset[0] = valueOf(s->positionLeft(), s->positionLeftUnitsValue());
+        style.inset[1] = valueOf(s->positionTop(), s->positionTopUnitsValue());
+        style.inset[2] = valueOf(s->positionRight(), s->positionRightUnitsValue());
+        style.inset[3] = valueOf(s->positionBottom(), s->positionBottomUnitsValue());
+        style.display = s->displayValue() != 1;
+        style.aspectRatio = s->aspectRatio();
+        if (s->flexBasisUnitsValue() == 1 || s->flexBasisUnitsValue() == 2) {
+            style.flexBasis = valueOf(s->flexBasis(), s->flexBasisUnitsValue());
+        }
+        style.minWidth = valueOf(s->minWidth(), s->minWidthUnitsValue());
+        style.maxWidth = valueOf(s->maxWidth(), s->maxWidthUnitsValue());
+        style.minHeight = valueOf(s->minHeight(), s->minHeightUnitsValue());
+        style.maxHeight = valueOf(s->maxHeight(), s->maxHeightUnitsValue());
+        style.justifySelf = s->justifySelfValue() <= 2 ? alignOf(s->justifySelfValue())
+                            : s->justifySelfValue() == 7 ? LayoutAlign::stretch
+                                                         : LayoutAlign::automatic;
+        if (parentNode < 0) {
+            // A root keeps its own size.
+            style.width = LayoutValue::points(layout->width());
+            style.height = LayoutValue::points(layout->height());
+        } else {
+            applySide(style, true, parentStyle, s->layoutWidthScaleType(),
+                      valueOf(layout->width(), s->widthUnitsValue()), layout->fractionalWidth());
+            applySide(style, false, parentStyle, s->layoutHeightScaleType(),
+                      valueOf(layout->height(), s->heightUnitsValue()), layout->fractionalHeight());
+        }
+    } else if (object->is<NestedArtboardLayout>()) {
+        const auto* nested = object->as<NestedArtboardLayout>();
+        const Artboard* source = nested->sourceArtboard();
+        const float w = nested->instanceWidth() >= 0.0f ? nested->instanceWidth() : source != nullptr ? source->width() : 0.0f;
+        const float h = nested->instanceHeight() >= 0.0f ? nested->instanceHeight() : source != nullptr ? source->height() : 0.0f;
+        applySide(style, true, parentStyle, nested->instanceWidthScaleType(),
+                  valueOf(w, nested->instanceWidth() >= 0.0f ? nested->instanceWidthUnitsValue() : 1), 1.0f);
+        applySide(style, false, parentStyle, nested->instanceHeightScaleType(),
+                  valueOf(h, nested->instanceHeight() >= 0.0f ? nested->instanceHeightUnitsValue() : 1), 1.0f);
+    } else if (const LayoutParticipant* p = participantOf(object)) {
+        applySide(style, true, parentStyle, p->layoutWidthScaleType(), valueOf(p->width(), p->widthUnitsValue()),
+                  p->fractionalWidth());
+        applySide(style, false, parentStyle, p->layoutHeightScaleType(), valueOf(p->height(), p->heightUnitsValue()),
+                  p->fractionalHeight());
+        style.minWidth = valueOf(p->minWidth(), p->minWidthUnitsValue());
+        style.maxWidth = valueOf(p->maxWidth(), p->maxWidthUnitsValue());
+        style.minHeight = valueOf(p->minHeight(), p->minHeightUnitsValue());
+        style.maxHeight = valueOf(p->maxHeight(), p->maxHeightUnitsValue());
+        style.display = p->displayValue() != 1;
+    }
+    if (object->is<ContainerComponent>()) {
+        for (const Component* child : object->as<ContainerComponent>()->children()) {
+            if (child->is<GridItemPlacement>()) {
+                const auto* placement = child->as<GridItemPlacement>();
+                style.gridColumn = placement->gridColumn();
+                style.gridRow = placement->gridRow();
+                style.columnSpan = static_cast<int>(std::min<uint32_t>(placement->gridColumnSpan(), 1000u));
+                style.rowSpan = static_cast<int>(std::min<uint32_t>(placement->gridRowSpan(), 1000u));
+            }
+        }
+    }
+    return style;
+}
+
+bool ArtboardLayout::update() {
+    // Styles in node order: an item's sizing depends on its parent's direction.
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        m_tree.style(static_cast<int>(node)) = styleOf(node);
+    }
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        if (m_parentNode[node] < 0) {
+            const LayoutStyle& s = m_tree.style(static_cast<int>(node));
+            m_tree.compute(static_cast<int>(node), s.width.unit == LayoutUnit::points ? s.width.value : NAN,
+                           s.height.unit == LayoutUnit::points ? s.height.value : NAN);
+        }
+    }
+    bool changed = false;
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        const LayoutBox& now = m_tree.box(static_cast<int>(node));
+        LayoutBox& last = m_boxes[node];
+        if (now.left != last.left || now.top != last.top || now.width != last.width || now.height != last.height) {
+            last = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace rive

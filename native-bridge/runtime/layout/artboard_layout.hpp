@@ -1,0 +1,54 @@
+#pragma once
+
+#include "layout/layout_engine.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rive {
+
+class Artboard;
+class Core;
+
+// The layout of one artboard: its layout components (the artboard itself as
+// the root), nested artboard layouts and layout participants, read from
+// their styles into a LayoutTree. The artboard's update pass calls update()
+// and reads each object's box to place it.
+class ArtboardLayout {
+public:
+    explicit ArtboardLayout(const Artboard& artboard);
+
+    bool empty() const { return m_objectOfNode.size() <= 1; }
+    // Reads the current style values and lays out again; true when any box
+    // moved or changed size.
+    bool update();
+    // The laid-out box of an object, relative to its layout parent's box, or
+    // null when the object takes no part in layout.
+    const LayoutBox* box(uint32_t id) const {
+        return id < m_nodeOfObject.size() && m_nodeOfObject[id] >= 0 ? &m_boxes[static_cast<size_t>(m_nodeOfObject[id])]
+                                                                      : nullptr;
+    }
+    // True when the object's box is laid out by a parent layout (its own
+    // position is then the box's).
+    bool placedByParent(uint32_t id) const {
+        return id < m_nodeOfObject.size() && m_nodeOfObject[id] > 0 && m_parentNode[static_cast<size_t>(m_nodeOfObject[id])] >= 0;
+    }
+    // A layout component hidden by display none.
+    bool hidden(uint32_t id) const;
+    // Object ids of every node, the artboard first.
+    const std::vector<uint32_t>& objects() const { return m_objectOfNode; }
+    LayoutTree& tree() { return m_tree; }
+
+private:
+    void addNode(uint32_t id, int parentNode);
+    LayoutStyle styleOf(size_t node) const;
+
+    const Artboard& m_artboard;
+    LayoutTree m_tree;
+    std::vector<int> m_nodeOfObject;      // object id -> node, or -1
+    std::vector<uint32_t> m_objectOfNode; // node -> object id
+    std::vector<int> m_parentNode;        // node -> parent node, or -1 for roots
+    std::vector<LayoutBox> m_boxes;       // node -> box after the last update
+};
+
+} // namespace rive

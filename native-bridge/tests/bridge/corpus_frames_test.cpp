@@ -1,0 +1,205 @@
+// Every corpus file's frames against the reference player's, at every time of
+// each run (main, state machine, bound view model, view model after setters,
+// pointer calls), with the strict frame measure.
+//
+// Files known to differ are listed in corpus_known_differences.tsv (run, file,
+// reason). A listed file that now matches fails as well, so the list stays
+// true. KELVARA_UPDATE_KNOWN_DIFFERENCES=1 rewrites the rows of the runs that
+// ran (new rows get a reason guessed from the corpus manifest: review them).
+// KELVARA_DUMP_FRAMES=<folder> writes our frames there as PNG files.
+#include "corpus_runs.hpp"
+#include "in_process_jvm.hpp"
+#include "support/corpus.hpp"
+#include "support/frame_compare.hpp"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using kelvara::test::CorpusRun;
+
+namespace {
+
+const fs::path kKnownDifferences = fs::path(KELVARA_BRIDGE_TEST_DIR) / "corpus_known_differences.tsv";
+constexpr const char* kHeader = "run\tfile\treason";
+
+struct Row {
+    std::string run;
+    std::string file;
+    std::string reason;
+};
+
+std::vector<Row> parseRows(const std::string& text) {
+    std::vector<Row> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line == kHeader || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        Row row;
+        std::getline(fields, row.run, '\t');
+        std::getline(fields, row.file, '\t');
+        std::getline(fields, row.reason);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string readText(int fd) {
+    std::string text;
+    char buffer[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// The corpus manifest's feature words of a file, for the reason of a new row.
+std::string guessedReason(const std::string& file) {
+    std::ifstream manifest(kelvara::test::sharedDir() / "corpus" / "MANIFEST.tsv");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        if (line.rfind(file + "\t", 0) != 0)
+            continue;
+        for (const char* feature : {"text", "fonts", "layout", "nested", "view-models", "listeners"}) {
+            if (line.find(feature) != std::string::npos)
+                return std::string(feature) == "fonts" ? "text" : feature;
+        }
+    }
+    return "unknown";
+}
+
+// Replaces the rows of one run under a lock: the runs are separate tests
+// that ctest may run at the same time.
+void rewriteRows(const std::string& run, const std::vector<Row>& rows) {
+    const int fd = open(kKnownDifferences.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0) << "cannot open " << kKnownDifferences;
+    flock(fd, LOCK_EX);
+    std::vector<Row> all;
+    for (const Row& row : parseRows(readText(fd))) {
+        if (row.run != run)
+            all.push_back(row);
+    }
+    all.insert(all.end(), rows.begin(), rows.end());
+    const char* order[] = {"main", "sm", "vm", "vmset", "ptr"};
+    auto rank = [&](const std::string& name) { return std::find(std::begin(order), std::end(order), name) - order; };
+    std::sort(all.begin(), all.end(), [&](const Row& a, const Row& b) {
+        return rank(a.run) != rank(b.run) ? rank(a.run) < rank(b.run) : a.file < b.file;
+    });
+    std::string text = std::string(kHeader) + "\n";
+    for (const Row& row : all)
+        text += row.run + "\t" + row.file + "\t" + row.reason + "\n";
+    ftruncate(fd, 0);
+    lseek(fd, 0, SEEK_SET);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    flock(fd, LOCK_UN);
+    close(fd);
+}
+
+void dumpFrame(const fs::path& folder, const fs::path& reference, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.empty())
+        return;
+    fs::create_directories(folder);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 256;
+    image.height = static_cast<png_uint_32>(rgba.size() / (256 * 4));
+    image.format = PNG_FORMAT_RGBA;
+    const fs::path out = folder / reference.filename();
+    png_image_write_to_file(&image, out.c_str(), 0, rgba.data(), 0, nullptr);
+}
+
+class CorpusFrames : public testing::TestWithParam<CorpusRun> {};
+
+TEST_P(CorpusFrames, MatchTheReferenceAtEveryTime) {
+    KELVARA_REQUIRE_CORPUS();
+    if (kelvara::test::corpusGoldenDir().empty())
+        GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
+    JNIEnv* env = inProcessJvm();
+    ASSERT_NE(env, nullptr) << "no in-process JVM";
+    const std::string run = kelvara::test::corpusRunName(GetParam());
+
+    std::map<std::string, std::string> known;
+    {
+        std::ifstream in(kKnownDifferences);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const Row& row : parseRows(text.str())) {
+            if (row.run == run)
+                known[row.file] = row.reason;
+        }
+    }
+    const char* dump = std::getenv("KELVARA_DUMP_FRAMES");
+
+    size_t played = 0;
+    size_t matched = 0;
+    std::vector<Row> differing;
+    std::vector<std::string> unexpected;
+    std::vector<std::string> nowMatching;
+    for (const auto& riv : kelvara::test::corpusRivFiles()) {
+        const std::string file = fs::relative(riv, kelvara::test::corpusRivDir()).generic_string();
+        const kelvara::test::RunFrames result = kelvara::test::playCorpusRun(env, riv, GetParam());
+        if (result.frames.empty() && result.failure.empty())
+            continue;
+        ++played;
+        std::string firstMiss = result.failure;
+        for (const auto& frame : result.frames) {
+            if (dump != nullptr)
+                dumpFrame(fs::path(dump) / run / fs::path(file).parent_path(), frame.reference, frame.rgba);
+            const auto reference = kelvara::test::readReferenceFrame(frame.reference);
+            if (!reference) {
+                ADD_FAILURE() << file << ": unreadable reference frame " << frame.reference;
+                continue;
+            }
+            const auto verdict = kelvara::test::compareFrame(frame.rgba, reference->rgba);
+            if (!verdict.matches() && firstMiss.empty()) {
+                std::ostringstream text;
+                text << frame.reference.filename().string() << ": " << verdict.offPixels << " pixels off, "
+                     << verdict.allowedOff << " allowed";
+                firstMiss = text.str();
+            }
+        }
+        const auto listed = known.find(file);
+        if (firstMiss.empty()) {
+            ++matched;
+            if (listed != known.end())
+                nowMatching.push_back(file);
+            continue;
+        }
+        differing.push_back({run, file, listed != known.end() ? listed->second : guessedReason(file)});
+        if (listed == known.end())
+            unexpected.push_back(file + " (" + firstMiss + ")");
+    }
+    std::cout << run << ": " << matched << " of " << played << " files match the reference at every frame\n";
+
+    if (const char* update = std::getenv("KELVARA_UPDATE_KNOWN_DIFFERENCES"); update && std::string(update) == "1") {
+        rewriteRows(run, differing);
+        return;
+    }
+    for (const auto& entry : unexpected)
+        ADD_FAILURE() << run << ": differs from the reference and is not a known difference: " << entry;
+    for (const auto& file : nowMatching)
+        ADD_FAILURE() << run << ": now matches the reference; remove its row from " << kKnownDifferences.filename()
+                      << ": " << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CorpusFrames,
+                         testing::Values(CorpusRun::main, CorpusRun::stateMachine, CorpusRun::viewModel,
+                                         CorpusRun::viewModelSet, CorpusRun::pointer),
+                         [](const testing::TestParamInfo<CorpusRun>& param) {
+                             return std::string(kelvara::test::corpusRunName(param.param));
+                         });
+
+} // namespace

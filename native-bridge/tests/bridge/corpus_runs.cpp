@@ -1,0 +1,234 @@
+#include "corpus_runs.hpp"
+
+#include "playback.hpp"
+#include "render_helpers.hpp"
+#include "rive_file_handle.hpp"
+#include "state_machine_inputs.hpp"
+#include "support/corpus.hpp"
+#include "support/reference_json.hpp"
+#include "view_model_setters.hpp"
+
+#include "rive/file.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace kelvara::test {
+
+namespace {
+
+constexpr int kFrameSize = 256;
+
+bool readReference(const fs::path& path, ReferenceJson& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return parseReferenceJson(text, out);
+}
+
+int defaultArtboardIndex(const rive::File& file) {
+    for (size_t i = 0; i < file.artboardCount(); ++i) {
+        if (file.artboard(i) == file.artboard())
+            return static_cast<int>(i);
+    }
+    return file.artboardCount() > 0 ? 0 : -1;
+}
+
+// A file handle as the render loads make it, but imported with the CPU
+// capturing context.
+struct Player {
+    std::unique_ptr<rive::gpu::RenderContext> context = makeCapturingContext();
+    std::unique_ptr<RiveFileHandle> handle = std::make_unique<RiveFileHandle>();
+    int artboardIndex = -1;
+
+    bool load(const fs::path& riv) {
+        const auto bytes = readFileBytes(riv);
+        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
+        if (handle->file == nullptr)
+            return false;
+        artboardIndex = defaultArtboardIndex(*handle->file);
+        return artboardIndex >= 0 && switchArtboard(handle.get(), artboardIndex) && handle->artboard != nullptr;
+    }
+
+    std::vector<std::uint8_t> draw() { return renderArtboard(*context, *handle->artboard, kFrameSize, kFrameSize); }
+};
+
+jstring javaString(JNIEnv* env, const std::string& text) { return env->NewStringUTF(text.c_str()); }
+
+// One setter call of the reference's list, through the bridge.
+void applySetter(JNIEnv* env, RiveFileHandle* handle, const ReferenceJson& setter) {
+    const std::string& kind = setter["kind"].string;
+    jstring path = javaString(env, setter["path"].string);
+    const ReferenceJson& value = setter["value"];
+    if (kind == "number") {
+        setViewModelNumber(env, handle, path, static_cast<float>(value.number));
+    } else if (kind == "boolean") {
+        setViewModelBool(env, handle, path, value.boolean ? JNI_TRUE : JNI_FALSE);
+    } else if (kind == "string") {
+        jstring text = javaString(env, value.string);
+        setViewModelString(env, handle, path, text);
+        env->DeleteLocalRef(text);
+    } else if (kind == "color") {
+        const auto argb = static_cast<std::uint32_t>(static_cast<std::int64_t>(value.number));
+        setViewModelColor(env, handle, path, static_cast<jint>(argb));
+    } else if (kind == "enum") {
+        jstring text = javaString(env, value.string);
+        setViewModelEnum(env, handle, path, text);
+        env->DeleteLocalRef(text);
+    } else if (kind == "trigger") {
+        fireViewModelTrigger(env, handle, path);
+    }
+    env->DeleteLocalRef(path);
+}
+
+fs::path goldenBase(const fs::path& riv) {
+    const fs::path relative = fs::relative(riv, corpusRivDir());
+    return corpusGoldenDir() / relative.parent_path() / relative.stem();
+}
+
+fs::path withSuffix(const fs::path& base, const std::string& suffix) {
+    return base.parent_path() / (base.filename().string() + suffix);
+}
+
+// The main and state-machine runs, driven as the reference drives them.
+RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun) {
+    RunFrames result;
+    const ReferenceJson& steps = log["steps"];
+    if (steps.size() == 0)
+        return result;
+    Player player;
+    if (!player.load(riv)) {
+        result.failure = "import failed";
+        return result;
+    }
+    rive::ArtboardInstance& artboard = *player.handle->artboard;
+    const std::string driver = mainRun ? log["driver"].string : "stateMachine";
+    std::unique_ptr<rive::LinearAnimationInstance> animation;
+    std::unique_ptr<rive::StateMachineInstance> machine;
+    if (driver == "animation")
+        animation = artboard.animationAt(0);
+    else if (driver == "stateMachine")
+        machine = artboard.stateMachineAt(0);
+    const fs::path folder = goldenBase(riv).parent_path();
+    for (const auto& step : steps.array) {
+        const auto dt = static_cast<float>(step["dt"].number);
+        if (animation != nullptr) {
+            animation->advance(dt);
+            animation->apply(1.0f);
+            artboard.advance(dt);
+        } else if (machine != nullptr) {
+            machine->advanceAndApply(dt);
+        } else {
+            artboard.advance(dt);
+        }
+        result.frames.push_back({folder / step["file"].string, player.draw()});
+    }
+    return result;
+}
+
+// The .vm / .vmset runs through the bridge's playback and setters.
+RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters) {
+    RunFrames result;
+    const ReferenceJson& steps = reference["frames"][withSetters ? "vmset" : "vm"]["steps"];
+    if (steps.size() == 0)
+        return result;
+    Player player;
+    if (!player.load(riv)) {
+        result.failure = "import failed";
+        return result;
+    }
+    RiveFileHandle* handle = player.handle.get();
+    setStateMachine(handle, player.artboardIndex, 0);
+    const fs::path folder = goldenBase(riv).parent_path();
+    for (const auto& step : steps.array) {
+        advanceCurrentPose(handle, static_cast<float>(step["dt"].number));
+        result.frames.push_back({folder / step["file"].string, player.draw()});
+        if (withSetters && std::fabs(step["t"].number - 0.5) < 1e-6) {
+            for (const auto& setter : reference["setters"].array)
+                applySetter(env, handle, setter);
+        }
+    }
+    return result;
+}
+
+// The pointer run: every advance of the call list is followed by a frame.
+RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference) {
+    RunFrames result;
+    const ReferenceJson& frames = reference["frames"];
+    if (frames.size() == 0)
+        return result;
+    Player player;
+    if (!player.load(riv)) {
+        result.failure = "import failed";
+        return result;
+    }
+    RiveFileHandle* handle = player.handle.get();
+    setStateMachine(handle, player.artboardIndex, 0);
+    const fs::path folder = goldenBase(riv).parent_path();
+    size_t frame = 0;
+    for (const auto& call : reference["calls"].array) {
+        const std::string& op = call["op"].string;
+        const auto x = static_cast<float>(call["x"].number);
+        const auto y = static_cast<float>(call["y"].number);
+        if (op == "pointerMove") {
+            pointerMove(handle, x, y);
+        } else if (op == "pointerDown") {
+            pointerDown(handle, x, y);
+        } else if (op == "pointerUp") {
+            pointerUp(handle, x, y);
+        } else if (op == "advanceAndApply") {
+            advanceCurrentPose(handle, static_cast<float>(call["dt"].number));
+            if (frame < frames.size())
+                result.frames.push_back({folder / frames[frame++]["file"].string, player.draw()});
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+const char* corpusRunName(CorpusRun run) {
+    switch (run) {
+    case CorpusRun::main:
+        return "main";
+    case CorpusRun::stateMachine:
+        return "sm";
+    case CorpusRun::viewModel:
+        return "vm";
+    case CorpusRun::viewModelSet:
+        return "vmset";
+    case CorpusRun::pointer:
+        return "ptr";
+    }
+    return "?";
+}
+
+RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run) {
+    const fs::path base = goldenBase(riv);
+    ReferenceJson reference;
+    switch (run) {
+    case CorpusRun::main:
+    case CorpusRun::stateMachine:
+        if (!readReference(withSuffix(base, ".json"), reference))
+            return {};
+        return playRuntimeRun(riv, reference["frames"][run == CorpusRun::main ? "main" : "stateMachine"],
+                              run == CorpusRun::main);
+    case CorpusRun::viewModel:
+    case CorpusRun::viewModelSet:
+        if (!readReference(withSuffix(base, ".vm.json"), reference))
+            return {};
+        return playViewModelRun(env, riv, reference, run == CorpusRun::viewModelSet);
+    case CorpusRun::pointer:
+        if (!readReference(withSuffix(base, ".ptr.json"), reference))
+            return {};
+        return playPointerRun(riv, reference);
+    }
+    return {};
+}
+
+} // namespace kelvara::test

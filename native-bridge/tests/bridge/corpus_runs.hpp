@@ -1,0 +1,41 @@
+#pragma once
+
+// Replays the reference player's schedules on a corpus file and draws every
+// frame at 256 x 256 with the CPU renderer, so that the frames can be held
+// against the reference's.
+
+#include <jni.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelvara::test {
+
+enum class CorpusRun {
+    main,         // first animation (else first state machine), runtime calls
+    stateMachine, // first state machine, nothing bound, runtime calls
+    viewModel,    // setStateMachine through the bridge: default instance bound
+    viewModelSet, // the same, with every property set after the t = 0.5 frame
+    pointer,      // the same, with the reference's pointer calls in between
+};
+
+const char* corpusRunName(CorpusRun run);
+
+struct RunFrame {
+    std::filesystem::path reference; // the reference player's PNG
+    std::vector<std::uint8_t> rgba;  // ours; empty when the frame failed
+};
+
+struct RunFrames {
+    // Empty when the reference has no such run for the file.
+    std::vector<RunFrame> frames;
+    // Why the run could not be played (import failed, ...); empty otherwise.
+    std::string failure;
+};
+
+// riv is a file below corpusRivDir(); env is needed for the bridge's setters.
+RunFrames playCorpusRun(JNIEnv* env, const std::filesystem::path& riv, CorpusRun run);
+
+} // namespace kelvara::test
