@@ -23,7 +23,8 @@ bool startsWith(Span<const uint8_t> bytes, const char* magic, size_t offset = 0)
 }
 
 bool sizeOk(UINT w, UINT h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels;
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels &&
+           takeImageDecodePixels(static_cast<long long>(w) * h);
 }
 
 template <typename T> class Com {

@@ -122,6 +122,15 @@ jbyte* JNICALL getByteArrayElements(JNIEnv*, jbyteArray array, jboolean* isCopy)
 
 void JNICALL releaseByteArrayElements(JNIEnv*, jbyteArray, jbyte*, jint) {}
 
+// Byte arrays only: the library fills its frames through these.
+void* JNICALL getPrimitiveArrayCritical(JNIEnv*, jarray array, jboolean* isCopy) {
+    if (isCopy != nullptr)
+        *isCopy = JNI_FALSE;
+    return from(array)->bytes.data();
+}
+
+void JNICALL releasePrimitiveArrayCritical(JNIEnv*, jarray, void*, jint) {}
+
 void JNICALL getByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize length, jbyte* out) {
     const std::vector<jbyte>& bytes = from(array)->bytes;
     if (start < 0 || length < 0 || static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > bytes.size())
@@ -166,6 +175,8 @@ MinimalJniEnv::MinimalJniEnv() {
     m_functions.ReleaseByteArrayElements = releaseByteArrayElements;
     m_functions.GetByteArrayRegion = getByteArrayRegion;
     m_functions.SetByteArrayRegion = setByteArrayRegion;
+    m_functions.GetPrimitiveArrayCritical = getPrimitiveArrayCritical;
+    m_functions.ReleasePrimitiveArrayCritical = releasePrimitiveArrayCritical;
     m_env.functions = &m_functions;
 }
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include <windows.h>
 
 namespace {
@@ -98,9 +102,9 @@ TEST(WindowsGlLookup, WithoutAContextOnlyOpenGl32Answers) {
     EXPECT_EQ(gl_get_proc("glGenerateMipmap"), nullptr);
 }
 
-// Drawing is compiled out of the Windows build for now: the render context is
-// made over the WGL context, files load with it, and frames are null.
-TEST(WindowsRenderContext, MadeOverTheCurrentWglContextWithoutFrames) {
+// Without Cairo the GL renderer draws: the render context is made over the WGL
+// context, files load with it, and frames come back drawn.
+TEST(WindowsRenderContext, DrawsFramesOverTheCurrentWglContext) {
     ASSERT_FALSE(dllPath().empty()) << "run through the Linux build's ctest";
     if (parityCorpusDir().empty())
         GTEST_SKIP() << "corpus folder not found";
@@ -118,8 +122,14 @@ TEST(WindowsRenderContext, MadeOverTheCurrentWglContextWithoutFrames) {
     const jlong file = bridge.loadFile(env, nullptr, context, jni.string(parityCorpusDir() + "/unit/ball_test.riv"));
     EXPECT_EQ(jni.takeException(), "");
     ASSERT_NE(file, 0);
-    EXPECT_EQ(bridge.renderFrame(env, nullptr, context, file, 64, 48), nullptr);
+    const std::vector<std::uint8_t> frame = jni.bytesOf(bridge.renderFrame(env, nullptr, context, file, 64, 48));
     EXPECT_EQ(jni.takeException(), "");
+    ASSERT_EQ(frame.size(), 64u * 48u * 4u);
+    // Not one flat colour: the ball was drawn over the background.
+    bool drawn = false;
+    for (std::size_t i = 4; i < frame.size() && !drawn; i += 4)
+        drawn = !std::equal(frame.begin() + i, frame.begin() + i + 4, frame.begin());
+    EXPECT_TRUE(drawn);
     bridge.destroyFile(env, nullptr, file);
     bridge.destroyContext(env, nullptr, context);
 }
