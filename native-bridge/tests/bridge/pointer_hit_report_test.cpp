@@ -174,6 +174,8 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     EXPECT_FALSE(handle->manualStateMachineAdvance);
 
     // An inspector-like handle without an active instance gets one, and it stays.
+    // Such a handle has no machine either (a machine never outlives its artboard).
+    handle->stateMachine.reset();
     handle->artboard.reset();
     handle->artboardIndex = -1;
     const std::string report = debugPointerHitReport(handle.get(), 1, 0, 0.0f, 0.0f);
