@@ -20,23 +20,13 @@ bool startsWith(Span<const uint8_t> bytes, const char* magic, size_t offset = 0)
     return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
 }
 
-// Pixels the current import may still decode; null outside an import.
-thread_local long long* tlsPixelBudget = nullptr;
-
 // Checked from the declared size, before the decoder allocates anything for
 // the image; the pixels are then taken from the current import's budget.
 bool sizeOk(int w, int h) {
     if (!(w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels)) {
         return false;
     }
-    const long long pixels = static_cast<long long>(w) * h;
-    if (tlsPixelBudget != nullptr) {
-        if (pixels > *tlsPixelBudget) {
-            return false;
-        }
-        *tlsPixelBudget -= pixels;
-    }
-    return true;
+    return takeImageDecodePixels(static_cast<long long>(w) * h);
 }
 
 bool decodePng(Span<const uint8_t> bytes, DecodedImage& out) {
@@ -118,12 +108,6 @@ bool decodeWebp(Span<const uint8_t> bytes, DecodedImage& out) {
     return WebPDecodeRGBAInto(bytes.data(), bytes.size(), out.rgba.data(), out.rgba.size(), w * 4) != nullptr;
 }
 } // namespace
-
-ImageDecodeBudget::ImageDecodeBudget(long long pixels) : m_remaining(pixels), m_outer(tlsPixelBudget) {
-    tlsPixelBudget = &m_remaining;
-}
-
-ImageDecodeBudget::~ImageDecodeBudget() { tlsPixelBudget = m_outer; }
 
 bool decodeImageBytes(Span<const uint8_t> bytes, DecodedImage& out) {
     out = DecodedImage();

@@ -38,4 +38,8 @@ private:
     long long* m_outer;
 };
 
+// Takes an image's pixels from this thread's innermost budget; false when
+// they do not fit (always true outside any budget). For the decoders.
+bool takeImageDecodePixels(long long pixels);
+
 } // namespace rive

@@ -1,0 +1,135 @@
+// Image decoding of the Windows build through the Windows Imaging Component:
+// PNG and JPEG everywhere, WebP where the system has its codec.
+#include "rive/assets/image_decoder.hpp"
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace rive {
+
+namespace {
+constexpr int kMaxSide = 16384;
+// 256 MiB of RGBA: a file cannot make us allocate more per image.
+constexpr long long kMaxPixels = 1LL << 26;
+
+bool startsWith(Span<const uint8_t> bytes, const char* magic, size_t offset = 0) {
+    size_t n = std::strlen(magic);
+    return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
+}
+
+bool sizeOk(UINT w, UINT h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels &&
+           takeImageDecodePixels(static_cast<long long>(w) * h);
+}
+
+template <typename T> class Com {
+public:
+    Com() = default;
+    ~Com() {
+        if (m_object != nullptr) {
+            m_object->Release();
+        }
+    }
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+
+    T** put() { return &m_object; }
+    T* operator->() const { return m_object; }
+    T* get() const { return m_object; }
+
+private:
+    T* m_object = nullptr;
+};
+
+// The calling thread may or may not have COM initialised, in either apartment;
+// both serve an in-process factory, so only a failure other than "already
+// initialised differently" stops the decode.
+class ComApartment {
+public:
+    ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(m_result)) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    bool usable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT m_result;
+};
+
+bool decodeWithWic(Span<const uint8_t> bytes, DecodedImage& out) {
+    if (bytes.size() > std::numeric_limits<DWORD>::max()) {
+        return false;
+    }
+    ComApartment apartment;
+    if (!apartment.usable()) {
+        return false;
+    }
+    Com<IWICImagingFactory> factory;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.put())))) {
+        return false;
+    }
+    Com<IWICStream> stream;
+    if (FAILED(factory->CreateStream(stream.put())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))) {
+        return false;
+    }
+    Com<IWICBitmapDecoder> decoder;
+    if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.put()))) {
+        return false;
+    }
+    Com<IWICBitmapFrameDecode> frame;
+    UINT width = 0;
+    UINT height = 0;
+    if (FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
+        !sizeOk(width, height)) {
+        return false;
+    }
+    // 32bppBGRA (straight alpha) is the one output every WIC version converts to.
+    Com<IWICFormatConverter> converter;
+    if (FAILED(factory->CreateFormatConverter(converter.put())) ||
+        FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom))) {
+        return false;
+    }
+    const UINT stride = width * 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+    if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) {
+        return false;
+    }
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        std::swap(pixels[i], pixels[i + 2]);
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgba = std::move(pixels);
+    return true;
+}
+} // namespace
+
+bool decodeImageBytes(Span<const uint8_t> bytes, DecodedImage& out) {
+    out = DecodedImage();
+    const bool known = startsWith(bytes, "\x89PNG") || startsWith(bytes, "\xFF\xD8\xFF") ||
+                       (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8));
+    if (!known) {
+        return false;
+    }
+    if (!decodeWithWic(bytes, out)) {
+        out = DecodedImage();
+        return false;
+    }
+    return true;
+}
+
+} // namespace rive

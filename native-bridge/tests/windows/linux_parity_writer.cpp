@@ -1,0 +1,86 @@
+// Writes what the Linux library answers to the parity run (one text per
+// section) and the corpus pictures as the Linux decoder decodes them, for the
+// Windows test program to compare its own answers with.
+// Usage: linux_parity_writer <library> <output dir> <scratch dir> <corpus riv dir or "">
+#include "common/bridge_transcript.hpp"
+#include "common/decoded_images.hpp"
+#include "rive/assets/image_decoder.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace kelvara::test;
+
+// Every image asset of every corpus file, through the library's own queries.
+void writeDecodedImages(const BridgeMethods& bridge, MinimalJniEnv& jni, const std::string& corpusDir,
+                        const std::string& dir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    std::vector<DecodedImageEntry> entries;
+    if (!corpusDir.empty()) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(corpusDir)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".riv")
+                files.push_back(fs::relative(entry.path(), corpusDir).generic_string());
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& relative : files) {
+            JNIEnv* env = jni.env();
+            const jlong file = bridge.loadFileForInspector(env, nullptr, jni.string(corpusDir + "/" + relative));
+            jni.takeException();
+            if (file == 0)
+                continue;
+            const jint assets = bridge.getAssetCount(env, nullptr, file);
+            for (jint i = 0; i < assets; ++i) {
+                const std::vector<std::uint8_t> encoded = jni.bytesOf(bridge.getAssetBytes(env, nullptr, file, i));
+                const std::string kind = imageKind(encoded);
+                if (kind.empty())
+                    continue;
+                DecodedImageEntry entry;
+                entry.source = relative + "#" + std::to_string(i);
+                entry.kind = kind;
+                entry.stem = std::to_string(entries.size());
+                rive::DecodedImage decoded;
+                if (rive::decodeImageBytes(rive::Span<const std::uint8_t>(encoded.data(), encoded.size()), decoded)) {
+                    entry.width = decoded.width;
+                    entry.height = decoded.height;
+                    writeWholeFile(dir + "/" + entry.stem + ".rgba", decoded.rgba);
+                }
+                writeWholeFile(dir + "/" + entry.stem + ".encoded", encoded);
+                entries.push_back(entry);
+            }
+            bridge.destroyFile(env, nullptr, file);
+            jni.releaseAll();
+        }
+    }
+    writeDecodedImageIndex(dir, entries);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <library> <output dir> <scratch dir> <corpus riv dir or \"\">\n", argv[0]);
+        return 2;
+    }
+    const BridgeLibrary library = loadBridgeLibrary(argv[1]);
+    if (!library.missing.empty()) {
+        std::fprintf(stderr, "cannot use the library: %s\n", library.missing.c_str());
+        return 1;
+    }
+    const std::string outputDir = argv[2];
+    TranscriptInputs inputs{argv[4], argv[3]};
+    std::filesystem::create_directories(outputDir);
+    std::filesystem::create_directories(inputs.scratchDir);
+    MinimalJniEnv jni;
+    for (const std::string& section : transcriptSections()) {
+        std::ofstream out(outputDir + "/" + section + ".txt", std::ios::binary | std::ios::trunc);
+        out << writeTranscriptSection(section, library.methods, jni, inputs);
+    }
+    writeDecodedImages(library.methods, jni, inputs.corpusRivDir, outputDir + "/images");
+    return 0;
+}
