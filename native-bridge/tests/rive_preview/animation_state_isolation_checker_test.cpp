@@ -1,4 +1,4 @@
-#include "rive_preview/animation_state_isolation_checker.hpp"
+#include "rive_preview/pipeline/animation_state_isolation_checker.hpp"
 
 #include "preview_fixture.hpp"
 
