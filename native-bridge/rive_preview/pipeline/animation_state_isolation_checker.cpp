@@ -87,31 +87,31 @@ bool satisfies(const std::set<double>& values, bool mustMatch, double expected, 
     return std::any_of(values.begin(), values.end(), [&](double v) { return std::fabs(v - reference) > kTolerance; });
 }
 
-bool checkSpec(const AnimationStateIsolationSpec& spec, Diagnostics& diagnostics) {
+bool checkRules(const AnimationStateIsolationRules& rules, Diagnostics& diagnostics) {
     bool ok = true;
-    if (spec.ownerAnimation.empty()) {
+    if (rules.ownerAnimation.empty()) {
         diagnostics.error("animation_state_isolation_checker.empty_owner",
                           "owner animation is required for state isolation checks");
         ok = false;
     }
-    if (spec.acceptedAnimations.empty()) {
+    if (rules.acceptedAnimations.empty()) {
         diagnostics.error("animation_state_isolation_checker.empty_accepted_animations",
                           "accepted animation list is required for state isolation checks");
         ok = false;
     }
-    if (spec.ownerOnlyTargets.empty()) {
+    if (rules.ownerOnlyTargets.empty()) {
         diagnostics.error("animation_state_isolation_checker.empty_targets",
                           "at least one owner-only target group is required for state isolation checks");
         ok = false;
     }
-    if (!spec.ownerAnimation.empty() &&
-        std::find(spec.acceptedAnimations.begin(), spec.acceptedAnimations.end(), spec.ownerAnimation) ==
-            spec.acceptedAnimations.end()) {
+    if (!rules.ownerAnimation.empty() &&
+        std::find(rules.acceptedAnimations.begin(), rules.acceptedAnimations.end(), rules.ownerAnimation) ==
+            rules.acceptedAnimations.end()) {
         diagnostics.error("animation_state_isolation_checker.owner_not_accepted",
                           "owner animation must be present in the accepted animation list");
         ok = false;
     }
-    for (const OwnerOnlyTargetGroup& group : spec.ownerOnlyTargets) {
+    for (const OwnerOnlyTargetGroup& group : rules.ownerOnlyTargets) {
         if (group.propertyKey == 0) {
             diagnostics.error("animation_state_isolation_checker.empty_property_key",
                               "owner-only target group is missing a runtime property key");
@@ -135,8 +135,8 @@ std::string fixedSix(double value) {
 } // namespace
 
 bool AnimationStateIsolationChecker::check(const std::vector<RuntimeRecord>& records,
-                                           const AnimationStateIsolationSpec& spec, Diagnostics& diagnostics) const {
-    if (!checkSpec(spec, diagnostics)) {
+                                           const AnimationStateIsolationRules& rules, Diagnostics& diagnostics) const {
+    if (!checkRules(rules, diagnostics)) {
         return false;
     }
     if (records.empty()) {
@@ -147,7 +147,7 @@ bool AnimationStateIsolationChecker::check(const std::vector<RuntimeRecord>& rec
 
     const std::map<std::string, std::vector<Segment>> segments = cutSegments(records);
     bool ok = true;
-    for (const std::string& animation : spec.acceptedAnimations) {
+    for (const std::string& animation : rules.acceptedAnimations) {
         const auto found = segments.find(animation);
         if (found == segments.end()) {
             diagnostics.error("animation_state_isolation_checker.missing_animation",
@@ -155,8 +155,8 @@ bool AnimationStateIsolationChecker::check(const std::vector<RuntimeRecord>& rec
             ok = false;
             continue;
         }
-        const bool isOwner = animation == spec.ownerAnimation;
-        for (const OwnerOnlyTargetGroup& group : spec.ownerOnlyTargets) {
+        const bool isOwner = animation == rules.ownerAnimation;
+        for (const OwnerOnlyTargetGroup& group : rules.ownerOnlyTargets) {
             const double expected = isOwner ? group.ownerValue : group.otherValue;
             const bool mustMatch = isOwner ? group.ownerMustMatch : group.otherMustMatch;
             for (const std::uint64_t target : group.targetIds) {

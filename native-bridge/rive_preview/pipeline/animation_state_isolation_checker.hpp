@@ -21,7 +21,7 @@ struct OwnerOnlyTargetGroup {
     std::string label;          // empty: "owner-only target"
 };
 
-struct AnimationStateIsolationSpec {
+struct AnimationStateIsolationRules {
     std::string ownerAnimation;
     std::vector<std::string> acceptedAnimations; // must hold ownerAnimation
     std::vector<OwnerOnlyTargetGroup> ownerOnlyTargets;
@@ -31,7 +31,7 @@ struct AnimationStateIsolationSpec {
 // in the wrong state: every accepted animation keys every target as required.
 class AnimationStateIsolationChecker {
 public:
-    bool check(const std::vector<RuntimeRecord>& records, const AnimationStateIsolationSpec& spec,
+    bool check(const std::vector<RuntimeRecord>& records, const AnimationStateIsolationRules& rules,
                Diagnostics& diagnostics) const;
 };
 

@@ -74,9 +74,9 @@ void checkWritablePlan(const PreviewPlan& plan, Diagnostics& diagnostics) {
     if (plan.hasWritePhase("write-animation-state-isolation")) {
         if (plan.hasCapability("AnimationStateIsolation")) {
             requireWritableCapability(plan, "AnimationStateIsolation", diagnostics);
-            // No keyed-track extraction exists yet: the empty specification
+            // No keyed-track extraction exists yet: the empty rule set
             // makes the checker refuse the phase.
-            AnimationStateIsolationChecker().check({}, AnimationStateIsolationSpec{}, diagnostics);
+            AnimationStateIsolationChecker().check({}, AnimationStateIsolationRules{}, diagnostics);
         } else {
             diagnostics.error("preview_validator.missing_animation_state_isolation_capability",
                               "write-animation-state-isolation phase requires AnimationStateIsolation capability");
