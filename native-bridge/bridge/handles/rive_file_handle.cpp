@@ -2,25 +2,14 @@
 
 #include <utility>
 
-namespace {
-
-// A bound data context is cleared before the instances drop, where the
-// runtime offers that; instances without one have nothing to clear.
-template <typename T> auto clearDataContext(T& object, int) -> decltype(object.clearDataContext(), void()) {
-    object.clearDataContext();
-}
-
-template <typename T> void clearDataContext(T&, long) {}
-
-} // namespace
-
 void releaseActiveRuntime(RiveFileHandle* handle) {
     if (handle == nullptr)
         return;
+    // A bound data context is cleared before the instances drop.
     if (handle->stateMachine != nullptr)
-        clearDataContext(*handle->stateMachine, 0);
+        handle->stateMachine->clearDataContext();
     if (handle->artboard != nullptr)
-        clearDataContext(*handle->artboard, 0);
+        handle->artboard->clearDataContext();
     handle->stateMachine.reset();
     handle->animation.reset();
     handle->viewModel.reset();

@@ -13,10 +13,10 @@ namespace {
 constexpr float kNanosPerSecond = 1e9f;
 constexpr float kLargestStep = 0.1f;
 constexpr float kAnimationMix = 1.0f;
-// Advance flags in the runtime's numbering.
-constexpr uint32_t kFrameAdvance = 0x0b;
-constexpr uint32_t kFirstSettleAdvance = 0x0f;
-constexpr uint32_t kSettleAdvance = 0x07;
+using namespace rive::AdvanceFlag;
+constexpr uint32_t kFrameAdvance = AdvanceNested | Animate | IsRoot;
+constexpr uint32_t kFirstSettleAdvance = AdvanceNested | Animate | NewFrame | IsRoot;
+constexpr uint32_t kSettleAdvance = AdvanceNested | Animate | NewFrame;
 constexpr int kMaxSettlePasses = 5;
 
 std::int64_t steadyNanos() {
@@ -65,7 +65,7 @@ void advanceCurrentPose(RiveFileHandle* handle, float step) {
         handle->animation->animation()->apply(handle->animation->artboard(), handle->animation->time(),
                                               kAnimationMix);
     }
-    rive::advanceArtboard(*handle->artboard, step, kFrameAdvance);
+    handle->artboard->advance(step, kFrameAdvance);
 }
 
 void advanceStateMachinePreview(RiveFileHandle* handle, float step) {
@@ -78,14 +78,14 @@ void advanceStateMachinePreview(RiveFileHandle* handle, float step) {
         return;
     }
     machine.advance(step, false);
-    rive::advanceArtboardInternal(artboard, step, kFirstSettleAdvance);
+    artboard.advanceInternal(step, kFirstSettleAdvance);
     for (int pass = 0;; ++pass) {
-        bool changed = rive::updateArtboard(artboard, true);
+        bool changed = artboard.updatePass(true);
         if (machine.tryChangeState()) {
             machine.advance(0.0f, false);
             changed = true;
         }
-        const bool advanced = rive::advanceArtboardInternal(artboard, 0.0f, kSettleAdvance);
+        const bool advanced = artboard.advanceInternal(0.0f, kSettleAdvance);
         machine.reset();
         if (!((changed || advanced || rive::artboardHasDirt(artboard)) && pass < kMaxSettlePasses - 1))
             break;

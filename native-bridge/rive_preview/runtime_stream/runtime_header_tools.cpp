@@ -3,6 +3,7 @@
 #include "rive_preview/core/byte_reader.hpp"
 #include "rive_preview/core/byte_writer.hpp"
 #include "rive_preview/core/var_uint.hpp"
+#include "rive_preview/runtime_stream/value_codec.hpp"
 
 namespace quorlin::rive_preview {
 
@@ -10,17 +11,6 @@ namespace {
 
 bool startsWithRiveMagic(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && bytes[0] == 'R' && bytes[1] == 'I' && bytes[2] == 'V' && bytes[3] == 'E';
-}
-
-void writeVarUint(ByteWriter& writer, std::uint64_t value) {
-    do {
-        std::uint8_t byte = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-        if (value != 0) {
-            byte |= 0x80;
-        }
-        writer.writeU8(byte);
-    } while (value != 0);
 }
 
 void readRuntimeHeader(ByteReader& reader, RuntimeHeaderInfo& info, Diagnostics& diagnostics) {
@@ -99,16 +89,16 @@ std::vector<std::uint8_t> RuntimeHeaderTools::writeRiveHeader(
     Diagnostics& diagnostics) const {
     ByteWriter writer;
     writer.writeBytes({'R', 'I', 'V', 'E'});
-    writeVarUint(writer, majorVersion);
-    writeVarUint(writer, minorVersion);
-    writeVarUint(writer, fileId);
+    ValueCodec::writeVarUint(writer, majorVersion);
+    ValueCodec::writeVarUint(writer, minorVersion);
+    ValueCodec::writeVarUint(writer, fileId);
     for (std::uint64_t key : tocKeys) {
         if (fieldTypes.find(key) == fieldTypes.end()) {
             diagnostics.error("runtime_header_tools.missing_toc_type",
                               "property ToC key has no field type: " + std::to_string(key));
             return {};
         }
-        writeVarUint(writer, key);
+        ValueCodec::writeVarUint(writer, key);
     }
     writer.writeU8(0);
     std::uint32_t word = 0;

@@ -330,18 +330,18 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
         return keepGoing;
     }
     using namespace AdvanceFlag;
-    if (advanceArtboardInternal(*m_artboard, seconds, IsRoot | NewFrame | Animate | AdvanceNested)) {
+    if (m_artboard->advanceInternal(seconds, IsRoot | NewFrame | Animate | AdvanceNested)) {
         keepGoing = true;
     }
     for (int pass = 0; pass < kMaxSettlePasses; ++pass) {
-        if (updateArtboard(*m_artboard, true)) {
+        if (m_artboard->updatePass(true)) {
             keepGoing = true;
         }
         if (tryChangeState()) {
             advance(0.0f, false);
             keepGoing = true;
         }
-        advanceArtboardInternal(*m_artboard, 0.0f, IsRoot | Animate | AdvanceNested);
+        m_artboard->advanceInternal(0.0f, IsRoot | Animate | AdvanceNested);
         reset();
         if (!artboardHasDirt(*m_artboard)) {
             break;

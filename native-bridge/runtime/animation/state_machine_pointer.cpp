@@ -49,15 +49,6 @@ bool hasPointerType(const StateMachineListener& listener) {
     return false;
 }
 
-// The artboard's geometry test for a shape or layout (world space), when the
-// artboard offers one.
-template <typename T>
-auto artboardHitTest(T& artboard, const Component& target, float x, float y, int)
-    -> decltype(static_cast<bool>(artboard.hitTest(static_cast<const Core*>(&target), x, y))) {
-    return static_cast<bool>(artboard.hitTest(static_cast<const Core*>(&target), x, y));
-}
-template <typename T> bool artboardHitTest(T&, const Component&, float, float, long) { return false; }
-
 bool isShape(const Core& object) { return object.isTypeOf(ShapeBase::typeKey); }
 bool isLayout(const Core& object) { return object.isTypeOf(LayoutComponentBase::typeKey); }
 
@@ -177,7 +168,7 @@ bool StateMachineInstance::targetContains(const Component& target, float x, floa
         return x >= left && y >= top && x <= left + m_artboard->width() && y <= top + m_artboard->height();
     }
     // Shape and layout geometry comes from the artboard's update pass.
-    return artboardHitTest(*m_artboard, target, x, y, 0);
+    return m_artboard->hitTest(&target, x, y);
 }
 
 bool StateMachineInstance::hitTest(float x, float y) const {

@@ -1,6 +1,7 @@
 #include "rive/viewmodel/data_context.hpp"
 
 #include "rive/artboard.hpp"
+#include "rive/core/binary_reader.hpp"
 #include "rive/file.hpp"
 #include "rive/viewmodel/viewmodel.hpp"
 #include "rive/viewmodel/viewmodel_instance_value.hpp"
@@ -31,18 +32,18 @@ DataContextValue descend(rcp<ViewModelInstance> instance, const std::vector<uint
 
 std::vector<uint32_t> decodeIdList(const std::vector<uint8_t>& bytes) {
     std::vector<uint32_t> ids;
-    uint64_t value = 0;
-    int shift = 0;
-    for (uint8_t byte : bytes) {
-        if (shift < 35) {
-            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    BinaryReader reader(bytes.data(), bytes.size());
+    while (!reader.reachedEnd()) {
+        const uint64_t id = reader.readVarUint64();
+        if (reader.didOverflow()) {
+            // An unfinished last id is dropped; an id wider than 64 bits
+            // leaves no usable path.
+            if ((bytes.back() & 0x80) == 0) {
+                ids.clear();
+            }
+            break;
         }
-        shift += 7;
-        if ((byte & 0x80) == 0) {
-            ids.push_back(static_cast<uint32_t>(value));
-            value = 0;
-            shift = 0;
-        }
+        ids.push_back(static_cast<uint32_t>(id));
     }
     return ids;
 }

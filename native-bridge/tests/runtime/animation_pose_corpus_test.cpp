@@ -21,6 +21,10 @@
 
 namespace {
 
+// One frame's advance: nested artboards, animation, root update pass.
+constexpr uint32_t kFrameAdvance =
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
+
 namespace fs = std::filesystem;
 using kelvara::test::ReferenceJson;
 
@@ -84,7 +88,7 @@ std::string comparePoses(const fs::path& riv, const ReferenceJson& poses, const 
         if (animation != nullptr) {
             animation->advance(dt);
             animation->apply(1.0f);
-            rive::advanceArtboard(*artboard, dt, 0x0b);
+            artboard->advance(dt, kFrameAdvance);
         } else {
             machine->advanceAndApply(dt);
         }

@@ -4,6 +4,7 @@
 #include "riv_writer.hpp"
 
 #include "data_bind/data_converter.hpp"
+#include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/core_registry.hpp"
@@ -29,6 +30,10 @@
 #include <memory>
 
 namespace {
+
+// One frame's advance: nested artboards, animation, root update pass.
+constexpr uint32_t kFrameAdvance =
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
 
 using kelvara::test::RivWriter;
 
@@ -142,7 +147,7 @@ TEST_F(DataBindTest, NestedArtboardsShareTheHostContextOnAFreshBinding) {
     ASSERT_NE(nested, nullptr);
     ASSERT_NE(nested->dataContext(), nullptr);
     rive::ViewModelInstanceRuntime(hostInstance, file.get()).propertyNumber("n")->value(4.0f);
-    host->advance(0.0f, 0x0b);
+    host->advance(0.0f, kFrameAdvance);
     EXPECT_EQ(rive::CoreRegistry::getDouble(*nested->resolve(1), rive::NodeBase::xPropertyKey), 8.0f);
 }
 

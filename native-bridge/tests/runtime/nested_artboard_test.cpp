@@ -17,6 +17,10 @@
 
 namespace {
 
+// One frame's advance: nested artboards, animation, root update pass.
+constexpr uint32_t kFrameAdvance =
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
+
 using kelvara::test::RivWriter;
 
 // "Host" (200 x 200) places nested artboard "inner" (id 1) at x 100: it plays
@@ -98,23 +102,23 @@ TEST_F(NestedArtboardTest, StoredValuesOverrideTheNestedDefaultsAndKeysReachTheN
     auto keys = artboard->animationAt(0);
     keys->advance(0.0f);
     keys->apply(1.0f);
-    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    artboard->advance(0.0f, kFrameAdvance);
     EXPECT_EQ(level(), 42.0f);
 }
 
 TEST_F(NestedArtboardTest, NestedAnimationsAdvanceUnderLinearPlaybackAndStopWhilePaused) {
     // The frame flags of linear playback carry no new-frame bit.
-    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    artboard->advance(0.0f, kFrameAdvance);
     EXPECT_FLOAT_EQ(spinX(), 0.0f);
-    rive::advanceArtboard(*artboard, 0.5f, 0x0b);
+    artboard->advance(0.5f, kFrameAdvance);
     EXPECT_NEAR(spinX(), 50.0f, 1e-3f);
 
     host->isPaused(true);
-    rive::advanceArtboard(*artboard, 0.3f, 0x0b);
+    artboard->advance(0.3f, kFrameAdvance);
     EXPECT_NEAR(spinX(), 50.0f, 1e-3f);
     host->isPaused(false);
     host->speed(2.0f);
-    rive::advanceArtboard(*artboard, 0.1f, 0x0b);
+    artboard->advance(0.1f, kFrameAdvance);
     EXPECT_NEAR(spinX(), 70.0f, 1e-3f);
 }
 
@@ -147,16 +151,16 @@ TEST_F(NestedArtboardTest, PointerEventsReachTheNestedMachineThroughTheHostTrans
 
 TEST_F(NestedArtboardTest, OriginOverrideAndHostOpacityReachTheNestedInstance) {
     host->opacity(0.5f);
-    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    artboard->advance(0.0f, kFrameAdvance);
     rive::ArtboardInstance& inner = *host->artboardInstance();
     EXPECT_EQ(inner.originX(), 0.5f);
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
     // The opacity of the host's last update pass is handed down with the
     // next advance.
     host->opacity(0.25f);
-    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    artboard->advance(0.0f, kFrameAdvance);
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
-    rive::advanceArtboard(*artboard, 0.0f, 0x0b);
+    artboard->advance(0.0f, kFrameAdvance);
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.25f);
 }
 

@@ -14,12 +14,6 @@ constexpr uint32_t NewFrame = 1u << 2;
 constexpr uint32_t IsRoot = 1u << 3;
 } // namespace AdvanceFlag
 
-// The artboard's time step and update pass as the playback code drives them.
-// They forward to the artboard's own advance and update pass; each returns
-// whether anything changed.
-bool advanceArtboard(Artboard& artboard, float seconds, uint32_t flags);
-bool advanceArtboardInternal(Artboard& artboard, float seconds, uint32_t flags);
-bool updateArtboard(Artboard& artboard, bool isRoot);
 // Whether any component of the artboard still waits for an update.
 bool artboardHasDirt(const Artboard& artboard);
 
