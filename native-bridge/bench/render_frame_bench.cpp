@@ -4,7 +4,7 @@
 // renderers, at the reference player's 512 x 512 and at 1920 x 1080. The
 // wall time per iteration is the time per frame (GL draws on other threads).
 #include "handles/file_loading.hpp"
-#include "render/frame_render.hpp"
+#include "render/frame_road.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
 #include "render/rive_context.hpp"

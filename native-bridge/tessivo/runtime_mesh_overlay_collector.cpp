@@ -17,6 +17,7 @@
 #include "rive/math/aabb.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/renderer.hpp"
+#include "rive/view_placement.hpp"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,8 @@ struct ImagePlane {
 // Object-id arithmetic and the artboard-to-view placement of one call.
 class OverlayFrame {
 public:
-    explicit OverlayFrame(rive::ArtboardInstance& artboard, int viewWidth, int viewHeight) : m_artboard(artboard) {
+    explicit OverlayFrame(rive::ArtboardInstance& artboard, int viewWidth, int viewHeight) :
+        m_artboard(artboard), m_placement(artboard, viewWidth, viewHeight, rive::NonFiniteSide::kept) {
         // An object's id is its position in the object list; looked up once.
         const std::vector<rive::Core*>& objects = artboard.objects();
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -102,25 +104,11 @@ public:
                 m_ids.emplace(objects[i], static_cast<uint32_t>(i));
             }
         }
-        rive::AABB content = artboard.bounds();
-        // Written as negations so that a NaN edge also counts as empty.
-        if (!(content.maxX > content.minX) || !(content.maxY > content.minY)) {
-            content = rive::AABB(0.0f, 0.0f, std::max(artboard.width(), 1.0f), std::max(artboard.height(), 1.0f));
-        }
-        m_width = viewWidth > 0 ? static_cast<float>(viewWidth) : std::max(content.width(), 1.0f);
-        m_height = viewHeight > 0 ? static_cast<float>(viewHeight) : std::max(content.height(), 1.0f);
-        m_transform = rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                             rive::AABB(0.0f, 0.0f, m_width, m_height), content, 1.0f);
-        // The runtime has no separate layout size: a frame-origin artboard
-        // is drawn shifted by its own size times its origin.
-        if (artboard.frameOrigin()) {
-            m_originOffset = rive::Vec2D(artboard.width() * artboard.originX(), artboard.height() * artboard.originY());
-        }
     }
 
-    float width() const { return m_width; }
-    float height() const { return m_height; }
-    rive::Vec2D show(rive::Vec2D world) const { return m_transform * (world + m_originOffset); }
+    float width() const { return m_placement.width; }
+    float height() const { return m_placement.height; }
+    rive::Vec2D show(rive::Vec2D world) const { return m_placement.show(world); }
     uint32_t id(const rive::Core* object) const {
         auto found = m_ids.find(object);
         return found == m_ids.end() ? static_cast<uint32_t>(-1) : found->second;
@@ -134,10 +122,7 @@ public:
 private:
     rive::ArtboardInstance& m_artboard;
     std::unordered_map<const rive::Core*, uint32_t> m_ids;
-    float m_width = 1.0f;
-    float m_height = 1.0f;
-    rive::Mat2D m_transform;
-    rive::Vec2D m_originOffset;
+    rive::ViewPlacement m_placement;
 };
 
 const rive::Skin* skinOf(const rive::Mesh& mesh) {

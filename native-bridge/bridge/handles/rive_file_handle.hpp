@@ -2,7 +2,6 @@
 
 #include "handles/inspector_asset_loader.hpp"
 #include "handles/render_asset_loader.hpp"
-#include "render/render_path.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
@@ -15,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifdef KELVARA_CG_RENDER_PATH
-#include <CoreGraphics/CoreGraphics.h>
-
-struct RiveContext;
-#endif
+// What a platform end of the frame road keeps per handle (the CoreGraphics
+// bitmap); ends that draw into the context's own target leave it null.
+struct FrameSurface;
 
 // One imported .riv file and its playback state. Members are released in
 // reverse order, so instances die before the file they came from and the
@@ -39,31 +36,13 @@ struct RiveFileHandle {
     int stateMachineIndex = -1;
     bool manualStateMachineAdvance = false;
     std::string lastViewModelApplyError;
-#ifdef KELVARA_CG_RENDER_PATH
-    // The CoreGraphics bitmap frames are drawn into, over pixels.
-    std::vector<std::uint32_t> pixels;
-    CGContextRef bitmap = nullptr;
-    int bitmapWidth = 0;
-    int bitmapHeight = 0;
-#endif
+    std::shared_ptr<FrameSurface> frameSurface;
     std::int64_t lastFrameTime = 0;
     std::int64_t pointerEpoch = 0;
     bool hasLastFrameTime = false;
     bool hasPointerEpoch = false;
     float speed = 1.0f;
     bool paused = false;
-
-#ifdef KELVARA_CG_RENDER_PATH
-    RiveFileHandle() = default;
-    RiveFileHandle(const RiveFileHandle&) = delete;
-    RiveFileHandle& operator=(const RiveFileHandle&) = delete;
-    // Releases the bitmap before its pixels and the rest.
-    ~RiveFileHandle();
-
-    // Makes sure the bitmap exists at width x height; it stays null when
-    // CoreGraphics cannot make it.
-    void ensureContext(RiveContext* context, int width, int height);
-#endif
 };
 
 // Drops the playback state (state machine, animation, bound view model,

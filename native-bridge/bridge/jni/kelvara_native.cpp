@@ -6,7 +6,7 @@
 #include "reports/content_queries.hpp"
 #include "deep_inspect/deep_inspect_entry.hpp"
 #include "handles/file_loading.hpp"
-#include "render/frame_render.hpp"
+#include "render/frame_road.hpp"
 #include "handles/handle_registry.hpp"
 #include "reports/inspection_reports.hpp"
 #include "jni/jni_support.hpp"

@@ -7,10 +7,10 @@
 
 // Text helpers shared by the JSON reports, which are written by hand.
 
-// Appends text as one JSON string literal. Tab, line feed, carriage return,
-// quote and backslash get their short escapes, other bytes below 0x20 a \u00xx
-// escape; every other byte (0x7F and 0x80 and above too) passes unchanged.
-// The stream's own formatting state is neither used nor changed.
+// Appends text as one JSON string literal, escaped by the preview
+// foundation's escapeJson (short escapes, \u00xx for other control bytes,
+// modified UTF-8 with U+FFFD for invalid bytes). The stream's own formatting
+// state is neither used nor changed.
 void jsonString(std::ostringstream& out, const std::string& text);
 
 // The whole file at path (the path's bytes used as they are); empty when the

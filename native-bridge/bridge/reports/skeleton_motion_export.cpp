@@ -7,6 +7,7 @@
 #include "reports/report_text.hpp"
 #include "reports/state_machine_graph_report.hpp"
 
+#include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/linear_animation.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/animation/state_machine.hpp"
@@ -24,6 +25,7 @@
 #include "rive/no_op_factory.hpp"
 #include "rive/open_url_event.hpp"
 #include "rive/span.hpp"
+#include "rive/view_placement.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +44,9 @@ constexpr std::uint32_t maxFrameCount = 10000;
 // here and in the JVM (a Java string cannot even hold more than 2^31 chars).
 constexpr std::size_t maxDocumentBytes = std::size_t{256} << 20;
 constexpr const char* kTooLarge = "Skeleton motion export exceeds 256 MiB";
-// Advance flags of the pose passes: nested, animate, root.
-constexpr std::uint32_t poseAdvanceFlags = 0x0b;
+// Advance flags of the pose passes.
+constexpr std::uint32_t poseAdvanceFlags =
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
 
 void writeFloat(std::ostringstream& out, float value) { out << static_cast<double>(value); }
 
@@ -209,14 +212,6 @@ void writeAnimationJson(std::ostringstream& out, const rive::LinearAnimationInst
     out << ",\"loop\":\"" << loopWord(loop) << "\"}";
 }
 
-// The artboard's bounds, or a box of at least 1 x 1 from the origin when they are empty.
-rive::AABB contentBounds(const rive::Artboard& artboard) {
-    const rive::AABB bounds = artboard.bounds();
-    if (bounds.maxX > bounds.minX && bounds.maxY > bounds.minY)
-        return bounds;
-    return rive::AABB(0.0f, 0.0f, std::max(artboard.width(), 1.0f), std::max(artboard.height(), 1.0f));
-}
-
 void writeSkeletonJson(std::ostringstream& out, rive::Artboard& artboard, const SkeletonHierarchy& skeleton) {
     out << "{\"boneCount\":" << skeleton.bones.size() << ",\"rootIds\":";
     writeIntVectorJson(out, skeleton.rootIds);
@@ -319,7 +314,7 @@ std::optional<std::string> motionDocument(const std::string& path, std::size_t s
     writeFloat(out, artboard.width());
     out << ",\"height\":";
     writeFloat(out, artboard.height());
-    const rive::AABB bounds = contentBounds(artboard);
+    const rive::AABB bounds = rive::contentBounds(artboard, rive::NonFiniteSide::kept);
     out << ",\"bounds\":{\"left\":";
     writeFloat(out, bounds.left());
     out << ",\"top\":";

@@ -14,6 +14,7 @@
 #include "rive/math/mat2d.hpp"
 #include "rive/math/vec2d.hpp"
 #include "rive/renderer.hpp"
+#include "rive/view_placement.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,35 +23,11 @@
 
 namespace {
 
-// Empty or not-a-number bounds fall back to the artboard's own size.
-rive::AABB contentBounds(const rive::Artboard& artboard) {
-    const rive::AABB bounds = artboard.bounds();
-    if (bounds.maxX > bounds.minX && bounds.maxY > bounds.minY)
-        return bounds;
-    const float width = artboard.width() > 1.0f ? artboard.width() : 1.0f;
-    const float height = artboard.height() > 1.0f ? artboard.height() : 1.0f;
-    return rive::AABB(0.0f, 0.0f, width, height);
-}
-
-float viewSide(int requested, float contentSide) {
-    if (requested > 0)
-        return static_cast<float>(requested);
-    return contentSide > 1.0f ? contentSide : 1.0f;
-}
-
-// Places artboard world points in the view: origin offset, then the fit.
-struct ViewMapping {
-    rive::Mat2D fit;
-    rive::Vec2D origin;
-
-    rive::Vec2D operator()(rive::Vec2D p) const { return fit * rive::Vec2D(p.x + origin.x, p.y + origin.y); }
-};
-
 void writePoint(std::ostringstream& out, const char* xKey, const char* yKey, rive::Vec2D p) {
     out << ",\"" << xKey << "\":" << static_cast<double>(p.x) << ",\"" << yKey << "\":" << static_cast<double>(p.y);
 }
 
-void writeBone(std::ostringstream& out, rive::Artboard& artboard, const rive::Bone& bone, const ViewMapping& map) {
+void writeBone(std::ostringstream& out, rive::Artboard& artboard, const rive::Bone& bone, const rive::ViewPlacement& map) {
     const rive::ContainerComponent* parent = bone.parent();
     const std::int64_t parentId =
         parent != nullptr && parent->is<rive::Bone>() ? static_cast<std::int64_t>(artboard.idOf(parent)) : -1;
@@ -62,8 +39,8 @@ void writeBone(std::ostringstream& out, rive::Artboard& artboard, const rive::Bo
         << ",\"root\":" << (bone.is<rive::RootBone>() ? "true" : "false") << ",\"name\":";
     jsonString(out, bone.name());
     out << ",\"length\":" << static_cast<double>(bone.length());
-    writePoint(out, "startX", "startY", map(world.translation()));
-    writePoint(out, "endX", "endY", map(tip));
+    writePoint(out, "startX", "startY", map.show(world.translation()));
+    writePoint(out, "endX", "endY", map.show(tip));
     out << '}';
 }
 
@@ -73,15 +50,10 @@ std::string reportText(rive::ArtboardInstance& artboard, int artboardIndex, int 
         if (object != nullptr && object->is<rive::Bone>())
             bones.push_back(object->as<rive::Bone>());
     }
-    const rive::AABB content = contentBounds(artboard);
-    const float viewW = viewSide(viewWidth, content.width());
-    const float viewH = viewSide(viewHeight, content.height());
-    ViewMapping map;
-    map.fit = rive::computeAlignment(rive::Fit::contain, rive::Alignment::center, rive::AABB(0.0f, 0.0f, viewW, viewH),
-                                     content, 1.0f);
-    // This runtime lays artboards out at their own size.
-    if (artboard.frameOrigin())
-        map.origin = rive::Vec2D(artboard.width() * artboard.originX(), artboard.height() * artboard.originY());
+    // Empty or not-a-number bounds fall back to the artboard's own size.
+    const rive::ViewPlacement map(artboard, viewWidth, viewHeight, rive::NonFiniteSide::one);
+    const float viewW = map.width;
+    const float viewH = map.height;
 
     std::ostringstream out;
     // JSON has no NaN or infinity: such values are written as null.

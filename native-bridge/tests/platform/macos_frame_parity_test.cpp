@@ -2,7 +2,7 @@
 // files: the same renderer draws both, so only the background's rounding and
 // what blends over it may differ.
 #include "handles/file_loading.hpp"
-#include "render/frame_render.hpp"
+#include "render/frame_road.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
 #include "render/rive_context.hpp"

@@ -1,7 +1,7 @@
 // The macOS CoreGraphics render path, built over the CoreGraphics stand-in.
 #include "core_graphics_stand_in_control.hpp"
 #include "handles/file_loading.hpp"
-#include "render/frame_render.hpp"
+#include "render/frame_road.hpp"
 #include "in_process_jvm.hpp"
 #include "render/cg/macos_render_path.hpp"
 #include "render/rive_context.hpp"
@@ -179,8 +179,7 @@ TEST_F(RenderPath, RefusesBadArgumentsBeforeAnyStep) {
     }
     for (RiveFileHandle* h : {handle, inspector, inspectorWithArtboard}) {
         EXPECT_FALSE(h->hasLastFrameTime);
-        EXPECT_EQ(h->bitmap, nullptr);
-        EXPECT_TRUE(h->pixels.empty());
+        EXPECT_EQ(h->frameSurface, nullptr);
     }
     EXPECT_EQ(cg::liveObjects(), baseline + 1);
 }
@@ -197,7 +196,8 @@ TEST_F(RenderPath, EmptyArtboardIsTheOpaqueGreyBackground) {
         ASSERT_EQ(frame[i + 3], 255) << i;
     }
     // The bitmap's own words: alpha in the top byte, then red, green, blue.
-    EXPECT_EQ(handle->pixels.front(), 0xFF1F1F1Fu);
+    ASSERT_NE(handle->frameSurface, nullptr);
+    EXPECT_EQ(handle->frameSurface->pixels.front(), 0xFF1F1F1Fu);
 }
 
 TEST_F(RenderPath, RowsComeTopFirstInRgbaOrder) {
@@ -223,24 +223,25 @@ TEST_F(RenderPath, BitmapIsKeptAtOneSizeAndRemadeForAnother) {
     RiveFileHandle* handle = load(writeFile(artboardBytes(true)));
     ASSERT_NE(handle, nullptr);
     render(handle, 20, 10);
-    ASSERT_NE(handle->bitmap, nullptr);
+    ASSERT_NE(handle->frameSurface, nullptr);
+    ASSERT_NE(handle->frameSurface->bitmap, nullptr);
     EXPECT_TRUE(handle->hasLastFrameTime);
-    const CGContextRef first = handle->bitmap;
-    const std::uint32_t* words = handle->pixels.data();
+    const CGContextRef first = handle->frameSurface->bitmap;
+    const std::uint32_t* words = handle->frameSurface->pixels.data();
     render(handle, 20, 10);
-    EXPECT_EQ(handle->bitmap, first);
-    EXPECT_EQ(handle->pixels.data(), words);
+    EXPECT_EQ(handle->frameSurface->bitmap, first);
+    EXPECT_EQ(handle->frameSurface->pixels.data(), words);
     EXPECT_EQ(cg::liveObjects(), baseline + 2);
 
     const std::vector<std::uint8_t> wider = render(handle, 30, 12);
     EXPECT_EQ(wider.size(), 30u * 12u * 4u);
-    EXPECT_EQ(handle->bitmapWidth, 30);
-    EXPECT_EQ(handle->bitmapHeight, 12);
-    EXPECT_EQ(handle->pixels.size(), 30u * 12u);
+    EXPECT_EQ(handle->frameSurface->bitmapWidth, 30);
+    EXPECT_EQ(handle->frameSurface->bitmapHeight, 12);
+    EXPECT_EQ(handle->frameSurface->pixels.size(), 30u * 12u);
     // The old bitmap was released, not leaked.
     EXPECT_EQ(cg::liveObjects(), baseline + 2);
     const std::vector<std::uint8_t> smaller = render(handle, 4, 3);
-    EXPECT_EQ(handle->pixels.size(), 12u);
+    EXPECT_EQ(handle->frameSurface->pixels.size(), 12u);
     EXPECT_EQ(smaller.size(), 4u * 3u * 4u);
 }
 
@@ -250,11 +251,12 @@ TEST_F(RenderPath, FailedBitmapGivesNullAfterTheStepAndIsMadeAgain) {
     cg::failBitmapCreation(true);
     EXPECT_EQ(renderFrame(env, context, handle, 8, 8), nullptr);
     EXPECT_TRUE(handle->hasLastFrameTime);
-    EXPECT_EQ(handle->bitmap, nullptr);
-    EXPECT_EQ(handle->bitmapWidth, 8);
+    ASSERT_NE(handle->frameSurface, nullptr);
+    EXPECT_EQ(handle->frameSurface->bitmap, nullptr);
+    EXPECT_EQ(handle->frameSurface->bitmapWidth, 8);
     cg::failBitmapCreation(false);
     const std::vector<std::uint8_t> frame = render(handle, 8, 8);
-    EXPECT_NE(handle->bitmap, nullptr);
+    EXPECT_NE(handle->frameSurface->bitmap, nullptr);
     ASSERT_EQ(frame.size(), 8u * 8u * 4u);
     EXPECT_EQ(frame[0], kGrey);
 }
@@ -263,13 +265,14 @@ TEST_F(RenderPath, BitmapOutlivesItsContextAndDiesWithItsHandle) {
     RiveFileHandle* handle = load(writeFile(artboardBytes(true)));
     ASSERT_NE(handle, nullptr);
     render(handle, 16, 16);
-    const CGContextRef bitmap = handle->bitmap;
+    ASSERT_NE(handle->frameSurface, nullptr);
+    const CGContextRef bitmap = handle->frameSurface->bitmap;
     destroyContext(context);
     context = createContext(env);
     ASSERT_NE(context, nullptr);
     // Another context at the same size draws into the same bitmap.
     const std::vector<std::uint8_t> frame = render(handle, 16, 16);
-    EXPECT_EQ(handle->bitmap, bitmap);
+    EXPECT_EQ(handle->frameSurface->bitmap, bitmap);
     EXPECT_EQ(pixelAt(frame, 16, 8, 2).r, 255);
     destroyFile(handle);
     handles.clear();

@@ -1,13 +1,12 @@
-// The CoreGraphics render path of the macOS build: frames are drawn on the
+// The CoreGraphics end of the frame road (macOS): frames are drawn on the
 // CPU into a bitmap owned by each file handle.
 #include "render/rive_context.hpp"
 
 #ifdef KELVARA_CG_RENDER_PATH
 
-#include "render/frame_render.hpp"
+#include "render/frame_road.hpp"
 #include "jni/jni_support.hpp"
 #include "render/cg/macos_render_path.hpp"
-#include "playback/playback.hpp"
 #include "rive/cg_renderer.hpp"
 #include "rive/renderer.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -16,8 +15,6 @@
 
 namespace {
 
-// The largest length of a Java array.
-constexpr std::int64_t kMaxJavaArrayLength = 2147483647;
 constexpr float kBackgroundGrey = 0.12f;
 constexpr std::uint32_t kPremultipliedFirstLittleEndian = 0x2002;
 
@@ -53,14 +50,13 @@ void destroyContext(RiveContext* context) {
     delete context;
 }
 
-RiveFileHandle::~RiveFileHandle() {
-    // The bitmap draws into pixels, so it goes first; the members follow in
-    // reverse order of declaration.
+FrameSurface::~FrameSurface() {
+    // The bitmap draws into pixels, so it goes first.
     if (bitmap != nullptr)
         CFRelease(bitmap);
 }
 
-void RiveFileHandle::ensureContext(RiveContext* context, int width, int height) {
+void FrameSurface::ensureContext(RiveContext* context, int width, int height) {
     if (bitmap != nullptr && bitmapWidth == width && bitmapHeight == height)
         return;
     if (bitmap != nullptr) {
@@ -76,46 +72,30 @@ void RiveFileHandle::ensureContext(RiveContext* context, int width, int height) 
     bitmapHeight = height;
 }
 
-jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
-    if (context == nullptr || handle == nullptr || width <= 0 || height <= 0)
-        return nullptr;
-    // Inspector handles were imported without render objects.
-    if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
-        return nullptr;
-    if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
+bool frameEndAccepts(RiveContext*, jint, jint) {
+    return true;
+}
+
+jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+    if (handle->frameSurface == nullptr)
+        handle->frameSurface = std::make_shared<FrameSurface>();
+    FrameSurface& surface = *handle->frameSurface;
+    surface.ensureContext(context, width, height);
+    if (surface.bitmap == nullptr)
         return nullptr;
 
-    const float step = advanceDelta(handle);
-    advanceCurrentPose(handle, step);
-
-    handle->ensureContext(context, width, height);
-    if (handle->bitmap == nullptr)
-        return nullptr;
-
-    CGContextSetRGBFillColor(handle->bitmap, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1.0);
-    CGContextFillRect(handle->bitmap, CGRectMake(0, 0, width, height));
+    CGContextSetRGBFillColor(surface.bitmap, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1.0);
+    CGContextFillRect(surface.bitmap, CGRectMake(0, 0, width, height));
     {
-        rive::CGRenderer renderer(handle->bitmap, width, height);
-        renderer.save();
-        renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                  rive::AABB(0.0f, 0.0f, static_cast<float>(width),
-                                                             static_cast<float>(height)),
-                                                  handle->artboard->bounds(), 1.0f));
-        handle->artboard->draw(&renderer);
-        renderer.restore();
+        rive::CGRenderer renderer(surface.bitmap, width, height);
+        drawFitted(renderer, *handle->artboard, width, height);
     }
-    CGContextFlush(handle->bitmap);
+    CGContextFlush(surface.bitmap);
 
-    jbyteArray result = env->NewByteArray(width * height * 4);
-    if (result == nullptr)
-        return nullptr;
-    jbyte* out = env->GetByteArrayElements(result, nullptr);
-    if (out == nullptr)
-        return nullptr;
     // Memory order is the picture's top row first, as the result wants.
-    pixelWordsToRgba(handle->pixels.data(), handle->pixels.size(), reinterpret_cast<std::uint8_t*>(out));
-    env->ReleaseByteArrayElements(result, out, 0);
-    return result;
+    return newFrameArray(env, width, height, [&](void* out) {
+        pixelWordsToRgba(surface.pixels.data(), surface.pixels.size(), static_cast<std::uint8_t*>(out));
+    });
 }
 
 #endif

@@ -1,9 +1,8 @@
-#include "render/frame_render.hpp"
-
-#ifndef KELVARA_CG_RENDER_PATH
+// The GL end of the frame road: frames are drawn into the context's
+// offscreen texture and read back into the Java array.
+#include "render/frame_road.hpp"
 
 #include "render/gl/gl_proc_lookup.hpp"
-#include "playback/playback.hpp"
 #include "rive/gl/gl_functions.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
 #include "rive/renderer.hpp"
@@ -13,8 +12,6 @@
 
 namespace {
 
-// The largest length of a Java array.
-constexpr std::int64_t kMaxJavaArrayLength = 2147483647;
 constexpr std::uint32_t kClearColor = 0xFF1E1E1E;
 
 // (Re)makes the context's texture and target for a new frame size.
@@ -51,23 +48,14 @@ GLint maxTextureSize() {
 
 } // namespace
 
-jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
-    if (context == nullptr || handle == nullptr || width <= 0 || height <= 0)
-        return nullptr;
-    // Inspector handles were imported without render objects.
-    if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
-        return nullptr;
-    if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
-        return nullptr;
+bool frameEndAccepts(RiveContext*, jint width, jint height) {
     // A frame the GL context cannot hold (or no context at all) would only
     // allocate gigabytes to read back nothing.
     const GLint maxSide = maxTextureSize();
-    if (width > maxSide || height > maxSide)
-        return nullptr;
+    return width <= maxSide && height <= maxSide;
+}
 
-    const float step = advanceDelta(handle);
-    advanceCurrentPose(handle, step);
-
+jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
     rive::gpu::RenderContext& renderContext = *context->renderContext;
     auto* glImpl = renderContext.static_impl_cast<rive::gpu::RenderContextGLImpl>();
     glImpl->invalidateGLState();
@@ -87,13 +75,7 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     renderContext.beginFrame(frame);
     {
         rive::RiveRenderer renderer(&renderContext);
-        renderer.save();
-        renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                  rive::AABB(0.0f, 0.0f, static_cast<float>(width),
-                                                             static_cast<float>(height)),
-                                                  handle->artboard->bounds(), 1.0f));
-        handle->artboard->draw(&renderer);
-        renderer.restore();
+        drawFitted(renderer, *handle->artboard, width, height);
     }
 
     const std::uint64_t frameNumber = ++context->frameNumber;
@@ -104,23 +86,18 @@ jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
-    jbyteArray result = env->NewByteArray(width * height * 4);
-    if (result == nullptr)
-        return nullptr;
     // The texture holds the frame top row first, as the result does, so the
     // pixels are read straight into the Java array.
-    void* out = env->GetPrimitiveArrayCritical(result, nullptr);
-    if (out == nullptr)
+    jbyteArray result = newFrameArray(env, width, height, [&](void* out) {
+        context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+        gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    });
+    if (result == nullptr)
         return nullptr;
-    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    env->ReleasePrimitiveArrayCritical(result, out, 0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Flush();
     return result;
 }
-
-#endif
