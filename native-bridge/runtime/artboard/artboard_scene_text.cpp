@@ -8,8 +8,10 @@
 #include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/shapes/paint/stroke_base.hpp"
 #include "rive/generated/shapes/paint/trim_path_base.hpp"
+#include "rive/generated/text/text_style_background_base.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_frame.hpp"
+#include "text/text_background.hpp"
 #include "text/text_modifiers.hpp"
 
 #include <algorithm>
@@ -23,6 +25,28 @@ BlendMode textBlendMode(uint32_t value) {
 }
 } // namespace
 
+void ArtboardScene::collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out) {
+    for (Component* child : owner.children()) {
+        if (!child->is<ShapePaint>()) {
+            continue;
+        }
+        PaintData paint;
+        paint.paint = child->as<ShapePaint>();
+        paint.isStroke = child->is<Stroke>();
+        for (Component* grandChild : paint.paint->children()) {
+            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) && paint.mutator == nullptr) {
+                paint.mutator = grandChild;
+            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
+                paint.effects.push_back(grandChild);
+            } else if (grandChild->is<Feather>()) {
+                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
+            }
+        }
+        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+        out.push_back(std::move(paint));
+    }
+}
+
 // One text object: its laid-out frame (kept until its content changes) and,
 // per style, the glyph outlines in the text's local space with the paints
 // of that style.
@@ -32,6 +56,11 @@ struct ArtboardScene::TextData {
         rcp<RenderPath> path; // every visible glyph of the style
         // Glyphs a modifier faded, by opacity (drawn instead of path).
         std::vector<std::pair<float, rcp<RenderPath>>> faded;
+        // The style's backgrounds: paints drawn behind the text, over the
+        // boxes of the style's glyphs on each line.
+        std::vector<PaintData> backgroundPaints;
+        rcp<RenderPath> backgroundPath;
+        const TextStyleBackground* background = nullptr;
     };
     Text* text = nullptr;
     uint32_t id = 0;
@@ -122,26 +151,14 @@ void ArtboardScene::updateTexts() {
                 data.styles.assign(styleCount, TextData::Style());
                 for (size_t s = 0; s < styleCount; ++s) {
                     auto* style = frame.content.styleObjects[s]->as<ContainerComponent>();
+                    collectTextPaints(*style, data.styles[s].paints);
                     for (Component* child : style->children()) {
-                        if (!child->is<ShapePaint>()) {
-                            continue;
+                        if (child->is<TextStyleBackground>() && data.styles[s].background == nullptr) {
+                            data.styles[s].background = child->as<TextStyleBackground>();
+                            collectTextPaints(*child->as<ContainerComponent>(), data.styles[s].backgroundPaints);
                         }
-                        PaintData paint;
-                        paint.paint = child->as<ShapePaint>();
-                        paint.isStroke = child->is<Stroke>();
-                        for (Component* grandChild : paint.paint->children()) {
-                            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) &&
-                                paint.mutator == nullptr) {
-                                paint.mutator = grandChild;
-                            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
-                                paint.effects.push_back(grandChild);
-                            } else if (grandChild->is<Feather>()) {
-                                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
-                            }
-                        }
-                        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
-                        data.styles[s].paints.push_back(std::move(paint));
                     }
+                    data.styles[s].backgroundPath = rcp<RenderPath>(new RenderPath());
                     data.styles[s].path = rcp<RenderPath>(new RenderPath());
                 }
             }
@@ -173,6 +190,10 @@ void ArtboardScene::updateTexts() {
                 appendGlyphPath(frame.layout, glyph, transform, at->second);
             }
             for (size_t s = 0; s < styleCount; ++s) {
+                if (data.styles[s].background != nullptr) {
+                    data.styles[s].backgroundPath->setRawPath(textBackgroundPath(
+                        frame, static_cast<uint32_t>(s), data.styles[s].background->cornerRadius()));
+                }
                 data.styles[s].path->setRawPath(std::move(paths[s]));
                 data.styles[s].faded.clear();
                 for (auto& [opacity, path] : faded[s]) {
@@ -195,6 +216,11 @@ void ArtboardScene::updateTexts() {
                 updatePaint(paint, opacity, m_world[data.id], inherited, &style.path->rawPath(), &style.path->rawPath(),
                             nullptr);
             }
+            for (PaintData& paint : style.backgroundPaints) {
+                paint.usesWorldPath = false;
+                updatePaint(paint, opacity, m_world[data.id], inherited, &style.backgroundPath->rawPath(),
+                            &style.backgroundPath->rawPath(), nullptr);
+            }
         }
     }
 }
@@ -207,10 +233,22 @@ void ArtboardScene::drawText(Renderer& renderer, TextData& data) {
     if (data.frame.clip) {
         renderer.clipPath(data.clipPath.get());
     }
+    auto skipped = [](const PaintData& paint) {
+        return paint.mutator == nullptr || paint.innerFeather || !paint.paint->isVisible() ||
+               (paint.isStroke && paint.paint->as<Stroke>()->thickness() <= 0.0f);
+    };
+    // Backgrounds sit behind every glyph of the text.
+    for (TextData::Style& style : data.styles) {
+        for (PaintData& paint : style.backgroundPaints) {
+            if (!skipped(paint)) {
+                renderer.drawPath(paint.effectPath != nullptr ? paint.effectPath.get() : style.backgroundPath.get(),
+                                  paint.renderPaint.get());
+            }
+        }
+    }
     for (TextData::Style& style : data.styles) {
         for (PaintData& paint : style.paints) {
-            if (paint.mutator == nullptr || paint.innerFeather || !paint.paint->isVisible() ||
-                (paint.isStroke && paint.paint->as<Stroke>()->thickness() <= 0.0f)) {
+            if (skipped(paint)) {
                 continue;
             }
             if (paint.effectPath != nullptr) {

@@ -75,6 +75,7 @@ struct Segment {
     uint32_t end;
     uint8_t level;
     uint32_t run;
+    uint32_t style; // -1: none
     std::vector<ShapedGlyph> glyphs; // visual order, as shaped
 };
 
@@ -204,6 +205,13 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
     auto styleOfRun = [&](uint32_t run) -> uint32_t {
         return run < runs.size() && runs[run].style < styles.size() ? runs[run].style : static_cast<uint32_t>(-1);
     };
+    const std::vector<uint32_t>* overrides = spec.codepointStyles;
+    auto styleAt = [&](size_t index) -> uint32_t {
+        if (overrides != nullptr && index < overrides->size() && (*overrides)[index] < styles.size()) {
+            return (*overrides)[index];
+        }
+        return styleOfRun(runOf[index]);
+    };
     const bool wrap = spec.wrap && std::isfinite(spec.maxWidth);
     float y = 0.0f;
     std::vector<std::pair<size_t, size_t>> paragraphs;
@@ -248,7 +256,9 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
         std::vector<Segment> segments;
         for (uint32_t i = 0; i < len;) {
             uint32_t j = i + 1;
-            while (j < len && runOf[pStart + j] == runOf[pStart + i] && levels[j] == levels[i]) {
+            const uint32_t style = styleAt(pStart + i);
+            while (j < len && runOf[pStart + j] == runOf[pStart + i] && levels[j] == levels[i] &&
+                   styleAt(pStart + j) == style) {
                 ++j;
             }
             Segment seg;
@@ -256,7 +266,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
             seg.end = j;
             seg.level = static_cast<uint8_t>(levels[i]);
             seg.run = runOf[pStart + i];
-            const uint32_t style = styleOfRun(seg.run);
+            seg.style = style;
             if (style != static_cast<uint32_t>(-1)) {
                 shapeSegment(seg, para, styles[style], fonts.instances[style].get());
             }
@@ -332,7 +342,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
             for (size_t s = firstSegment; s < segments.size() && segments[s].start < le; ++s) {
                 if (segments[s].end > ls) {
                     parts.push_back(s);
-                    const uint32_t style = styleOfRun(segments[s].run);
+                    const uint32_t style = segments[s].style;
                     if (style != static_cast<uint32_t>(-1)) {
                         auto [a, d] = lineExtent(styles[style], fonts.instances[style].get());
                         ascent = std::max(ascent, a);
@@ -343,7 +353,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
             }
             if (!any) {
                 const size_t at = std::min(pStart + ls, text.size() - 1);
-                const uint32_t style = styleOfRun(runOf[at]);
+                const uint32_t style = styleAt(at);
                 if (style != static_cast<uint32_t>(-1)) {
                     std::tie(ascent, descent) = lineExtent(styles[style], fonts.instances[style].get());
                 }
@@ -360,7 +370,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
             float contentRight = 0.0f;
             for (size_t p : visualOrder(segments, parts)) {
                 const Segment& seg = segments[p];
-                const uint32_t style = styleOfRun(seg.run);
+                const uint32_t style = seg.style;
                 for (const ShapedGlyph& g : seg.glyphs) {
                     if (g.cluster < ls || g.cluster >= le) {
                         continue;
@@ -447,7 +457,7 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     const TextStyleSpec& style = styles[last.style];
     FontInstance* font = layout.fonts[last.font].get();
     // The ellipsis character, or three full stops where the font lacks it.
-    Segment seg{0, 0, 0, last.run, {}};
+    Segment seg{0, 0, 0, last.run, last.style, {}};
     std::vector<uint32_t> dots{0x2026};
     hb_codepoint_t probe = 0;
     if (!hb_font_get_nominal_glyph(font->hbFont(), 0x2026, &probe)) {
@@ -490,6 +500,38 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     for (size_t l = lineIndex + 1; l < layout.lines.size(); ++l) {
         layout.lines[l].firstGlyph = static_cast<size_t>(static_cast<long>(layout.lines[l].firstGlyph) + delta);
     }
+}
+
+std::pair<float, float> verticalTrim(const TextLayout& layout, size_t visibleLines, TrimTop top, TrimBottom bottom) {
+    visibleLines = std::min(visibleLines, layout.lines.size());
+    if (visibleLines == 0) {
+        return {0.0f, 0.0f};
+    }
+    // The font and size of a line's first glyph (null for an empty line).
+    auto fontOf = [&](const TextLine& line) -> std::pair<const FontInstance*, float> {
+        if (line.glyphCount == 0) {
+            return {nullptr, 0.0f};
+        }
+        const PlacedGlyph& glyph = layout.glyphs[line.firstGlyph];
+        if (glyph.font >= layout.fonts.size() || layout.fonts[glyph.font] == nullptr) {
+            return {nullptr, 0.0f};
+        }
+        const FontInstance* font = layout.fonts[glyph.font].get();
+        return {font, glyph.scale * font->unitsPerEm()};
+    };
+    float above = 0.0f;
+    float below = 0.0f;
+    const TextLine& first = layout.lines.front();
+    if (auto [font, size] = fontOf(first); font != nullptr && top != TrimTop::none) {
+        const float height = (top == TrimTop::cap ? font->capHeight() : font->xHeight()) * size;
+        above = std::max(0.0f, first.baseline - height - first.top);
+    }
+    const TextLine& last = layout.lines[visibleLines - 1];
+    if (auto [font, size] = fontOf(last); font != nullptr && bottom != TrimBottom::none) {
+        const float edge = bottom == TrimBottom::alphabetic ? last.baseline : last.baseline + font->descent() * size;
+        below = std::max(0.0f, last.bottom - edge);
+    }
+    return {above, below};
 }
 
 void appendGlyphPath(const TextLayout& layout, const PlacedGlyph& glyph, const Mat2D& transform, RawPath& out) {
