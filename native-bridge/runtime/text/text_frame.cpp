@@ -60,6 +60,15 @@ const File* fileOf(const Text& text) {
 void readTextContent(const Text& text, TextContent& out) {
     out = TextContent();
     const File* file = fileOf(text);
+    // Every usable font of the file stands in for glyphs a style's font lacks.
+    std::vector<rcp<Font>> fileFonts;
+    if (file != nullptr) {
+        for (FileAsset* asset : file->assets()) {
+            if (asset != nullptr && asset->is<FontAsset>() && asset->as<FontAsset>()->sharedFont() != nullptr) {
+                fileFonts.push_back(asset->as<FontAsset>()->sharedFont());
+            }
+        }
+    }
     for (Component* child : text.children()) {
         if (!child->is<TextStyle>()) {
             continue;
@@ -71,6 +80,9 @@ void readTextContent(const Text& text, TextContent& out) {
             if (asset != nullptr && asset->is<FontAsset>()) {
                 spec.font = asset->as<FontAsset>()->sharedFont();
             }
+        }
+        if (spec.font != nullptr && fileFonts.size() > 1) {
+            spec.fallbacks = fileFonts;
         }
         spec.size = style->fontSize();
         if (!(spec.size > 0.0f && spec.size <= kMaxFontSize)) {

@@ -17,6 +17,8 @@ class FontInstance;
 // How one style sets its runs.
 struct TextStyleSpec {
     rcp<Font> font;                                 // null: a missing font, its text is not drawn
+    // Fonts tried in order for characters the font has no glyph for.
+    std::vector<rcp<Font>> fallbacks;
     float size = 12.0f;
     float lineHeight = -1.0f;                       // < 0: from the font's metrics
     float letterSpacing = 0.0f;

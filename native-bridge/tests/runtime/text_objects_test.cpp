@@ -11,6 +11,7 @@
 #include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
+#include "text/text_layout.hpp"
 #include "text/text_modifiers.hpp"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@ namespace {
 
 constexpr double kWeightTag = 0x77676874; // 'wght'
 
-std::vector<uint8_t> corpusFontBytes() {
-    const auto path = kelvara::test::corpusRivDir() / "unit" / "double_line.riv";
+// The bytes of the index-th font embedded in a corpus file.
+std::vector<uint8_t> corpusFontBytes(const char* name = "double_line.riv", size_t index = 0) {
+    const auto path = kelvara::test::corpusRivDir() / "unit" / name;
     auto bytes = kelvara::test::readFileBytes(path);
     rive::NoOpFactory factory;
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
@@ -32,7 +34,7 @@ std::vector<uint8_t> corpusFontBytes() {
         return {};
     }
     for (rive::FileAsset* asset : file->assets()) {
-        if (asset != nullptr && asset->is<rive::FontAsset>()) {
+        if (asset != nullptr && asset->is<rive::FontAsset>() && index-- == 0) {
             auto contents = asset->contents();
             return std::vector<uint8_t>(contents.begin(), contents.end());
         }
@@ -203,6 +205,36 @@ TEST_F(TextObjectsTest, VerticalTrimCutsTheLineToCapHeightAndBaseline) {
     EXPECT_NEAR(trimmed.paths[0].minY, 0.0f, 1.0f);
     EXPECT_LT(trimmed.measured.y, plain.measured.y - 10.0f);
     EXPECT_GT(plain.paths[0].minY, 5.0f);
+}
+
+TEST_F(TextObjectsTest, CharactersMissingFromTheFontComeFromTheFilesOtherFonts) {
+    // The display font of unit/semantic/simpsons.riv has no arrows.
+    const auto displayBytes = corpusFontBytes("semantic/simpsons.riv", 1);
+    ASSERT_FALSE(displayBytes.empty());
+    auto display = rive::decodeFont(rive::Span<const uint8_t>(displayBytes.data(), displayBytes.size()));
+    auto inter = rive::decodeFont(rive::Span<const uint8_t>(font.data(), font.size()));
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(inter, nullptr);
+    ASSERT_TRUE(display->hasGlyph(0x41));
+    ASSERT_FALSE(display->hasGlyph(0x2192)); // rightwards arrow
+    ASSERT_TRUE(inter->hasGlyph(0x2192));
+    rive::TextStyleSpec style;
+    style.font = display;
+    style.size = 20.0f;
+    const std::vector<rive::TextRunSpec> runs{{"A\xE2\x86\x92 A", 0}};
+    // Without fallbacks the missing character shapes as the font's empty box.
+    const rive::TextLayout alone = rive::layoutText({style}, runs, rive::ParagraphSpec());
+    ASSERT_EQ(alone.glyphs.size(), 4u);
+    EXPECT_EQ(alone.glyphs[1].glyph, 0u);
+    style.fallbacks = {display, inter};
+    const rive::TextLayout fallen = rive::layoutText({style}, runs, rive::ParagraphSpec());
+    ASSERT_EQ(fallen.glyphs.size(), 4u);
+    EXPECT_NE(fallen.glyphs[1].glyph, 0u);
+    EXPECT_NE(fallen.glyphs[1].font, fallen.glyphs[0].font);
+    EXPECT_EQ(fallen.glyphs[3].font, fallen.glyphs[0].font); // back to the style's font after it
+    rive::RawPath outline;
+    rive::appendGlyphPath(fallen, fallen.glyphs[1], rive::Mat2D(), outline);
+    EXPECT_FALSE(outline.empty());
 }
 
 } // namespace
