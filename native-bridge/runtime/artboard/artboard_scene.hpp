@@ -160,6 +160,7 @@ private:
     void drawText(Renderer& renderer, TextData& text);
     static void collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out);
     size_t textIndexOf(uint32_t id) const;
+    static bool isTextInputText(const Core* object);
 
     void updateTransforms();
     void updateSkins();

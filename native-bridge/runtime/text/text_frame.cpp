@@ -45,7 +45,7 @@ TextOverflow overflowOf(const Text& text) {
 }
 } // namespace
 
-const File* fileOf(const Text& text) {
+const File* fileOf(const Component& text) {
     const Artboard* artboard = text.artboard();
     if (artboard == nullptr) {
         return nullptr;
@@ -57,8 +57,7 @@ const File* fileOf(const Text& text) {
     return artboard->file();
 }
 
-void readTextContent(const Text& text, TextContent& out) {
-    out = TextContent();
+void readTextStyles(const ContainerComponent& text, TextContent& out) {
     const File* file = fileOf(text);
     // Every usable font of the file stands in for glyphs a style's font lacks.
     std::vector<rcp<Font>> fileFonts;
@@ -102,6 +101,11 @@ void readTextContent(const Text& text, TextContent& out) {
         out.styles.push_back(std::move(spec));
         out.styleObjects.push_back(child);
     }
+}
+
+void readTextContent(const Text& text, TextContent& out) {
+    out = TextContent();
+    readTextStyles(text, out);
     const Artboard* artboard = text.artboard();
     for (Component* child : text.children()) {
         if (!child->is<TextValueRun>()) {

@@ -8,6 +8,7 @@
 #include "rive/assets/font_asset.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/animation/cubic_interpolator_component_base.hpp"
+#include "rive/generated/text/text_input_base.hpp"
 #include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
@@ -238,3 +239,65 @@ TEST_F(TextObjectsTest, CharactersMissingFromTheFontComeFromTheFilesOtherFonts) 
 }
 
 } // namespace
+
+// Artboard objects: 1 TextInput, 2 its TextStylePaint, 3 TextInputText with
+// a white fill, 6 TextInputCursor and 9 TextInputSelection with red fills.
+std::vector<uint8_t> textInputFile(const std::vector<uint8_t>& font, const std::string& text) {
+    kelvara::test::RivWriter w;
+    w.object("Backboard");
+    w.object("FontAsset").prop("name", "Inter");
+    w.object("FileAssetContents").propBytes("bytes", font);
+    w.object("Artboard").prop("name", "A").prop("width", 400.0).prop("height", 200.0);
+    w.object("TextInput").prop("parentId", 0.0).prop("text", text);
+    w.object("TextStylePaint").prop("parentId", 1.0).prop("fontSize", 40.0).prop("fontAssetId", 0.0);
+    for (const char* part : {"TextInputText", "TextInputCursor", "TextInputSelection"}) {
+        const double parent = static_cast<double>(part[9] == 'T' ? 3 : part[9] == 'C' ? 6 : 9);
+        w.object(part).prop("parentId", 1.0);
+        w.object("Fill").prop("parentId", parent);
+        w.object("SolidColor")
+            .prop("parentId", parent + 1.0)
+            .prop("colorValue", static_cast<double>(part[9] == 'T' ? 0xFFFFFFFFu : 0xFFFF0000u));
+    }
+    return w.bytes();
+}
+
+TEST_F(TextObjectsTest, TextInputDrawsItsStoredTextAsTextDoesAndFollowsItsChanges) {
+    const Drawn asText = draw(file("Hello", nullptr));
+    ASSERT_EQ(asText.paths.size(), 1u);
+
+    const auto bytes = textInputFile(font, "Hello");
+    rive::NoOpFactory factory;
+    auto imported = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    ASSERT_NE(imported, nullptr);
+    auto artboard = imported->artboardDefault();
+    artboard->advance(0.0f);
+    BoundsCapture capture;
+    artboard->draw(&capture);
+    // Only the text: no selection or cursor is stored, so neither shows.
+    ASSERT_EQ(capture.drawn.size(), 1u);
+    EXPECT_NEAR(capture.drawn[0].minX, asText.paths[0].minX, 0.01f);
+    EXPECT_NEAR(capture.drawn[0].maxX, asText.paths[0].maxX, 0.01f);
+    EXPECT_NEAR(capture.drawn[0].minY, asText.paths[0].minY, 0.01f);
+    EXPECT_NEAR(capture.drawn[0].maxY, asText.paths[0].maxY, 0.01f);
+
+    rive::TextInput* input = nullptr;
+    for (rive::Core* object : artboard->objects()) {
+        if (object != nullptr && object->is<rive::TextInput>()) {
+            input = object->as<rive::TextInput>();
+        }
+    }
+    ASSERT_NE(input, nullptr);
+    input->text("Hello Hello");
+    artboard->advance(0.0f);
+    BoundsCapture changed;
+    artboard->draw(&changed);
+    ASSERT_EQ(changed.drawn.size(), 1u);
+    EXPECT_GT(changed.drawn[0].width(), capture.drawn[0].width() * 1.8f);
+
+    input->text("");
+    artboard->advance(0.0f);
+    BoundsCapture emptied;
+    artboard->draw(&emptied);
+    ASSERT_EQ(emptied.drawn.size(), 1u);
+    EXPECT_TRUE(emptied.drawn[0].width() < 0.0f); // an empty path: nothing to cover
+}
