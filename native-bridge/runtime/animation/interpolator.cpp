@@ -1,6 +1,7 @@
 #include "rive/animation/interpolator.hpp"
 
 #include "rive/generated/animation/cubic_ease_interpolator_base.hpp"
+#include "rive/generated/animation/cubic_interpolator_component_base.hpp"
 #include "rive/generated/animation/cubic_value_interpolator_base.hpp"
 #include "rive/generated/animation/elastic_interpolator_base.hpp"
 
@@ -113,6 +114,10 @@ float interpolatorEase(const Core* interpolator, float factor) {
     }
     if (interpolator->is<CubicEaseInterpolator>()) {
         const auto* curve = interpolator->as<CubicEaseInterpolator>();
+        return bezier(solveT(factor, curve->x1(), curve->x2()), curve->y1(), curve->y2());
+    }
+    if (interpolator->is<CubicInterpolatorComponent>()) {
+        const auto* curve = interpolator->as<CubicInterpolatorComponent>();
         return bezier(solveT(factor, curve->x1(), curve->x2()), curve->y1(), curve->y2());
     }
     if (interpolator->is<ElasticInterpolator>()) {

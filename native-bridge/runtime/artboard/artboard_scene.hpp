@@ -16,6 +16,7 @@ namespace rive {
 class Artboard;
 class ClippingShape;
 class Component;
+class ContainerComponent;
 class Core;
 class Drawable;
 class Image;
@@ -157,7 +158,9 @@ private:
     void markStaleTexts();
     void updateTexts();
     void drawText(Renderer& renderer, TextData& text);
+    static void collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out);
     size_t textIndexOf(uint32_t id) const;
+    static bool isTextInputText(const Core* object);
 
     void updateTransforms();
     void updateSkins();

@@ -510,7 +510,7 @@ void ArtboardScene::buildDrawOrder() {
             }
         } else if (item.drawable->is<NestedArtboard>()) {
             item.kind = DrawKind::nested;
-        } else if (item.drawable->is<Text>()) {
+        } else if (item.drawable->is<Text>() || isTextInputText(item.drawable)) {
             item.kind = DrawKind::text;
             item.index = textIndexOf(*it);
         }

@@ -8,8 +8,13 @@
 #include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/shapes/paint/stroke_base.hpp"
 #include "rive/generated/shapes/paint/trim_path_base.hpp"
+#include "rive/generated/text/text_input_base.hpp"
+#include "rive/generated/text/text_input_text_base.hpp"
+#include "rive/generated/text/text_style_background_base.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_frame.hpp"
+#include "text/text_input_frame.hpp"
+#include "text/text_background.hpp"
 #include "text/text_modifiers.hpp"
 
 #include <algorithm>
@@ -23,6 +28,28 @@ BlendMode textBlendMode(uint32_t value) {
 }
 } // namespace
 
+void ArtboardScene::collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out) {
+    for (Component* child : owner.children()) {
+        if (!child->is<ShapePaint>()) {
+            continue;
+        }
+        PaintData paint;
+        paint.paint = child->as<ShapePaint>();
+        paint.isStroke = child->is<Stroke>();
+        for (Component* grandChild : paint.paint->children()) {
+            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) && paint.mutator == nullptr) {
+                paint.mutator = grandChild;
+            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
+                paint.effects.push_back(grandChild);
+            } else if (grandChild->is<Feather>()) {
+                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
+            }
+        }
+        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+        out.push_back(std::move(paint));
+    }
+}
+
 // One text object: its laid-out frame (kept until its content changes) and,
 // per style, the glyph outlines in the text's local space with the paints
 // of that style.
@@ -32,8 +59,16 @@ struct ArtboardScene::TextData {
         rcp<RenderPath> path; // every visible glyph of the style
         // Glyphs a modifier faded, by opacity (drawn instead of path).
         std::vector<std::pair<float, rcp<RenderPath>>> faded;
+        // The style's backgrounds: paints drawn behind the text, over the
+        // boxes of the style's glyphs on each line.
+        std::vector<PaintData> backgroundPaints;
+        rcp<RenderPath> backgroundPath;
+        const TextStyleBackground* background = nullptr;
     };
     Text* text = nullptr;
+    // Or the text drawable of a text input, showing the input's stored text.
+    TextInput* input = nullptr;
+    Drawable* drawable = nullptr; // text or the input's text drawable
     uint32_t id = 0;
     TextFrame frame;
     std::vector<Style> styles;
@@ -45,6 +80,11 @@ struct ArtboardScene::TextData {
 };
 
 void ArtboardScene::TextDataDeleter::operator()(TextData* data) const { delete data; }
+
+bool ArtboardScene::isTextInputText(const Core* object) {
+    return object->is<TextInputText>() && object->as<Component>()->parent() != nullptr &&
+           object->as<Component>()->parent()->is<TextInput>();
+}
 
 size_t ArtboardScene::textIndexOf(uint32_t id) const {
     for (size_t i = 0; i < m_texts.size(); ++i) {
@@ -58,19 +98,29 @@ size_t ArtboardScene::textIndexOf(uint32_t id) const {
 void ArtboardScene::buildTexts() {
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
-        if (object == nullptr || !object->is<Text>()) {
+        if (object == nullptr || !(object->is<Text>() || isTextInputText(object))) {
             continue;
         }
         std::unique_ptr<TextData, TextDataDeleter> data(new TextData());
-        data->text = object->as<Text>();
+        Component* root = object->as<Component>();
+        if (object->is<Text>()) {
+            data->text = object->as<Text>();
+        } else {
+            data->input = object->as<Component>()->parent()->as<TextInput>();
+            root = data->input;
+        }
+        data->drawable = object->as<Drawable>();
         data->id = id;
         data->clipPath = rcp<RenderPath>(new RenderPath());
-        std::vector<std::pair<Component*, bool>> pending{{data->text, false}};
+        std::vector<std::pair<Component*, bool>> pending{{root, false}};
+        if (data->input != nullptr) {
+            data->inputs.push_back(idOf(data->input)); // its stored text
+        }
         while (!pending.empty()) {
             auto [c, inPaint] = pending.back();
             pending.pop_back();
             inPaint = inPaint || c->is<ShapePaint>();
-            if (c != data->text) {
+            if (c != root && c != data->drawable) {
                 // A paint's colour, stroke or effect change only repaints: an
                 // effect is applied again to the kept glyph outlines.
                 (inPaint ? data->paintInputs : data->inputs).push_back(idOf(c));
@@ -114,39 +164,39 @@ void ArtboardScene::updateTexts() {
         data.repaint = false;
         if (data.stale) {
             data.stale = false;
-            readTextContent(*data.text, data.frame.content);
-            layoutTextFrame(*data.text, data.frame);
+            if (data.input != nullptr) {
+                layoutTextInputFrame(*data.input, data.frame);
+            } else {
+                readTextContent(*data.text, data.frame.content);
+                layoutTextFrame(*data.text, data.frame);
+            }
             const TextFrame& frame = data.frame;
             const size_t styleCount = frame.content.styles.size();
             if (data.styles.size() != styleCount) {
                 data.styles.assign(styleCount, TextData::Style());
                 for (size_t s = 0; s < styleCount; ++s) {
                     auto* style = frame.content.styleObjects[s]->as<ContainerComponent>();
-                    for (Component* child : style->children()) {
-                        if (!child->is<ShapePaint>()) {
-                            continue;
-                        }
-                        PaintData paint;
-                        paint.paint = child->as<ShapePaint>();
-                        paint.isStroke = child->is<Stroke>();
-                        for (Component* grandChild : paint.paint->children()) {
-                            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) &&
-                                paint.mutator == nullptr) {
-                                paint.mutator = grandChild;
-                            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
-                                paint.effects.push_back(grandChild);
-                            } else if (grandChild->is<Feather>()) {
-                                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
-                            }
-                        }
-                        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
-                        data.styles[s].paints.push_back(std::move(paint));
+                    // An input's text drawable holds the paints of its text.
+                    if (data.input != nullptr) {
+                        collectTextPaints(*data.drawable, data.styles[s].paints);
                     }
+                    if (data.styles[s].paints.empty()) {
+                        collectTextPaints(*style, data.styles[s].paints);
+                    }
+                    for (Component* child : style->children()) {
+                        if (child->is<TextStyleBackground>() && data.styles[s].background == nullptr) {
+                            data.styles[s].background = child->as<TextStyleBackground>();
+                            collectTextPaints(*child->as<ContainerComponent>(), data.styles[s].backgroundPaints);
+                        }
+                    }
+                    data.styles[s].backgroundPath = rcp<RenderPath>(new RenderPath());
                     data.styles[s].path = rcp<RenderPath>(new RenderPath());
                 }
             }
             // Glyph outlines per style, through the modifiers' transforms.
-            std::vector<GlyphModification> mods = modifyGlyphs(*data.text, frame);
+            std::vector<GlyphModification> mods = data.text != nullptr
+                                                      ? modifyGlyphs(*data.text, frame)
+                                                      : std::vector<GlyphModification>(frame.layout.glyphs.size());
             std::vector<RawPath> paths(styleCount);
             std::vector<std::vector<std::pair<float, RawPath>>> faded(styleCount);
             const size_t glyphEnd = frame.visibleLines == 0
@@ -173,6 +223,10 @@ void ArtboardScene::updateTexts() {
                 appendGlyphPath(frame.layout, glyph, transform, at->second);
             }
             for (size_t s = 0; s < styleCount; ++s) {
+                if (data.styles[s].background != nullptr) {
+                    data.styles[s].backgroundPath->setRawPath(textBackgroundPath(
+                        frame, static_cast<uint32_t>(s), data.styles[s].background->cornerRadius()));
+                }
                 data.styles[s].path->setRawPath(std::move(paths[s]));
                 data.styles[s].faded.clear();
                 for (auto& [opacity, path] : faded[s]) {
@@ -188,12 +242,17 @@ void ArtboardScene::updateTexts() {
             data.clipPath->setRawPath(std::move(box));
         }
         const float opacity = m_opacity[data.id];
-        const BlendMode inherited = textBlendMode(data.text->blendModeValue());
+        const BlendMode inherited = textBlendMode(data.drawable->blendModeValue());
         for (TextData::Style& style : data.styles) {
             for (PaintData& paint : style.paints) {
                 paint.usesWorldPath = false;
                 updatePaint(paint, opacity, m_world[data.id], inherited, &style.path->rawPath(), &style.path->rawPath(),
                             nullptr);
+            }
+            for (PaintData& paint : style.backgroundPaints) {
+                paint.usesWorldPath = false;
+                updatePaint(paint, opacity, m_world[data.id], inherited, &style.backgroundPath->rawPath(),
+                            &style.backgroundPath->rawPath(), nullptr);
             }
         }
     }
@@ -207,10 +266,22 @@ void ArtboardScene::drawText(Renderer& renderer, TextData& data) {
     if (data.frame.clip) {
         renderer.clipPath(data.clipPath.get());
     }
+    auto skipped = [](const PaintData& paint) {
+        return paint.mutator == nullptr || paint.innerFeather || !paint.paint->isVisible() ||
+               (paint.isStroke && paint.paint->as<Stroke>()->thickness() <= 0.0f);
+    };
+    // Backgrounds sit behind every glyph of the text.
+    for (TextData::Style& style : data.styles) {
+        for (PaintData& paint : style.backgroundPaints) {
+            if (!skipped(paint)) {
+                renderer.drawPath(paint.effectPath != nullptr ? paint.effectPath.get() : style.backgroundPath.get(),
+                                  paint.renderPaint.get());
+            }
+        }
+    }
     for (TextData::Style& style : data.styles) {
         for (PaintData& paint : style.paints) {
-            if (paint.mutator == nullptr || paint.innerFeather || !paint.paint->isVisible() ||
-                (paint.isStroke && paint.paint->as<Stroke>()->thickness() <= 0.0f)) {
+            if (skipped(paint)) {
                 continue;
             }
             if (paint.effectPath != nullptr) {

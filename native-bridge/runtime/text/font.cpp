@@ -2,6 +2,8 @@
 
 #include "rive/factory.hpp"
 
+#include <hb-ot.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +99,13 @@ FontInstance::FontInstance(hb_face_t* face, const FontAxes& axes, unsigned upem)
         m_ascent = static_cast<float>(extents.ascender) / static_cast<float>(upem);
         m_descent = -static_cast<float>(extents.descender) / static_cast<float>(upem);
     }
+    hb_position_t position = 0;
+    m_capHeight = hb_ot_metrics_get_position(m_font, HB_OT_METRICS_TAG_CAP_HEIGHT, &position) && position > 0
+                      ? static_cast<float>(position) / static_cast<float>(upem)
+                      : m_ascent * 0.7f;
+    m_xHeight = hb_ot_metrics_get_position(m_font, HB_OT_METRICS_TAG_X_HEIGHT, &position) && position > 0
+                    ? static_cast<float>(position) / static_cast<float>(upem)
+                    : m_capHeight * 0.7f;
 }
 
 FontInstance::~FontInstance() { hb_font_destroy(m_font); }
@@ -146,6 +155,14 @@ float Font::descent() const { return m_impl->instance({})->descent(); }
 bool Font::hasGlyph(uint32_t codepoint) const {
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(m_impl->font, codepoint, &glyph) != 0;
+}
+
+float Font::axisDefault(uint32_t tag) const {
+    hb_ot_var_axis_info_t info{};
+    if (hb_ot_var_find_axis_info(m_impl->face, tag, &info) == 0) {
+        return NAN;
+    }
+    return info.default_value;
 }
 
 rcp<Font> decodeFont(Span<const uint8_t> bytes) {

@@ -29,6 +29,10 @@ public:
     // Ascent and descent per unit of font size at these coordinates.
     float ascent() const { return m_ascent; }
     float descent() const { return m_descent; }
+    // Heights of capitals and of lower-case x above the baseline, per unit of
+    // font size (estimated from the ascent where the font does not say).
+    float capHeight() const { return m_capHeight; }
+    float xHeight() const { return m_xHeight; }
     // The glyph's outline in font units, y up; empty for a blank or broken glyph.
     const RawPath& glyphPath(uint32_t glyph);
 
@@ -37,6 +41,8 @@ private:
     unsigned m_upem = 1000;
     float m_ascent = 0.0f;
     float m_descent = 0.0f;
+    float m_capHeight = 0.0f;
+    float m_xHeight = 0.0f;
     std::unordered_map<uint32_t, RawPath> m_glyphs;
 };
 

@@ -9,6 +9,7 @@
 #include "rive/generated/text/text_style_feature_base.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
 #include "rive/text/text.hpp"
+#include "text/text_shape_modifiers.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,25 @@ TextSizing sizingOf(const Text& text) {
     return text.sizingValue() <= 2 ? static_cast<TextSizing>(text.sizingValue()) : TextSizing::autoWidth;
 }
 
+// The packed setting: top edge in the low byte, bottom edge in the next;
+// files that leave it unset may carry the two edges on their own.
+std::pair<float, float> trimOf(const Text& text, const TextLayout& layout, size_t visibleLines) {
+    uint32_t top = text.verticalTrimValue() & 0xFFu;
+    uint32_t bottom = (text.verticalTrimValue() >> 8) & 0xFFu;
+    if (text.verticalTrimValue() == 0) {
+        top = text.verticalTrimTopValue();
+        bottom = text.verticalTrimBottomValue();
+    }
+    return verticalTrim(layout, visibleLines, top <= 2 ? static_cast<TrimTop>(top) : TrimTop::none,
+                        bottom <= 2 ? static_cast<TrimBottom>(bottom) : TrimBottom::none);
+}
+
 TextOverflow overflowOf(const Text& text) {
     return text.overflowValue() <= 4 ? static_cast<TextOverflow>(text.overflowValue()) : TextOverflow::visible;
 }
 } // namespace
 
-const File* fileOf(const Text& text) {
+const File* fileOf(const Component& text) {
     const Artboard* artboard = text.artboard();
     if (artboard == nullptr) {
         return nullptr;
@@ -43,9 +57,17 @@ const File* fileOf(const Text& text) {
     return artboard->file();
 }
 
-void readTextContent(const Text& text, TextContent& out) {
-    out = TextContent();
+void readTextStyles(const ContainerComponent& text, TextContent& out) {
     const File* file = fileOf(text);
+    // Every usable font of the file stands in for glyphs a style's font lacks.
+    std::vector<rcp<Font>> fileFonts;
+    if (file != nullptr) {
+        for (FileAsset* asset : file->assets()) {
+            if (asset != nullptr && asset->is<FontAsset>() && asset->as<FontAsset>()->sharedFont() != nullptr) {
+                fileFonts.push_back(asset->as<FontAsset>()->sharedFont());
+            }
+        }
+    }
     for (Component* child : text.children()) {
         if (!child->is<TextStyle>()) {
             continue;
@@ -57,6 +79,9 @@ void readTextContent(const Text& text, TextContent& out) {
             if (asset != nullptr && asset->is<FontAsset>()) {
                 record.font = asset->as<FontAsset>()->sharedFont();
             }
+        }
+        if (record.font != nullptr && fileFonts.size() > 1) {
+            record.fallbacks = fileFonts;
         }
         record.size = style->fontSize();
         if (!(record.size > 0.0f && record.size <= kMaxFontSize)) {
@@ -76,6 +101,11 @@ void readTextContent(const Text& text, TextContent& out) {
         out.styles.push_back(std::move(record));
         out.styleObjects.push_back(child);
     }
+}
+
+void readTextContent(const Text& text, TextContent& out) {
+    out = TextContent();
+    readTextStyles(text, out);
     const Artboard* artboard = text.artboard();
     for (Component* child : text.children()) {
         if (!child->is<TextValueRun>()) {
@@ -105,10 +135,11 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
     paragraph.wrap = sizing != TextSizing::autoWidth && text.wrapValue() == 0;
     paragraph.paragraphSpacing = finiteOr(text.paragraphSpacing(), 0.0f);
     frame.layout = layoutText(frame.content.styles, frame.content.runs, paragraph);
+    applyShapeModifiers(text, frame, paragraph);
     TextLayout& layout = frame.layout;
 
     const float boxWidth = sizing == TextSizing::autoWidth ? layout.width : width;
-    const float boxHeight = sizing == TextSizing::fixed ? height : layout.height;
+    float boxHeight = sizing == TextSizing::fixed ? height : layout.height;
     frame.visibleLines = layout.lines.size();
     frame.clip = overflow == TextOverflow::clipped;
     if (sizing == TextSizing::fixed && (overflow == TextOverflow::hidden || overflow == TextOverflow::ellipsis)) {
@@ -130,7 +161,14 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
     alignLines(layout, text.alignValue() <= 3 ? static_cast<TextAlignment>(text.alignValue()) : TextAlignment::left,
                boxWidth);
 
-    const float contentHeight = frame.visibleLines > 0 ? layout.lines[frame.visibleLines - 1].bottom : 0.0f;
+    const auto [trimTop, trimBottom] = trimOf(text, layout, frame.visibleLines);
+    const float contentHeight =
+        frame.visibleLines > 0
+            ? std::max(0.0f, layout.lines[frame.visibleLines - 1].bottom - trimTop - trimBottom)
+            : 0.0f;
+    if (sizing != TextSizing::fixed) {
+        boxHeight = contentHeight;
+    }
     float scale = 1.0f;
     if (overflow == TextOverflow::fit && layout.width > 0.0f && contentHeight > 0.0f) {
         scale = std::min(1.0f, std::min(boxWidth / layout.width, boxHeight / contentHeight));
@@ -150,7 +188,7 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
         top -= layout.lines.front().baseline;
     }
     frame.box = AABB(left, top, left + boxWidth, top + boxHeight);
-    frame.toLocal = Mat2D(scale, 0.0f, 0.0f, scale, left, top + offsetY);
+    frame.toLocal = Mat2D(scale, 0.0f, 0.0f, scale, left, top + offsetY - (text.originValue() == 1 ? 0.0f : trimTop) * scale);
 }
 
 Vec2D Text::measure(float maxWidth, MeasureMode widthMode, float maxHeight, MeasureMode heightMode) const {
@@ -161,8 +199,11 @@ Vec2D Text::measure(float maxWidth, MeasureMode widthMode, float maxHeight, Meas
     paragraph.maxWidth = bounded ? std::max(0.0f, maxWidth) : 0.0f;
     paragraph.wrap = bounded && wrapValue() == 0;
     paragraph.paragraphSpacing = finiteOr(paragraphSpacing(), 0.0f);
-    const TextLayout layout = layoutText(frame.content.styles, frame.content.runs, paragraph);
-    Vec2D size(layout.width, layout.height);
+    frame.layout = layoutText(frame.content.styles, frame.content.runs, paragraph);
+    applyShapeModifiers(*this, frame, paragraph);
+    const TextLayout& layout = frame.layout;
+    const auto [trimTop, trimBottom] = trimOf(*this, layout, layout.lines.size());
+    Vec2D size(layout.width, std::max(0.0f, layout.height - trimTop - trimBottom));
     if (widthMode == MeasureMode::exactly) {
         size.x = paragraph.maxWidth;
     } else if (bounded) {

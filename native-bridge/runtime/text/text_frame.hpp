@@ -9,6 +9,7 @@
 namespace rive {
 
 class Component;
+class ContainerComponent;
 class File;
 class Text;
 
@@ -35,7 +36,10 @@ struct TextFrame {
 };
 
 // The file whose assets a text's styles name (an instance's source file).
-const File* fileOf(const Text& text);
+const File* fileOf(const Component& text);
+
+// The TextStyle children of a text-like object, in child order.
+void readTextStyles(const ContainerComponent& text, TextContent& out);
 
 void readTextContent(const Text& text, TextContent& out);
 // Lays the text out; content must have been read from it.

@@ -75,13 +75,20 @@ struct Segment {
     uint32_t end;
     uint8_t level;
     uint32_t run;
+    uint32_t style; // -1: none
+    uint16_t choice; // the style's font (0) or one of its fallbacks (1...)
     std::vector<ShapedGlyph> glyphs; // visual order, as shaped
 };
 
+// A style's font first, then its fallbacks: instances and their indices
+// into TextLayout::fonts.
 struct StyleFonts {
-    std::vector<std::shared_ptr<FontInstance>> instances; // by style; null for a missing font
-    std::vector<uint16_t> fontIndex;                      // by style, into TextLayout::fonts
+    std::vector<std::vector<std::shared_ptr<FontInstance>>> instances; // by style; [0] null for a missing font
+    std::vector<std::vector<uint16_t>> fontIndex;                      // by style
 };
+
+// Characters that draw nothing need no glyph of any font.
+bool needsGlyph(uint32_t c) { return c > 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != 0x2028 && c != 0x2029; }
 
 void initLineBreaking() {
     static const bool done = [] {
@@ -183,26 +190,59 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
     }
     layout.codepointCount = text.size();
     StyleFonts fonts;
-    for (const TextStyleRecord& style : styles) {
-        std::shared_ptr<FontInstance> instance;
-        if (style.font != nullptr) {
-            FontAxes axes(style.axes.begin(), style.axes.end());
-            std::sort(axes.begin(), axes.end());
-            instance = style.font->impl().instance(axes);
-        }
-        uint16_t index = 0;
+    auto indexOf = [&](const std::shared_ptr<FontInstance>& instance) {
         auto at = std::find(layout.fonts.begin(), layout.fonts.end(), instance);
-        if (at == layout.fonts.end()) {
-            index = static_cast<uint16_t>(layout.fonts.size());
-            layout.fonts.push_back(instance);
-        } else {
-            index = static_cast<uint16_t>(at - layout.fonts.begin());
+        if (at != layout.fonts.end()) {
+            return static_cast<uint16_t>(at - layout.fonts.begin());
         }
-        fonts.instances.push_back(instance);
-        fonts.fontIndex.push_back(index);
+        layout.fonts.push_back(instance);
+        return static_cast<uint16_t>(layout.fonts.size() - 1);
+    };
+    for (const TextStyleRecord& style : styles) {
+        FontAxes axes(style.axes.begin(), style.axes.end());
+        std::sort(axes.begin(), axes.end());
+        std::vector<std::shared_ptr<FontInstance>> instances{
+            style.font != nullptr ? style.font->impl().instance(axes) : nullptr};
+        if (style.font != nullptr) {
+            for (const rcp<Font>& fallback : style.fallbacks) {
+                if (fallback != nullptr && fallback != style.font && instances.size() < 0xFF) {
+                    instances.push_back(fallback->impl().instance(axes));
+                }
+            }
+        }
+        std::vector<uint16_t> indices;
+        for (const auto& instance : instances) {
+            indices.push_back(indexOf(instance));
+        }
+        fonts.instances.push_back(std::move(instances));
+        fonts.fontIndex.push_back(std::move(indices));
     }
+    // The first of the style's fonts that has a glyph for the character.
+    auto fontChoice = [&](uint32_t style, uint32_t c) -> uint16_t {
+        if (style >= fonts.instances.size() || !needsGlyph(c)) {
+            return 0;
+        }
+        const auto& instances = fonts.instances[style];
+        hb_codepoint_t glyph = 0;
+        if (instances.size() < 2 || hb_font_get_nominal_glyph(instances[0]->hbFont(), c, &glyph)) {
+            return 0;
+        }
+        for (size_t k = 1; k < instances.size(); ++k) {
+            if (hb_font_get_nominal_glyph(instances[k]->hbFont(), c, &glyph)) {
+                return static_cast<uint16_t>(k);
+            }
+        }
+        return 0;
+    };
     auto styleOfRun = [&](uint32_t run) -> uint32_t {
         return run < runs.size() && runs[run].style < styles.size() ? runs[run].style : static_cast<uint32_t>(-1);
+    };
+    const std::vector<uint32_t>* overrides = paragraph.codepointStyles;
+    auto styleAt = [&](size_t index) -> uint32_t {
+        if (overrides != nullptr && index < overrides->size() && (*overrides)[index] < styles.size()) {
+            return (*overrides)[index];
+        }
+        return styleOfRun(runOf[index]);
     };
     const bool wrap = paragraph.wrap && std::isfinite(paragraph.maxWidth);
     float y = 0.0f;
@@ -248,7 +288,16 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
         std::vector<Segment> segments;
         for (uint32_t i = 0; i < len;) {
             uint32_t j = i + 1;
-            while (j < len && runOf[pStart + j] == runOf[pStart + i] && levels[j] == levels[i]) {
+            const uint32_t style = styleAt(pStart + i);
+            const uint16_t choice = fontChoice(style, para[i]);
+            // Marks and joiners stay with the font of the character before.
+            auto sameFont = [&](uint32_t k) {
+                return fontChoice(style, para[k]) == choice || !needsGlyph(para[k]) ||
+                       hb_unicode_general_category(hb_unicode_funcs_get_default(), para[k]) ==
+                           HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
+            };
+            while (j < len && runOf[pStart + j] == runOf[pStart + i] && levels[j] == levels[i] &&
+                   styleAt(pStart + j) == style && sameFont(j)) {
                 ++j;
             }
             Segment seg;
@@ -256,9 +305,10 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             seg.end = j;
             seg.level = static_cast<uint8_t>(levels[i]);
             seg.run = runOf[pStart + i];
-            const uint32_t style = styleOfRun(seg.run);
+            seg.style = style;
+            seg.choice = choice;
             if (style != static_cast<uint32_t>(-1)) {
-                shapeSegment(seg, para, styles[style], fonts.instances[style].get());
+                shapeSegment(seg, para, styles[style], fonts.instances[style][choice].get());
             }
             segments.push_back(std::move(seg));
             i = j;
@@ -332,9 +382,9 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             for (size_t s = firstSegment; s < segments.size() && segments[s].start < le; ++s) {
                 if (segments[s].end > ls) {
                     parts.push_back(s);
-                    const uint32_t style = styleOfRun(segments[s].run);
+                    const uint32_t style = segments[s].style;
                     if (style != static_cast<uint32_t>(-1)) {
-                        auto [a, d] = lineExtent(styles[style], fonts.instances[style].get());
+                        auto [a, d] = lineExtent(styles[style], fonts.instances[style][0].get());
                         ascent = std::max(ascent, a);
                         descent = std::max(descent, d);
                         any = true;
@@ -343,9 +393,9 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             }
             if (!any) {
                 const size_t at = std::min(pStart + ls, text.size() - 1);
-                const uint32_t style = styleOfRun(runOf[at]);
+                const uint32_t style = styleAt(at);
                 if (style != static_cast<uint32_t>(-1)) {
-                    std::tie(ascent, descent) = lineExtent(styles[style], fonts.instances[style].get());
+                    std::tie(ascent, descent) = lineExtent(styles[style], fonts.instances[style][0].get());
                 }
             }
             line.top = y;
@@ -360,7 +410,7 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             float contentRight = 0.0f;
             for (size_t p : visualOrder(segments, parts)) {
                 const Segment& seg = segments[p];
-                const uint32_t style = styleOfRun(seg.run);
+                const uint32_t style = seg.style;
                 for (const ShapedGlyph& g : seg.glyphs) {
                     if (g.cluster < ls || g.cluster >= le) {
                         continue;
@@ -371,7 +421,7 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
                     placed.run = seg.run;
                     placed.line = static_cast<uint32_t>(layout.lines.size());
                     placed.textIndex = static_cast<uint32_t>(pStart + g.cluster);
-                    placed.font = fonts.fontIndex[style];
+                    placed.font = fonts.fontIndex[style][seg.choice];
                     placed.x = pen + g.dx;
                     placed.y = line.baseline - g.dy;
                     placed.advance = g.advance;
@@ -447,7 +497,7 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     const TextStyleRecord& style = styles[last.style];
     FontInstance* font = layout.fonts[last.font].get();
     // The ellipsis character, or three full stops where the font lacks it.
-    Segment seg{0, 0, 0, last.run, {}};
+    Segment seg{0, 0, 0, last.run, last.style, 0, {}};
     std::vector<uint32_t> dots{0x2026};
     hb_codepoint_t probe = 0;
     if (!hb_font_get_nominal_glyph(font->hbFont(), 0x2026, &probe)) {
@@ -490,6 +540,38 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     for (size_t l = lineIndex + 1; l < layout.lines.size(); ++l) {
         layout.lines[l].firstGlyph = static_cast<size_t>(static_cast<long>(layout.lines[l].firstGlyph) + delta);
     }
+}
+
+std::pair<float, float> verticalTrim(const TextLayout& layout, size_t visibleLines, TrimTop top, TrimBottom bottom) {
+    visibleLines = std::min(visibleLines, layout.lines.size());
+    if (visibleLines == 0) {
+        return {0.0f, 0.0f};
+    }
+    // The font and size of a line's first glyph (null for an empty line).
+    auto fontOf = [&](const TextLine& line) -> std::pair<const FontInstance*, float> {
+        if (line.glyphCount == 0) {
+            return {nullptr, 0.0f};
+        }
+        const PlacedGlyph& glyph = layout.glyphs[line.firstGlyph];
+        if (glyph.font >= layout.fonts.size() || layout.fonts[glyph.font] == nullptr) {
+            return {nullptr, 0.0f};
+        }
+        const FontInstance* font = layout.fonts[glyph.font].get();
+        return {font, glyph.scale * font->unitsPerEm()};
+    };
+    float above = 0.0f;
+    float below = 0.0f;
+    const TextLine& first = layout.lines.front();
+    if (auto [font, size] = fontOf(first); font != nullptr && top != TrimTop::none) {
+        const float height = (top == TrimTop::cap ? font->capHeight() : font->xHeight()) * size;
+        above = std::max(0.0f, first.baseline - height - first.top);
+    }
+    const TextLine& last = layout.lines[visibleLines - 1];
+    if (auto [font, size] = fontOf(last); font != nullptr && bottom != TrimBottom::none) {
+        const float edge = bottom == TrimBottom::alphabetic ? last.baseline : last.baseline + font->descent() * size;
+        below = std::max(0.0f, last.bottom - edge);
+    }
+    return {above, below};
 }
 
 void appendGlyphPath(const TextLayout& layout, const PlacedGlyph& glyph, const Mat2D& transform, RawPath& out) {

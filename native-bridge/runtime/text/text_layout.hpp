@@ -17,6 +17,8 @@ class FontInstance;
 // How one style sets its runs.
 struct TextStyleRecord {
     rcp<Font> font;                                 // null: a missing font, its text is not drawn
+    // Fonts tried in order for characters the font has no glyph for.
+    std::vector<rcp<Font>> fallbacks;
     float size = 12.0f;
     float lineHeight = -1.0f;                       // < 0: from the font's metrics
     float letterSpacing = 0.0f;
@@ -35,6 +37,9 @@ struct ParagraphFormat {
     float maxWidth = 0.0f;
     bool wrap = false; // break lines to fit maxWidth
     float paragraphSpacing = 0.0f;
+    // Optional style per codepoint of the whole text, overriding its run's
+    // (an entry of -1 keeps the run's): how shape modifiers vary the font.
+    const std::vector<uint32_t>* codepointStyles = nullptr;
 };
 
 struct PlacedGlyph {
@@ -87,6 +92,14 @@ void alignLines(TextLayout& layout, TextAlignment align, float width);
 // Replaces the end of the line with an ellipsis in the style of its last
 // glyph so that the line fits maxWidth.
 void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleRecord>& styles, float maxWidth);
+
+enum class TrimTop : uint8_t { none = 0, cap = 1, ex = 2 };
+enum class TrimBottom : uint8_t { none = 0, alphabetic = 1, text = 2 };
+
+// Room to cut above the first line (down to its cap or x height) and below
+// the last of the visible lines (up to its baseline or its font's descent),
+// from the font of each line's first glyph; never negative.
+std::pair<float, float> verticalTrim(const TextLayout& layout, size_t visibleLines, TrimTop top, TrimBottom bottom);
 
 // Appends the glyph's outline, placed and then mapped by transform.
 void appendGlyphPath(const TextLayout& layout, const PlacedGlyph& glyph, const Mat2D& transform, RawPath& out);

@@ -1,6 +1,8 @@
 #include "text/text_modifiers.hpp"
 
+#include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
+#include "rive/generated/animation/cubic_interpolator_component_base.hpp"
 #include "rive/generated/text/text_modifier_group_base.hpp"
 #include "rive/generated/text/text_modifier_range_base.hpp"
 #include "rive/text/text.hpp"
@@ -85,7 +87,7 @@ size_t unitsOf(const TextFrame& frame, RangeUnits units, int runFilter, std::vec
 } // namespace
 
 float rangeCoverage(float position, float from, float to, float falloffFrom, float falloffTo, float strength,
-                    bool clamp) {
+                    bool clamp, const Core* interpolator) {
     if (to < from) {
         std::swap(from, to);
     }
@@ -100,6 +102,8 @@ float rangeCoverage(float position, float from, float to, float falloffFrom, flo
         } else {
             value = 1.0f;
         }
+        // The range's own curve shapes its ramps.
+        value = interpolatorEase(interpolator, value);
     }
     value *= strength;
     if (clamp) {
@@ -108,56 +112,68 @@ float rangeCoverage(float position, float from, float to, float falloffFrom, flo
     return std::isfinite(value) ? value : 0.0f;
 }
 
-std::vector<GlyphModification> modifyGlyphs(const Text& text, const TextFrame& frame) {
+std::vector<float> groupCoverage(const Text& text, const TextFrame& frame, const TextModifierGroup& group) {
     const auto& glyphs = frame.layout.glyphs;
-    std::vector<GlyphModification> mods(glyphs.size());
     const Artboard* artboard = text.artboard();
     std::vector<int> units;
     std::vector<float> coverage;
+    coverage.assign(glyphs.size(), 0.0f);
+    bool anyRange = false;
+    for (Component* rangeChild : group.children()) {
+        if (!rangeChild->is<TextModifierRange>()) {
+            continue;
+        }
+        const auto* range = rangeChild->as<TextModifierRange>();
+        const Core* curve = nullptr;
+        for (Component* rangeSetting : range->children()) {
+            if (rangeSetting->is<CubicInterpolatorComponent>()) {
+                curve = rangeSetting;
+            }
+        }
+        int runFilter = -1;
+        if (artboard != nullptr) {
+            Core* run = artboard->resolve(range->runId());
+            auto at = std::find(frame.content.runObjects.begin(), frame.content.runObjects.end(), run);
+            if (run != nullptr && at != frame.content.runObjects.end()) {
+                runFilter = static_cast<int>(at - frame.content.runObjects.begin());
+            }
+        }
+        const auto unitKind = static_cast<RangeUnits>(std::min<uint32_t>(range->unitsValue(), 3));
+        const size_t count = unitsOf(frame, unitKind, runFilter, units);
+        const bool byIndex = range->typeValue() == 1;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            float c = 0.0f;
+            if (units[i] >= 0 && count > 0) {
+                const float position = byIndex ? static_cast<float>(units[i]) + 0.5f
+                                               : (static_cast<float>(units[i]) + 0.5f) / static_cast<float>(count);
+                c = rangeCoverage(position, range->modifyFrom() + range->offset(),
+                                  range->modifyTo() + range->offset(), range->falloffFrom(), range->falloffTo(),
+                                  range->strength(), range->clamp(), curve);
+            }
+            float& total = coverage[i];
+            switch (static_cast<RangeMode>(range->modeValue())) {
+                case RangeMode::subtract: total -= c; break;
+                case RangeMode::multiply: total = anyRange ? total * c : c; break;
+                case RangeMode::min: total = anyRange ? std::min(total, c) : c; break;
+                case RangeMode::max: total = anyRange ? std::max(total, c) : c; break;
+                case RangeMode::difference: total = std::fabs(total - c); break;
+                default: total += c; break;
+            }
+        }
+        anyRange = true;
+    }
+    return coverage;
+}
+
+std::vector<GlyphModification> modifyGlyphs(const Text& text, const TextFrame& frame) {
+    const auto& glyphs = frame.layout.glyphs;
+    std::vector<GlyphModification> mods(glyphs.size());
     for (Component* child : text.children()) {
         if (!child->is<TextModifierGroup>()) {
             continue;
         }
         const auto* group = child->as<TextModifierGroup>();
-        coverage.assign(glyphs.size(), 0.0f);
-        bool anyRange = false;
-        for (Component* rangeChild : group->children()) {
-            if (!rangeChild->is<TextModifierRange>()) {
-                continue;
-            }
-            const auto* range = rangeChild->as<TextModifierRange>();
-            int runFilter = -1;
-            if (artboard != nullptr) {
-                Core* run = artboard->resolve(range->runId());
-                auto at = std::find(frame.content.runObjects.begin(), frame.content.runObjects.end(), run);
-                if (run != nullptr && at != frame.content.runObjects.end()) {
-                    runFilter = static_cast<int>(at - frame.content.runObjects.begin());
-                }
-            }
-            const auto unitKind = static_cast<RangeUnits>(std::min<uint32_t>(range->unitsValue(), 3));
-            const size_t count = unitsOf(frame, unitKind, runFilter, units);
-            const bool byIndex = range->typeValue() == 1;
-            for (size_t i = 0; i < glyphs.size(); ++i) {
-                float c = 0.0f;
-                if (units[i] >= 0 && count > 0) {
-                    const float position = byIndex ? static_cast<float>(units[i]) + 0.5f
-                                                   : (static_cast<float>(units[i]) + 0.5f) / static_cast<float>(count);
-                    c = rangeCoverage(position, range->modifyFrom() + range->offset(),
-                                      range->modifyTo() + range->offset(), range->falloffFrom(), range->falloffTo(),
-                                      range->strength(), range->clamp());
-                }
-                float& total = coverage[i];
-                switch (static_cast<RangeMode>(range->modeValue())) {
-                    case RangeMode::subtract: total -= c; break;
-                    case RangeMode::multiply: total = anyRange ? total * c : c; break;
-                    case RangeMode::min: total = anyRange ? std::min(total, c) : c; break;
-                    case RangeMode::max: total = anyRange ? std::max(total, c) : c; break;
-                    case RangeMode::difference: total = std::fabs(total - c); break;
-                    default: total += c; break;
-                }
-            }
-            anyRange = true;
-        }
+        const std::vector<float> coverage = groupCoverage(text, frame, *group);
         const uint32_t flags = group->modifierFlags();
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const float t = coverage[i];

@@ -3,6 +3,8 @@
 #include "rive/factory.hpp"
 #include "text/text_layout.hpp"
 
+#include <cmath>
+
 namespace rive {
 
 struct Font::Impl {};
@@ -15,6 +17,11 @@ float Font::descent() const { return 0.0f; }
 bool Font::hasGlyph(uint32_t codepoint) const {
     (void)codepoint;
     return false;
+}
+
+float Font::axisDefault(uint32_t tag) const {
+    (void)tag;
+    return NAN;
 }
 
 rcp<Font> decodeFont(Span<const uint8_t> bytes) {
@@ -43,6 +50,14 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     (void)lineIndex;
     (void)styles;
     (void)maxWidth;
+}
+
+std::pair<float, float> verticalTrim(const TextLayout& layout, size_t visibleLines, TrimTop top, TrimBottom bottom) {
+    (void)layout;
+    (void)visibleLines;
+    (void)top;
+    (void)bottom;
+    return {0.0f, 0.0f};
 }
 
 void appendGlyphPath(const TextLayout& layout, const PlacedGlyph& glyph, const Mat2D& transform, RawPath& out) {

@@ -6,7 +6,8 @@ class Core;
 
 // The easing of keyframe segments and transition cross-fades. interpolator is
 // a CubicEaseInterpolator, CubicValueInterpolator or ElasticInterpolator
-// record; null (or any other record) means linear.
+// record, or a CubicInterpolatorComponent (the curve a component such as a
+// text modifier range owns); null (or any other record) means linear.
 float interpolatorEase(const Core* interpolator, float factor);
 float interpolatorValue(const Core* interpolator, float from, float to, float factor);
 

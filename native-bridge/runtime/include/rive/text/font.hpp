@@ -23,6 +23,9 @@ public:
     float ascent() const;
     float descent() const;
     bool hasGlyph(uint32_t codepoint) const;
+    // The default value of the variation axis with this OpenType tag; NaN
+    // when the font has no such axis.
+    float axisDefault(uint32_t tag) const;
 
     Impl& impl() const { return *m_impl; }
 
