@@ -19,6 +19,7 @@
 #include "rive/open_url_event.hpp"
 #include "rive/viewmodel/viewmodel_runtime.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,19 @@ template <typename T> T fail(JNIEnv* env, const char* message, T failure) {
 // The asset getters tell a missing file from an index outside the list.
 template <typename T> T failAsset(JNIEnv* env, const RiveFileHandle* handle, T failure) {
     return fail(env, fileLookup(handle) == nullptr ? kInvalidFileHandle : kInvalidAssetIndex, failure);
+}
+
+// The place of the first of `Kinds` that `found` is, or -1: the type codes the Java side reads.
+template <typename... Kinds> jint kindCode(const rive::Core* found) {
+    if (found == nullptr)
+        return -1;
+    jint code = 0;
+    for (bool is : {found->is<Kinds>()...}) {
+        if (is)
+            return code;
+        ++code;
+    }
+    return -1;
 }
 
 jstring javaString(JNIEnv* env, const std::string& bytes) {
@@ -256,15 +270,7 @@ jint getSMInputType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint sta
     const rive::StateMachineInput* found = nullptr;
     if (!inputLookup(handle, artboard, stateMachine, input, found))
         return fail(env, kInvalidInputIndex, jint{-1});
-    if (found == nullptr)
-        return -1;
-    if (found->is<rive::StateMachineBool>())
-        return 0;
-    if (found->is<rive::StateMachineNumber>())
-        return 1;
-    if (found->is<rive::StateMachineTrigger>())
-        return 2;
-    return -1;
+    return kindCode<rive::StateMachineBool, rive::StateMachineNumber, rive::StateMachineTrigger>(found);
 }
 
 jboolean getSMInputDefaultBool(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input) {
@@ -359,15 +365,7 @@ jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset) {
     const rive::FileAsset* found = nullptr;
     if (!assetLookup(handle, asset, found))
         return failAsset(env, handle, jint{-1});
-    if (found == nullptr)
-        return -1;
-    if (found->is<rive::FontAsset>())
-        return 0;
-    if (found->is<rive::ImageAsset>())
-        return 1;
-    if (found->is<rive::AudioAsset>())
-        return 2;
-    return -1;
+    return kindCode<rive::FontAsset, rive::ImageAsset, rive::AudioAsset>(found);
 }
 
 jstring getAssetCdnUuid(JNIEnv* env, RiveFileHandle* handle, jint asset) {

@@ -2,6 +2,7 @@
 
 #include "rive_preview/core/byte_writer.hpp"
 #include "rive_preview/core/file_io.hpp"
+#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
@@ -53,15 +54,13 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics)
         diagnostics.error("asset_writer.assets_not_writable", "preview plan does not allow writing assets");
         return false;
     }
-    const std::string& resourcePath = plan.resourceSourcePath.empty() ? plan.sourcePath : plan.resourceSourcePath;
-    std::vector<std::uint8_t> resource;
-    if (!FileIo::readAllBytes(resourcePath, resource, diagnostics)) {
+    PictureWriterInputs inputs;
+    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
         return false;
     }
-    std::vector<std::uint8_t> output;
-    if (!FileIo::readAllBytes(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
+    const std::string& resourcePath = inputs.resourcePath;
+    const std::vector<std::uint8_t>& resource = inputs.resource;
+    std::vector<std::uint8_t>& output = inputs.output;
 
     const RevResourceReader reader;
     const std::size_t existing = reader.scanResources(output, diagnostics).size();
@@ -93,10 +92,8 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics)
             diagnostics.error("asset_writer.resource_out_of_bounds", "resource block exceeds source file bounds");
             return false;
         }
-        const auto begin = resource.begin() + static_cast<std::ptrdiff_t>(block.offset);
-        const std::vector<std::uint8_t> picture(begin, begin + static_cast<std::ptrdiff_t>(block.size));
-        const PictureSize size = block.kind == "riff-webp" ? webpDimensions(picture) : pngDimensions(picture);
-        writeAssetRecords(appended, i, picture, size);
+        const std::vector<std::uint8_t> picture = blockBytes(resource, block);
+        writeAssetRecords(appended, i, picture, pictureDimensions(block, picture));
     }
 
     output.insert(output.end(), appended.bytes().begin(), appended.bytes().end());

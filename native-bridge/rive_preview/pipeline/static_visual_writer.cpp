@@ -2,6 +2,7 @@
 
 #include "rive_preview/core/byte_writer.hpp"
 #include "rive_preview/core/file_io.hpp"
+#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
@@ -75,15 +76,12 @@ bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics
         diagnostics.error("static_visual_writer.not_writable", "preview plan does not allow static visual writing");
         return false;
     }
-    const std::string& resourcePath = plan.resourceSourcePath.empty() ? plan.sourcePath : plan.resourceSourcePath;
-    std::vector<std::uint8_t> resource;
-    if (!FileIo::readAllBytes(resourcePath, resource, diagnostics)) {
+    PictureWriterInputs inputs;
+    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
         return false;
     }
-    std::vector<std::uint8_t> output;
-    if (!FileIo::readAllBytes(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
+    const std::vector<std::uint8_t>& resource = inputs.resource;
+    std::vector<std::uint8_t>& output = inputs.output;
 
     const std::vector<RevResourceBlock> blocks =
         selectWritableImageBlocks(RevResourceReader().scanResources(resource, diagnostics));
@@ -98,9 +96,7 @@ bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics
                           "first image resource exceeds source file bounds");
         return false;
     }
-    const auto begin = resource.begin() + static_cast<std::ptrdiff_t>(first.offset);
-    const std::vector<std::uint8_t> picture(begin, begin + static_cast<std::ptrdiff_t>(first.size));
-    const PictureSize size = first.kind == "png" ? pngDimensions(picture) : webpDimensions(picture);
+    const PictureSize size = pictureDimensions(first, blockBytes(resource, first));
 
     float scale = 1.0f;
     if (size.known()) {

@@ -50,6 +50,15 @@ bool blockWithinBounds(const RevResourceBlock& block, std::uint64_t available) {
     return block.offset <= available && block.size <= available - block.offset;
 }
 
+std::vector<std::uint8_t> blockBytes(const std::vector<std::uint8_t>& source, const RevResourceBlock& block) {
+    const auto begin = source.begin() + static_cast<std::ptrdiff_t>(block.offset);
+    return std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(block.size));
+}
+
+PictureSize pictureDimensions(const RevResourceBlock& block, const std::vector<std::uint8_t>& picture) {
+    return block.kind == "riff-webp" ? webpDimensions(picture) : pngDimensions(picture);
+}
+
 PictureSize pngDimensions(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 24) {
         return {};

@@ -25,6 +25,12 @@ bool isWritableImageBlock(const RevResourceBlock& block);
 // True when the block's bytes lie inside `available` bytes.
 bool blockWithinBounds(const RevResourceBlock& block, std::uint64_t available);
 
+// The block's bytes; the caller has checked blockWithinBounds against `source`.
+std::vector<std::uint8_t> blockBytes(const std::vector<std::uint8_t>& source, const RevResourceBlock& block);
+
+// Width and height of a writable block's picture, read by the block's kind.
+PictureSize pictureDimensions(const RevResourceBlock& block, const std::vector<std::uint8_t>& picture);
+
 // Width and height from the IHDR chunk of a PNG.
 PictureSize pngDimensions(const std::vector<std::uint8_t>& bytes);
 

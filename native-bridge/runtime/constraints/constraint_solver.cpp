@@ -44,6 +44,35 @@ void setTranslation(Mat2D& m, Vec2D p) {
     m[5] = p.y;
 }
 
+Vec2D mapped(const Mat2D& m, Vec2D p) { return m * p; }
+
+TransformComponents mapped(const Mat2D& m, const TransformComponents& t) {
+    return TransformComponents::decompose(m * t.compose());
+}
+
+// Applies `clamp` to `b`, in the parent's space when the limits are local.
+template <typename Value, typename Clamp>
+void clampInSpace(Value& b, const TransformComponentConstraint& c, const Mat2D& parent, Clamp clamp) {
+    const bool localClamp = c.minMaxSpaceValue() == 1;
+    if (localClamp) {
+        b = mapped(parent.invertOrIdentity(), b);
+    }
+    clamp(b);
+    if (localClamp) {
+        b = mapped(parent, b);
+    }
+}
+
+void clampX(float& v, const TransformComponentConstraint& c) {
+    if (c.max()) v = std::min(v, c.maxValue());
+    if (c.min()) v = std::max(v, c.minValue());
+}
+
+void clampY(float& v, const TransformComponentConstraintY& c) {
+    if (c.maxY()) v = std::min(v, c.maxValueY());
+    if (c.minY()) v = std::max(v, c.minValueY());
+}
+
 void translationConstraint(const TranslationConstraint& c, uint32_t id, ConstraintHost& host) {
     Mat2D& world = host.world(id);
     const Vec2D a = world.translation();
@@ -71,17 +100,10 @@ void translationConstraint(const TranslationConstraint& c, uint32_t id, Constrai
             b = parent * b;
         }
     }
-    const bool localClamp = c.minMaxSpaceValue() == 1;
-    if (localClamp) {
-        b = parent.invertOrIdentity() * b;
-    }
-    if (c.max()) b.x = std::min(b.x, c.maxValue());
-    if (c.min()) b.x = std::max(b.x, c.minValue());
-    if (c.maxY()) b.y = std::min(b.y, c.maxValueY());
-    if (c.minY()) b.y = std::max(b.y, c.minValueY());
-    if (localClamp) {
-        b = parent * b;
-    }
+    clampInSpace(b, c, parent, [&](Vec2D& v) {
+        clampX(v.x, c);
+        clampY(v.y, c);
+    });
     const float s = c.strength();
     setTranslation(world, a * (1.0f - s) + b * s);
 }
@@ -105,19 +127,11 @@ void rotationConstraint(const RotationConstraint& c, uint32_t id, ConstraintHost
             b.rotation = destLocal ? 0.0f : a.rotation;
         }
         if (destLocal) {
-            b = TransformComponents::decompose(parent * b.compose());
+            b = mapped(parent, b);
         }
     }
     if (c.max() || c.min()) {
-        const bool localClamp = c.minMaxSpaceValue() == 1;
-        if (localClamp) {
-            b = TransformComponents::decompose(parent.invertOrIdentity() * b.compose());
-        }
-        if (c.max()) b.rotation = std::min(b.rotation, c.maxValue());
-        if (c.min()) b.rotation = std::max(b.rotation, c.minValue());
-        if (localClamp) {
-            b = TransformComponents::decompose(parent * b.compose());
-        }
+        clampInSpace(b, c, parent, [&](TransformComponents& v) { clampX(v.rotation, c); });
     }
     a.rotation = blendAngle(a.rotation, b.rotation, c.strength());
     world = a.compose();
@@ -147,22 +161,14 @@ void scaleConstraint(const ScaleConstraint& c, uint32_t id, ConstraintHost& host
             b.scaleY = destLocal ? 1.0f : a.scaleY;
         }
         if (destLocal) {
-            b = TransformComponents::decompose(parent * b.compose());
+            b = mapped(parent, b);
         }
     }
-    const bool clamp = c.max() || c.min() || c.maxY() || c.minY();
-    if (clamp) {
-        const bool localClamp = c.minMaxSpaceValue() == 1;
-        if (localClamp) {
-            b = TransformComponents::decompose(parent.invertOrIdentity() * b.compose());
-        }
-        if (c.max()) b.scaleX = std::min(b.scaleX, c.maxValue());
-        if (c.min()) b.scaleX = std::max(b.scaleX, c.minValue());
-        if (c.maxY()) b.scaleY = std::min(b.scaleY, c.maxValueY());
-        if (c.minY()) b.scaleY = std::max(b.scaleY, c.minValueY());
-        if (localClamp) {
-            b = TransformComponents::decompose(parent * b.compose());
-        }
+    if (c.max() || c.min() || c.maxY() || c.minY()) {
+        clampInSpace(b, c, parent, [&](TransformComponents& v) {
+            clampX(v.scaleX, c);
+            clampY(v.scaleY, c);
+        });
     }
     const float s = c.strength();
     a.scaleX = a.scaleX * (1.0f - s) + b.scaleX * s;

@@ -95,6 +95,18 @@ fs::path withSuffix(const fs::path& base, const std::string& suffix) {
     return base.parent_path() / (base.filename().string() + suffix);
 }
 
+// Loads the file and makes its first state machine the bridge's current pose;
+// null, with the failure noted in `result`, when the import fails.
+RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& result) {
+    if (!player.load(riv)) {
+        result.failure = "import failed";
+        return nullptr;
+    }
+    RiveFileHandle* handle = player.handle.get();
+    setStateMachine(handle, player.artboardIndex, 0);
+    return handle;
+}
+
 // The main and state-machine runs, driven as the reference drives them.
 RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun) {
     RunFrames result;
@@ -138,12 +150,9 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
     if (steps.size() == 0)
         return result;
     Player player;
-    if (!player.load(riv)) {
-        result.failure = "import failed";
+    RiveFileHandle* handle = startBridgeRun(player, riv, result);
+    if (handle == nullptr)
         return result;
-    }
-    RiveFileHandle* handle = player.handle.get();
-    setStateMachine(handle, player.artboardIndex, 0);
     const fs::path folder = goldenBase(riv).parent_path();
     for (const auto& step : steps.array) {
         advanceCurrentPose(handle, static_cast<float>(step["dt"].number));
@@ -163,12 +172,9 @@ RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference) {
     if (frames.size() == 0)
         return result;
     Player player;
-    if (!player.load(riv)) {
-        result.failure = "import failed";
+    RiveFileHandle* handle = startBridgeRun(player, riv, result);
+    if (handle == nullptr)
         return result;
-    }
-    RiveFileHandle* handle = player.handle.get();
-    setStateMachine(handle, player.artboardIndex, 0);
     const fs::path folder = goldenBase(riv).parent_path();
     size_t frame = 0;
     for (const auto& call : reference["calls"].array) {

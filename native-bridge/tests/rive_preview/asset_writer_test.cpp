@@ -17,18 +17,12 @@ namespace {
 
 using Codes = std::vector<std::string>;
 
-const Bytes kSeed = {'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0};
+const Bytes& kSeed = kelvara::test::kRuntimeSeed;
 
 class AssetWriterTest : public ::testing::Test {
 protected:
     PreviewPlan plan(const Bytes& resource, const Bytes& output = kSeed) {
-        PreviewPlan p;
-        p.sourcePath = scratch.write("source.rev", resource);
-        p.outputPath = scratch.write("out.riv", output);
-        p.allowWrite = true;
-        p.addCapability(
-            CapabilityResult::partial("Assets", EvidenceLevel::inferred, FallbackMode::staticOnly, "test"));
-        return p;
+        return kelvara::test::writerPlan(scratch, "Assets", resource, output);
     }
 
     ScratchDir scratch;

@@ -6,6 +6,7 @@
 
 #include "rev_fixture_builder.hpp"
 #include "rive_preview/core/diagnostics.hpp"
+#include "rive_preview/model/preview_plan.hpp"
 #include "support/corpus.hpp"
 
 #include <cstdint>
@@ -67,6 +68,22 @@ public:
 private:
     std::filesystem::path m_dir;
 };
+
+// The header of an empty runtime file: what the picture writers append to.
+inline const Bytes kRuntimeSeed = {'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0};
+
+// A plan that may write `capability` (partly, inferred), reading `resource`
+// as the source and appending to `output`.
+inline quorlin::rive_preview::PreviewPlan writerPlan(ScratchDir& scratch, const std::string& capability,
+                                                     const Bytes& resource, const Bytes& output = kRuntimeSeed) {
+    using namespace quorlin::rive_preview;
+    PreviewPlan p;
+    p.sourcePath = scratch.write("source.rev", resource);
+    p.outputPath = scratch.write("out.riv", output);
+    p.allowWrite = true;
+    p.addCapability(CapabilityResult::partial(capability, EvidenceLevel::inferred, FallbackMode::staticOnly, "test"));
+    return p;
+}
 
 inline Bytes readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

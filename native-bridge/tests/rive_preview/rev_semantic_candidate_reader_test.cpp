@@ -1,29 +1,14 @@
 #include "rive_preview/rev/rev_semantic_candidate_reader.hpp"
 
-#include <gtest/gtest.h>
+#include "rev_string_candidate_fixture.hpp"
 
-#include <cstdio>
+#include <gtest/gtest.h>
 
 using namespace quorlin::rive_preview;
 
 namespace {
 
-RevStringCandidate candidate(std::uint64_t offset, const std::string& value, const std::string& classification,
-                             int key = -1) {
-    RevStringCandidate c;
-    c.offset = offset;
-    c.valueOffset = offset + 1;
-    c.value = value;
-    c.length = value.size();
-    c.classification = classification;
-    c.candidateTier = RevStringReader().candidateTier(classification);
-    if (key >= 0) {
-        char hex[24];
-        std::snprintf(hex, sizeof hex, "%02x", key);
-        c.propertyKeyCandidates.push_back({offset - 1, std::uint64_t(key), 1, hex});
-    }
-    return c;
-}
+using kelvara::test::candidate;
 
 RevFocusRegion region(std::uint64_t index, std::uint64_t start, std::uint64_t end,
                       std::vector<std::string> anchors = {}) {

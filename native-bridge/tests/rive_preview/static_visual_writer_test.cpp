@@ -18,19 +18,11 @@ namespace {
 
 using Codes = std::vector<std::string>;
 
-const Bytes kSeed = {'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0};
+const Bytes& kSeed = kelvara::test::kRuntimeSeed;
 
 class StaticVisualWriterTest : public ::testing::Test {
 protected:
-    PreviewPlan plan(const Bytes& resource) {
-        PreviewPlan p;
-        p.sourcePath = scratch.write("source.rev", resource);
-        p.outputPath = scratch.write("out.riv", kSeed);
-        p.allowWrite = true;
-        p.addCapability(CapabilityResult::partial("StaticVisual", EvidenceLevel::inferred, FallbackMode::staticOnly,
-                                                  "test"));
-        return p;
-    }
+    PreviewPlan plan(const Bytes& resource) { return kelvara::test::writerPlan(scratch, "StaticVisual", resource); }
 
     // Writes and returns the appended record; checks the earlier bytes stay.
     Bytes appended(const PreviewPlan& p, Diagnostics& d) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 #include <unordered_map>
@@ -227,34 +228,27 @@ const RawAnimationBlock* BlockLocator::find(std::uint64_t offset) const {
     return block ? &m_blocks[*block] : nullptr;
 }
 
-std::vector<RawKeyedPropertyCandidate> scanLengthCodedKeyedPropertyCandidates(const Bytes& bytes) {
-    std::vector<RawKeyedPropertyCandidate> candidates;
+namespace {
+
+// Every record of `typeKey` whose header holds, within reach, a length-coded
+// field `firstKey`: `read(t, e, i)` reads the record whose id runs from `e` up
+// to the field at `e + i` and gives a candidate when the header holds up; the
+// first one found for a record counts. Sorted by offset.
+template <typename Candidate, typename Read>
+std::vector<Candidate> scanLengthCodedHeaders(const Bytes& bytes, std::uint64_t typeKey, std::uint64_t firstKey,
+                                              Read read) {
+    std::vector<Candidate> candidates;
     const std::uint64_t size = bytes.size();
-    forEachTypeKeyOccurrence(bytes, kKeyedPropertyTypeKey, [&](std::uint64_t t) {
+    forEachTypeKeyOccurrence(bytes, typeKey, [&](std::uint64_t t) {
         const std::uint64_t e = t + 1;
         const std::uint64_t limit = std::min(e + kFieldSearchReach, size);
         for (std::uint64_t i = 0; e + i <= limit; ++i) {
-            if (i < 2 || e + i >= size || (bytes[e + i] & 0x7F) != kOwnerRefKey) {
+            if (i < 2 || e + i >= size || (bytes[e + i] & 0x7F) != firstKey) {
                 continue;  // the key's first byte carries its low seven bits
             }
-            const auto owner = readLengthCodedField(bytes, e + i);
-            if (!owner || owner->key != kOwnerRefKey) {
-                continue;
-            }
-            const auto property = readLengthCodedField(bytes, owner->valueEnd);
-            std::uint64_t propertyKey = 0;
-            if (!property || property->key != kPropertyKeyKey ||
-                !decodeUVarBytesExactly(bytes, property->valueStart, property->length, propertyKey)) {
-                continue;
-            }
-            RawKeyedPropertyCandidate candidate;
-            candidate.offset = t;
-            candidate.idHex = bytesToHex(bytes, e, e + i - 1);
-            candidate.keyedObjectRefHex = bytesToHex(bytes, owner->valueStart, owner->valueEnd);
-            candidate.propertyKey = propertyKey;
-            candidate.headerHex = bytesToHex(bytes, e, e + i);
-            if (!candidate.idHex.empty() && !candidate.keyedObjectRefHex.empty()) {
-                candidates.push_back(std::move(candidate));
+            std::optional<Candidate> candidate = read(t, e, i);
+            if (candidate) {
+                candidates.push_back(std::move(*candidate));
                 break;
             }
         }
@@ -264,23 +258,46 @@ std::vector<RawKeyedPropertyCandidate> scanLengthCodedKeyedPropertyCandidates(co
     return candidates;
 }
 
-std::vector<RawKeyedObjectCandidate> scanLengthCodedKeyedObjectCandidates(const Bytes& bytes) {
-    std::vector<RawKeyedObjectCandidate> candidates;
-    const std::uint64_t size = bytes.size();
-    forEachTypeKeyOccurrence(bytes, kKeyedObjectTypeKey, [&](std::uint64_t t) {
-        const std::uint64_t e = t + 1;
-        const std::uint64_t limit = std::min(e + kFieldSearchReach, size);
-        for (std::uint64_t i = 0; e + i <= limit; ++i) {
-            if (i < 2 || e + i >= size || (bytes[e + i] & 0x7F) != kObjectIdKey) {
-                continue;  // the key's first byte carries its low seven bits
+} // namespace
+
+std::vector<RawKeyedPropertyCandidate> scanLengthCodedKeyedPropertyCandidates(const Bytes& bytes) {
+    return scanLengthCodedHeaders<RawKeyedPropertyCandidate>(
+        bytes, kKeyedPropertyTypeKey, kOwnerRefKey,
+        [&](std::uint64_t t, std::uint64_t e, std::uint64_t i) -> std::optional<RawKeyedPropertyCandidate> {
+            const auto owner = readLengthCodedField(bytes, e + i);
+            if (!owner || owner->key != kOwnerRefKey) {
+                return std::nullopt;
             }
+            const auto property = readLengthCodedField(bytes, owner->valueEnd);
+            std::uint64_t propertyKey = 0;
+            if (!property || property->key != kPropertyKeyKey ||
+                !decodeUVarBytesExactly(bytes, property->valueStart, property->length, propertyKey)) {
+                return std::nullopt;
+            }
+            RawKeyedPropertyCandidate candidate;
+            candidate.offset = t;
+            candidate.idHex = bytesToHex(bytes, e, e + i - 1);
+            candidate.keyedObjectRefHex = bytesToHex(bytes, owner->valueStart, owner->valueEnd);
+            candidate.propertyKey = propertyKey;
+            candidate.headerHex = bytesToHex(bytes, e, e + i);
+            if (candidate.idHex.empty() || candidate.keyedObjectRefHex.empty()) {
+                return std::nullopt;
+            }
+            return candidate;
+        });
+}
+
+std::vector<RawKeyedObjectCandidate> scanLengthCodedKeyedObjectCandidates(const Bytes& bytes) {
+    return scanLengthCodedHeaders<RawKeyedObjectCandidate>(
+        bytes, kKeyedObjectTypeKey, kObjectIdKey,
+        [&](std::uint64_t t, std::uint64_t e, std::uint64_t i) -> std::optional<RawKeyedObjectCandidate> {
             const auto objectId = readLengthCodedField(bytes, e + i);
             if (!objectId || objectId->key != kObjectIdKey) {
-                continue;
+                return std::nullopt;
             }
             const auto animation = readLengthCodedField(bytes, objectId->valueEnd);
             if (!animation || animation->key != kAnimationRefKey) {
-                continue;
+                return std::nullopt;
             }
             RawKeyedObjectCandidate candidate;
             candidate.offset = t;
@@ -288,15 +305,11 @@ std::vector<RawKeyedObjectCandidate> scanLengthCodedKeyedObjectCandidates(const 
             candidate.objectIdHex = bytesToHex(bytes, objectId->valueStart, objectId->valueEnd);
             candidate.animationRefHex = bytesToHex(bytes, animation->valueStart, animation->valueEnd);
             candidate.headerHex = bytesToHex(bytes, e, e + i);
-            if (!candidate.idHex.empty() && !candidate.objectIdHex.empty() && !candidate.animationRefHex.empty()) {
-                candidates.push_back(std::move(candidate));
-                break;
+            if (candidate.idHex.empty() || candidate.objectIdHex.empty() || candidate.animationRefHex.empty()) {
+                return std::nullopt;
             }
-        }
-    });
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& a, const auto& b) { return a.offset < b.offset; });
-    return candidates;
+            return candidate;
+        });
 }
 
 void countRawKeyedRecords(const std::vector<RawKeyedObjectCandidate>& keyedObjects,
