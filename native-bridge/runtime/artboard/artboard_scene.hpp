@@ -129,7 +129,7 @@ private:
         int mesh = -1; // index into m_meshes
     };
     struct TextData; // artboard_scene_text.cpp
-    enum class DrawKind : uint8_t { shape, image, nested, text, other };
+    enum class DrawKind : uint8_t { shape, image, nested, text, list, other };
     struct DrawItem {
         Drawable* drawable = nullptr;
         uint32_t id = 0;
@@ -170,6 +170,12 @@ private:
     void drawShape(Renderer& renderer, ShapeData& shape);
     void drawImage(Renderer& renderer, ImageData& image);
     void drawNested(Renderer& renderer, const DrawItem& item);
+
+    // Component lists (artboard_scene_lists.cpp): a list whose items were
+    // rebuilt lays out again; items are placed from their layout boxes.
+    bool syncComponentLists();
+    void placeListItems();
+    void drawList(Renderer& renderer, const DrawItem& item);
     int skinOf(const Component& owner) const;
 
     // Layout (artboard_scene_layout.cpp).
@@ -216,6 +222,7 @@ private:
     std::unique_ptr<ArtboardLayout> m_layout;
     bool m_layoutMoved = false;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
+    std::vector<uint32_t> m_listVersions; // per component list, its items' version last laid out
 };
 
 } // namespace rive

@@ -2,6 +2,8 @@
 
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
+#include "rive/artboard_component_list.hpp"
+#include "rive/artboard_instance.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
 #include "rive/generated/layout/grid_track_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
@@ -133,6 +135,9 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             node = m_nodeOfObject[id];
             m_tree.measurable(node, measurable);
         }
+        if (component->is<ArtboardComponentList>() && parentNode >= 0) {
+            addListItems(id, *component->as<ArtboardComponentList>(), parentNode);
+        }
         if (!component->is<ContainerComponent>()) {
             continue;
         }
@@ -150,7 +155,44 @@ void ArtboardLayout::addNode(uint32_t id, int parentNode) {
     m_nodeOfObject[id] = node;
     m_objectOfNode.push_back(id);
     m_parentNode.push_back(parentNode);
+    m_itemOfNode.push_back(ItemNode());
     m_tree.add(LayoutStyle(), parentNode);
+}
+
+void ArtboardLayout::addListItems(uint32_t listId, const ArtboardComponentList& list, int parentNode) {
+    std::vector<int>& nodes = m_itemNodes[listId];
+    for (size_t i = 0; i < list.itemCount(); ++i) {
+        if (list.itemArtboard(i) == nullptr) {
+            nodes.push_back(-1); // no artboard: takes no space
+            continue;
+        }
+        const int node = static_cast<int>(m_objectOfNode.size());
+        nodes.push_back(node);
+        m_objectOfNode.push_back(listId);
+        m_parentNode.push_back(parentNode);
+        m_itemOfNode.push_back({&list, i});
+        m_tree.add(LayoutStyle(), parentNode);
+    }
+}
+
+const LayoutBox* ArtboardLayout::itemBox(uint32_t listId, size_t index) const {
+    auto found = m_itemNodes.find(listId);
+    if (found == m_itemNodes.end() || index >= found->second.size() || found->second[index] < 0) {
+        return nullptr;
+    }
+    return &m_boxes[static_cast<size_t>(found->second[index])];
+}
+
+bool ArtboardLayout::itemStyle(size_t node, LayoutStyle& style) const {
+    const ItemNode& item = m_itemOfNode[node];
+    if (item.list == nullptr) {
+        return false;
+    }
+    // An item keeps its artboard's size.
+    const ArtboardInstance* artboard = item.list->itemArtboard(item.index);
+    style.width = LayoutValue::points(artboard != nullptr ? artboard->width() : 0.0f);
+    style.height = LayoutValue::points(artboard != nullptr ? artboard->height() : 0.0f);
+    return true;
 }
 
 bool ArtboardLayout::hidden(uint32_t id) const {
@@ -165,7 +207,7 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
     const Core* object = m_artboard.resolve(m_objectOfNode[node]);
     const int parentNode = m_parentNode[node];
     const LayoutStyle* parentStyle = parentNode >= 0 ? &m_tree.style(parentNode) : nullptr;
-    if (object == nullptr) {
+    if (object == nullptr || itemStyle(node, style)) {
         return style;
     }
     if (object->is<LayoutComponent>()) {
