@@ -179,13 +179,12 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
     }
     m_signature = std::move(signature);
     m_context = context;
-    rebuild(instances, sources, context);
+    rebuild(instances, sources);
     return true;
 }
 
 void ArtboardComponentList::rebuild(const std::vector<rcp<ViewModelInstance>>& instances,
-                                    const std::vector<const Core*>& sources,
-                                    const std::shared_ptr<DataContext>& context) {
+                                    const std::vector<const Core*>& sources) {
     m_items.clear();
     m_transforms.clear();
     ++m_version;
@@ -205,17 +204,53 @@ void ArtboardComponentList::rebuild(const std::vector<rcp<ViewModelInstance>>& i
             const Artboard* chosen = artboardFor(*item.viewModel);
             if (chosen != nullptr && chosen->objects().size() <= objectsLeft) {
                 objectsLeft -= chosen->objects().size();
-                item.artboard = chosen->instance();
+                item.chosen = chosen;
             }
         }
-        if (item.artboard != nullptr) {
-            item.artboard->frameOrigin(false);
-            item.artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, context));
-            item.machine = item.artboard->defaultStateMachine();
-        }
+        makeArtboard(item);
         m_items.push_back(std::move(item));
         m_transforms.push_back(Mat2D());
     }
+}
+
+void ArtboardComponentList::makeArtboard(Item& item) {
+    item.artboard = item.chosen != nullptr ? item.chosen->instance() : nullptr;
+    if (item.artboard == nullptr) {
+        return;
+    }
+    item.artboard->frameOrigin(false);
+    item.artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
+    item.machine = item.artboard->defaultStateMachine();
+}
+
+void ArtboardComponentList::realize(size_t index, bool inView) {
+    if (index >= m_items.size()) {
+        return;
+    }
+    Item& item = m_items[index];
+    if (!inView && item.artboard != nullptr) {
+        item.machine.reset();
+        item.artboard.reset();
+    } else if (inView && item.artboard == nullptr && item.chosen != nullptr) {
+        DepthGuard depth;
+        makeArtboard(item);
+    }
+}
+
+Vec2D ArtboardComponentList::itemSize(size_t index) const {
+    if (index >= m_items.size()) {
+        return Vec2D();
+    }
+    const Artboard* artboard = m_items[index].artboard != nullptr ? m_items[index].artboard.get() : m_items[index].chosen;
+    return artboard != nullptr ? Vec2D(artboard->width(), artboard->height()) : Vec2D();
+}
+
+Vec2D ArtboardComponentList::itemOrigin(size_t index) const {
+    if (index >= m_items.size()) {
+        return Vec2D();
+    }
+    const Artboard* artboard = m_items[index].artboard != nullptr ? m_items[index].artboard.get() : m_items[index].chosen;
+    return artboard != nullptr ? Vec2D(artboard->originX(), artboard->originY()) : Vec2D();
 }
 
 bool ArtboardComponentList::advanceItems(float seconds, uint32_t flags, bool collapsed, float hostOpacity) {

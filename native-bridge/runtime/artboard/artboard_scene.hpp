@@ -60,7 +60,7 @@ public:
 
     // The laid-out size of a layout component (the artboard included);
     // false for anything layout does not place.
-    bool layoutSize(uint32_t id, Vec2D& out) const;
+    bool layoutSize(uint32_t id, Vec2D& out) const override;
 
 private:
     struct TendonRef {

@@ -5,6 +5,10 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
 #include "rive/artboard_instance.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
+#include "rive/math/aabb.hpp"
+
+#include <algorithm>
 
 namespace rive {
 
@@ -28,6 +32,35 @@ bool ArtboardScene::syncComponentLists() {
     return changed;
 }
 
+namespace {
+// The scroll constraint on a list's layout parent that virtualises it, or null.
+const ScrollConstraint* virtualizingScroll(const ArtboardComponentList& list) {
+    const Component* parent = list.parent();
+    if (parent == nullptr || !parent->is<ContainerComponent>()) {
+        return nullptr;
+    }
+    for (const Component* child : parent->as<ContainerComponent>()->children()) {
+        if (child->is<ScrollConstraint>() && child->as<ScrollConstraint>()->virtualize()) {
+            return child->as<ScrollConstraint>();
+        }
+    }
+    return nullptr;
+}
+
+AABB worldBounds(const Mat2D& world, float left, float top, float right, float bottom) {
+    const Vec2D corners[] = {world * Vec2D(left, top), world * Vec2D(right, top), world * Vec2D(right, bottom),
+                             world * Vec2D(left, bottom)};
+    AABB box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const Vec2D& c : corners) {
+        box.minX = std::min(box.minX, c.x);
+        box.minY = std::min(box.minY, c.y);
+        box.maxX = std::max(box.maxX, c.x);
+        box.maxY = std::max(box.maxY, c.y);
+    }
+    return box;
+}
+} // namespace
+
 void ArtboardScene::placeListItems() {
     for (ArtboardComponentList* list : m_artboard.componentLists()) {
         const uint32_t id = idOf(list);
@@ -36,21 +69,41 @@ void ArtboardScene::placeListItems() {
         }
         const Component* parent = list->parent();
         const uint32_t parentId = parent != nullptr ? idOf(parent) : static_cast<uint32_t>(-1);
+        // A virtualised list shows the items that meet its scroll viewport
+        // (the layout around the scrolled content).
+        bool virtualized = false;
+        AABB view;
+        if (virtualizingScroll(*list) != nullptr && parent->parent() != nullptr) {
+            const uint32_t viewportId = idOf(parent->parent());
+            Vec2D size;
+            if (viewportId < m_world.size() && layoutSize(viewportId, size)) {
+                view = worldBounds(m_world[viewportId], 0.0f, 0.0f, size.x, size.y);
+                virtualized = true;
+            }
+        }
         for (size_t i = 0; i < list->itemCount(); ++i) {
-            const ArtboardInstance* artboard = list->itemArtboard(i);
-            if (artboard == nullptr) {
+            if (!list->hasArtboard(i)) {
                 continue;
             }
+            const Vec2D size = list->itemSize(i);
+            const Vec2D origin = list->itemOrigin(i);
             const LayoutBox* box = m_layout != nullptr ? m_layout->itemBox(id, i) : nullptr;
             if (box != nullptr && parentId < m_world.size()) {
                 // The box's corner is the artboard's; its content's origin
                 // sits at the artboard's origin inside it.
-                list->itemTransform(i, m_world[parentId] *
-                                           Mat2D::fromTranslate(box->left + artboard->width() * artboard->originX(),
-                                                                box->top + artboard->height() * artboard->originY()));
+                list->itemTransform(i, m_world[parentId] * Mat2D::fromTranslate(box->left + size.x * origin.x,
+                                                                                box->top + size.y * origin.y));
             } else {
                 // Outside layout an item sits at its artboard's own x, y.
-                list->itemTransform(i, m_world[id] * Mat2D::fromTranslate(artboard->x(), artboard->y()));
+                const ArtboardInstance* artboard = list->itemArtboard(i);
+                list->itemTransform(i, m_world[id] * Mat2D::fromTranslate(artboard != nullptr ? artboard->x() : 0.0f,
+                                                                          artboard != nullptr ? artboard->y() : 0.0f));
+            }
+            if (virtualized) {
+                const AABB bounds = worldBounds(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
+                                                size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
+                list->realize(i, bounds.minX < view.maxX && bounds.maxX > view.minX && bounds.minY < view.maxY &&
+                                     bounds.maxY > view.minY);
             }
         }
     }

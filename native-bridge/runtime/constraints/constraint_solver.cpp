@@ -9,6 +9,7 @@
 #include "rive/generated/constraints/ik_constraint_base.hpp"
 #include "rive/generated/constraints/rotation_constraint_base.hpp"
 #include "rive/generated/constraints/scale_constraint_base.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/generated/constraints/transform_constraint_base.hpp"
 #include "rive/generated/constraints/translation_constraint_base.hpp"
 
@@ -400,6 +401,8 @@ void applyConstraint(const Constraint& constraint, uint32_t id, ConstraintHost& 
         followPathConstraint(*constraint.as<FollowPathConstraint>(), id, host);
     } else if (constraint.is<IKConstraint>()) {
         ikConstraint(*constraint.as<IKConstraint>(), id, host);
+    } else if (constraint.is<ScrollConstraint>()) {
+        scrollConstraint(constraint, id, host);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
-#include "rive/artboard_instance.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
 #include "rive/generated/layout/grid_track_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
@@ -98,6 +98,21 @@ void applySide(LayoutStyle& item, bool horizontal, const LayoutStyle* parent, ui
     }
 }
 
+// A viewport: content moved by a scroll constraint may outgrow it.
+bool holdsScrolledContent(const ContainerComponent& layout) {
+    for (const Component* child : layout.children()) {
+        if (!child->is<LayoutComponent>()) {
+            continue;
+        }
+        for (const Component* grandChild : child->as<ContainerComponent>()->children()) {
+            if (grandChild->is<ScrollConstraint>()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) {
@@ -162,7 +177,7 @@ void ArtboardLayout::addNode(uint32_t id, int parentNode) {
 void ArtboardLayout::addListItems(uint32_t listId, const ArtboardComponentList& list, int parentNode) {
     std::vector<int>& nodes = m_itemNodes[listId];
     for (size_t i = 0; i < list.itemCount(); ++i) {
-        if (list.itemArtboard(i) == nullptr) {
+        if (!list.hasArtboard(i)) {
             nodes.push_back(-1); // no artboard: takes no space
             continue;
         }
@@ -189,9 +204,9 @@ bool ArtboardLayout::itemStyle(size_t node, LayoutStyle& style) const {
         return false;
     }
     // An item keeps its artboard's size.
-    const ArtboardInstance* artboard = item.list->itemArtboard(item.index);
-    style.width = LayoutValue::points(artboard != nullptr ? artboard->width() : 0.0f);
-    style.height = LayoutValue::points(artboard != nullptr ? artboard->height() : 0.0f);
+    const Vec2D size = item.list->itemSize(item.index);
+    style.width = LayoutValue::points(size.x);
+    style.height = LayoutValue::points(size.y);
     return true;
 }
 
@@ -229,7 +244,7 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
         style.wrap = s->flexWrapValue() <= 2 ? static_cast<FlexWrap>(s->flexWrapValue()) : FlexWrap::noWrap;
         style.direction = s->directionValue() <= 2 ? static_cast<LayoutDirection>(s->directionValue())
                                                    : LayoutDirection::inherit;
-        style.scrolls = s->overflowValue() == 2;
+        style.scrolls = s->overflowValue() == 2 || holdsScrolledContent(*layout);
         const uint32_t alignment = s->layoutAlignmentType();
         const bool row = style.flexDirection == FlexDirection::row || style.flexDirection == FlexDirection::rowReverse;
         LayoutAlign horizontal, vertical;

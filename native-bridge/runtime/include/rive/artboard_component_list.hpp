@@ -2,6 +2,7 @@
 
 #include "rive/generated/artboard_component_list_base.hpp"
 #include "rive/math/mat2d.hpp"
+#include "rive/math/vec2d.hpp"
 #include "rive/refcnt.hpp"
 
 #include <memory>
@@ -27,7 +28,8 @@ class ArtboardComponentList : public ArtboardComponentListBase {
 public:
     struct Item {
         rcp<ViewModelInstance> viewModel;
-        std::unique_ptr<ArtboardInstance> artboard; // null: no artboard for the item's view model
+        const Artboard* chosen = nullptr;           // null: no artboard for the item's view model
+        std::unique_ptr<ArtboardInstance> artboard; // null also while virtualised away
         std::unique_ptr<StateMachineInstance> machine;
         const Core* source = nullptr; // the list-item record (or null for generated items)
     };
@@ -39,6 +41,14 @@ public:
     const std::vector<Item>& items() const { return m_items; }
     size_t itemCount() const { return m_items.size(); }
     ArtboardInstance* itemArtboard(size_t index) const;
+    // Whether the item has an artboard to show (realised or not), and its
+    // size (the instance's, else its artboard's).
+    bool hasArtboard(size_t index) const { return index < m_items.size() && m_items[index].chosen != nullptr; }
+    Vec2D itemSize(size_t index) const;
+    Vec2D itemOrigin(size_t index) const;
+    // Virtualised lists keep instances only for the items in view: an item
+    // that leaves is dropped, one that comes back starts afresh.
+    void realize(size_t index, bool inView);
     StateMachineInstance* itemMachine(size_t index) const;
     // Bumped whenever the items were rebuilt (layout rebuilds its nodes).
     uint32_t itemsVersion() const { return m_version; }
@@ -59,8 +69,8 @@ public:
 private:
     const File* file() const;
     const Artboard* artboardFor(const ViewModelInstance& instance) const;
-    void rebuild(const std::vector<rcp<ViewModelInstance>>& instances, const std::vector<const Core*>& sources,
-                 const std::shared_ptr<DataContext>& context);
+    void makeArtboard(Item& item);
+    void rebuild(const std::vector<rcp<ViewModelInstance>>& instances, const std::vector<const Core*>& sources);
 
     std::vector<Item> m_items;
     std::vector<Mat2D> m_transforms;
