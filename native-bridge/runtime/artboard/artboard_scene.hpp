@@ -14,7 +14,10 @@
 namespace rive {
 
 class Artboard;
+class ArtboardComponentList;
 class ClippingShape;
+class ContourMeasure;
+class ListFollowPathConstraint;
 class Component;
 class Core;
 class Drawable;
@@ -176,6 +179,8 @@ private:
     bool syncComponentLists();
     void placeListItems();
     void drawList(Renderer& renderer, const DrawItem& item);
+    void placeOnPath(ArtboardComponentList& list, size_t index, const ListFollowPathConstraint& follow,
+                     const ContourMeasure& path);
     int skinOf(const Component& owner) const;
 
     // Layout (artboard_scene_layout.cpp).

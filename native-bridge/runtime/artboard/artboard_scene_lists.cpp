@@ -5,10 +5,14 @@
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
 #include "rive/artboard_instance.hpp"
+#include "paint/contour_measure.hpp"
+#include "rive/generated/constraints/list_follow_path_constraint_base.hpp"
 #include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/math/aabb.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace rive {
 
@@ -47,6 +51,28 @@ const ScrollConstraint* virtualizingScroll(const ArtboardComponentList& list) {
     return nullptr;
 }
 
+const ListFollowPathConstraint* followPath(const ArtboardComponentList& list) {
+    for (const Component* child : list.children()) {
+        if (child->is<ListFollowPathConstraint>() && child->as<ListFollowPathConstraint>()->strength() != 0.0f) {
+            return child->as<ListFollowPathConstraint>();
+        }
+    }
+    return nullptr;
+}
+
+// A distance along a path as a fraction: whole turns wrap, and a whole
+// non-zero number of turns ends at the very end.
+float wrapFraction(float d) {
+    if (!std::isfinite(d)) {
+        return 0.0f;
+    }
+    float f = std::fmod(d, 1.0f);
+    if (f < 0.0f) {
+        f += 1.0f;
+    }
+    return f == 0.0f && d != 0.0f ? 1.0f : f;
+}
+
 AABB worldBounds(const Mat2D& world, float left, float top, float right, float bottom) {
     const Vec2D corners[] = {world * Vec2D(left, top), world * Vec2D(right, top), world * Vec2D(right, bottom),
                              world * Vec2D(left, bottom)};
@@ -81,6 +107,19 @@ void ArtboardScene::placeListItems() {
                 virtualized = true;
             }
         }
+        // Items spread along a path from distance to distanceEnd, moved on
+        // by distanceOffset (fractions of the path's length).
+        const ListFollowPathConstraint* follow = followPath(*list);
+        std::unique_ptr<ContourMeasure> path;
+        if (follow != nullptr) {
+            const Core* target = m_artboard.resolve(follow->targetId());
+            const uint32_t targetId = target != nullptr && target->is<Component>() ? transformId(target->as<Component>())
+                                                                                   : static_cast<uint32_t>(-1);
+            RawPath outline;
+            if (targetId < m_world.size() && !m_collapsed[targetId] && worldOutline(targetId, outline)) {
+                path = std::make_unique<ContourMeasure>(outline);
+            }
+        }
         for (size_t i = 0; i < list->itemCount(); ++i) {
             if (!list->hasArtboard(i)) {
                 continue;
@@ -99,6 +138,9 @@ void ArtboardScene::placeListItems() {
                 list->itemTransform(i, m_world[id] * Mat2D::fromTranslate(artboard != nullptr ? artboard->x() : 0.0f,
                                                                           artboard != nullptr ? artboard->y() : 0.0f));
             }
+            if (path != nullptr && path->totalLength() > 0.0f) {
+                placeOnPath(*list, i, *follow, *path);
+            }
             if (virtualized) {
                 const AABB bounds = worldBounds(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
                                                 size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
@@ -107,6 +149,22 @@ void ArtboardScene::placeListItems() {
             }
         }
     }
+}
+
+void ArtboardScene::placeOnPath(ArtboardComponentList& list, size_t index, const ListFollowPathConstraint& follow,
+                                const ContourMeasure& path) {
+    const size_t count = list.itemCount();
+    const float share = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+    const float d = wrapFraction(follow.distance() + (follow.distanceEnd() - follow.distance()) * share +
+                                 follow.distanceOffset());
+    Vec2D position, tangent;
+    if (!path.pointAt(d * path.totalLength(), position, tangent)) {
+        return;
+    }
+    Mat2D placed = follow.orient() ? Mat2D::fromRotation(std::atan2(tangent.y, tangent.x)) : Mat2D();
+    placed[4] = position.x;
+    placed[5] = position.y;
+    list.itemTransform(index, placed);
 }
 
 void ArtboardScene::drawList(Renderer& renderer, const DrawItem& item) {
