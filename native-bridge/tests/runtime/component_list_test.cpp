@@ -4,6 +4,7 @@
 #include "import_helpers.hpp"
 #include "riv_writer.hpp"
 
+#include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_component_list.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_number_base.hpp"
@@ -20,8 +21,9 @@ using kelvara::test::RivWriter;
 // (no artboard made for it), main [2] (items: b, other, a; count = 3).
 // Artboard host [0]: node [1] at (5, 7) holding list [2] bound to items; list
 // [3] bound to count through a number-to-list converter; list [4] bound to
-// items with a map rule [5] sending item to artboard alt. Artboard item [1]
-// (x bound to item.x) holds list [1] bound to its own children; alt [2].
+// items with a map rule [5] sending item to artboard alt; an empty machine.
+// Artboard item [1] (40 x 30, x bound to item.x) holds list [1] bound to its
+// own children; its machine sets hits to 1 on a press on its box. Alt [2].
 std::vector<uint8_t> listFile(bool selfNesting) {
     RivWriter writer;
     writer.object("Backboard");
@@ -62,11 +64,16 @@ std::vector<uint8_t> listFile(bool selfNesting) {
     writer.object("ArtboardComponentList").prop("parentId", 0.0);
     writer.object("DataBindContext").prop("propertyKey", 800.0).propBytes("sourcePathIds", {2, 0});
     writer.object("ArtboardListMapRule").prop("parentId", 4.0).prop("viewModelId", 0.0).prop("artboardId", 2.0);
+    writer.object("StateMachine").prop("name", "host");
 
     writer.object("Artboard").prop("name", "item").prop("width", 40.0).prop("height", 30.0).prop("viewModelId", 0.0);
     writer.object("DataBindContext").prop("propertyKey", 13.0).propBytes("sourcePathIds", {0, 0});
     writer.object("ArtboardComponentList").prop("parentId", 0.0);
     writer.object("DataBindContext").prop("propertyKey", 800.0).propBytes("sourcePathIds", {0, 2});
+    writer.object("StateMachine").prop("name", "item");
+    writer.object("StateMachineNumber").prop("name", "hits");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 1.0);
     writer.object("Artboard").prop("name", "alt").prop("width", 11.0).prop("height", 12.0).prop("viewModelId", 0.0);
     return writer.bytes();
 }
@@ -136,6 +143,32 @@ TEST(ComponentList, ANumberMadeIntoAListFollowsTheNumberWithinALimit) {
         count->propertyValue(value);
         bound.host->advance(0.016f);
         EXPECT_EQ(list.itemCount(), items) << value;
+    }
+}
+
+TEST(ComponentList, PointerEventsReachEveryItemUnderThePointInItsOwnSpace) {
+    const BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    auto machine = bound.host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    machine->advanceAndApply(0.0f);
+    const rive::ArtboardComponentList& list = *bound.list(0);
+    ASSERT_NE(list.itemMachine(0), nullptr);
+    ASSERT_NE(list.itemMachine(2), nullptr);
+    auto hits = [&](size_t item) { return list.itemMachine(item)->getNumber("hits"); };
+    // Item 0 spans x 25..65, item 2 x 15..55 (the node at 5, 7 plus x).
+    struct Case {
+        float x;
+        float first, last;
+    };
+    for (const Case& c : {Case{60.0f, 1.0f, 0.0f}, Case{20.0f, 0.0f, 1.0f}, Case{40.0f, 1.0f, 1.0f},
+                          Case{80.0f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.x);
+        hits(0)->value(0.0f);
+        hits(2)->value(0.0f);
+        machine->pointerDown(c.x, 20.0f);
+        EXPECT_EQ(hits(0)->value(), c.first);
+        EXPECT_EQ(hits(2)->value(), c.last);
     }
 }
 
