@@ -11,6 +11,7 @@
 #include "rive/generated/shapes/shape_base.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/artboard_component_list.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -114,6 +115,12 @@ void StateMachineInstance::buildHitTargets() {
         hit.nested = true;
         m_hitTargets.push_back(hit);
     }
+    for (ArtboardComponentList* list : m_artboard->componentLists()) {
+        HitTarget hit;
+        hit.component = list;
+        hit.nested = true;
+        m_hitTargets.push_back(hit);
+    }
 }
 
 void StateMachineInstance::sortHitTargets() {
@@ -134,6 +141,9 @@ void StateMachineInstance::sortHitTargets() {
 
 HitResult StateMachineInstance::forwardToNested(const HitTarget& target, PointerKind kind, float x, float y,
                                                 int pointerId) {
+    if (target.component->is<ArtboardComponentList>()) {
+        return forwardToListItems(target, kind, x, y, pointerId);
+    }
     auto* host = target.component->as<NestedArtboard>();
     Mat2D world;
     Mat2D inverse;

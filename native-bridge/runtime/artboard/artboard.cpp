@@ -12,6 +12,7 @@
 #include "rive/generated/shapes/vertex_base.hpp"
 #include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/artboard_component_list.hpp"
 
 #include <algorithm>
 
@@ -85,6 +86,13 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
             const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
                                                                               : opacityBeforeUpdate(*nested);
             changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
+        }
+        for (ArtboardComponentList* list : m_componentLists) {
+            const uint32_t id = idOf(list);
+            const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
+                                                                              : opacityBeforeUpdate(*list);
+            changed = list->syncItems(m_dataContext) || changed;
+            changed = list->advanceItems(elapsedSeconds, flags, collapsed(list), opacity) || changed;
         }
     }
     scene()->advanceLayout(elapsedSeconds);
@@ -271,6 +279,7 @@ int Artboard::defaultStateMachineIndex() const {
 
 bool Artboard::link() {
     m_nestedArtboards.clear();
+    m_componentLists.clear();
     for (size_t i = 1; i < m_objects.size(); ++i) {
         Core* object = m_objects[i];
         if (object == nullptr || !object->is<Component>()) {
@@ -293,6 +302,9 @@ bool Artboard::link() {
         }
         if (object->is<NestedArtboard>()) {
             m_nestedArtboards.push_back(object->as<NestedArtboard>());
+        }
+        if (object->is<ArtboardComponentList>()) {
+            m_componentLists.push_back(object->as<ArtboardComponentList>());
         }
     }
     return true;

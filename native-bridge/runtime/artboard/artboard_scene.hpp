@@ -14,7 +14,10 @@
 namespace rive {
 
 class Artboard;
+class ArtboardComponentList;
 class ClippingShape;
+class ContourMeasure;
+class ListFollowPathConstraint;
 class Component;
 class ContainerComponent;
 class Core;
@@ -61,7 +64,7 @@ public:
 
     // The laid-out size of a layout component (the artboard included);
     // false for anything layout does not place.
-    bool layoutSize(uint32_t id, Vec2D& out) const;
+    bool layoutSize(uint32_t id, Vec2D& out) const override;
 
 private:
     struct TendonRef {
@@ -130,7 +133,7 @@ private:
         int mesh = -1; // index into m_meshes
     };
     struct TextData; // artboard_scene_text.cpp
-    enum class DrawKind : uint8_t { shape, image, nested, text, other };
+    enum class DrawKind : uint8_t { shape, image, nested, text, list, other };
     struct DrawItem {
         Drawable* drawable = nullptr;
         uint32_t id = 0;
@@ -173,6 +176,14 @@ private:
     void drawShape(Renderer& renderer, ShapeData& shape);
     void drawImage(Renderer& renderer, ImageData& image);
     void drawNested(Renderer& renderer, const DrawItem& item);
+
+    // Component lists (artboard_scene_lists.cpp): a list whose items were
+    // rebuilt lays out again; items are placed from their layout boxes.
+    bool syncComponentLists();
+    void placeListItems();
+    void drawList(Renderer& renderer, const DrawItem& item);
+    void placeOnPath(ArtboardComponentList& list, size_t index, const ListFollowPathConstraint& follow,
+                     const ContourMeasure& path);
     int skinOf(const Component& owner) const;
 
     // Layout (artboard_scene_layout.cpp).
@@ -219,6 +230,7 @@ private:
     std::unique_ptr<ArtboardLayout> m_layout;
     bool m_layoutMoved = false;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
+    std::vector<uint32_t> m_listVersions; // per component list, its items' version last laid out
 };
 
 } // namespace rive

@@ -26,6 +26,7 @@
 #include "rive/generated/shapes/points_path_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/artboard_component_list.hpp"
 #include "rive/text/text.hpp"
 #include "shapes/path_outline.hpp"
 
@@ -510,6 +511,8 @@ void ArtboardScene::buildDrawOrder() {
             }
         } else if (item.drawable->is<NestedArtboard>()) {
             item.kind = DrawKind::nested;
+        } else if (item.drawable->is<ArtboardComponentList>()) {
+            item.kind = DrawKind::list;
         } else if (item.drawable->is<Text>() || isTextInputText(item.drawable)) {
             item.kind = DrawKind::text;
             item.index = textIndexOf(*it);

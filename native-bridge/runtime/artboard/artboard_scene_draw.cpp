@@ -103,6 +103,7 @@ void ArtboardScene::draw(Renderer& renderer) {
             case DrawKind::image: drawImage(renderer, m_images[item.index]); break;
             case DrawKind::nested: drawNested(renderer, item); break;
             case DrawKind::text: drawText(renderer, *m_texts[item.index]); break;
+            case DrawKind::list: drawList(renderer, item); break;
             case DrawKind::other: break;
         }
         renderer.restore();

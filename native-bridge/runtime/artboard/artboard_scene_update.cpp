@@ -64,6 +64,7 @@ bool ArtboardScene::update() {
             }
         }
     }
+    dirty = syncComponentLists() || dirty;
     if (!dirty) {
         return false;
     }
@@ -75,6 +76,7 @@ bool ArtboardScene::update() {
     updateLayout();
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
+    placeListItems();
     updateSkins();
     std::vector<bool> rebuilt(m_shapes.size(), false);
     for (size_t i = 0; i < m_shapes.size(); ++i) {

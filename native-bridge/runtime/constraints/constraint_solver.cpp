@@ -7,8 +7,10 @@
 #include "rive/generated/constraints/distance_constraint_base.hpp"
 #include "rive/generated/constraints/follow_path_constraint_base.hpp"
 #include "rive/generated/constraints/ik_constraint_base.hpp"
+#include "rive/generated/constraints/list_follow_path_constraint_base.hpp"
 #include "rive/generated/constraints/rotation_constraint_base.hpp"
 #include "rive/generated/constraints/scale_constraint_base.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/generated/constraints/transform_constraint_base.hpp"
 #include "rive/generated/constraints/translation_constraint_base.hpp"
 
@@ -402,10 +404,14 @@ void applyConstraint(const Constraint& constraint, uint32_t id, ConstraintHost& 
         transformConstraint(*constraint.as<TransformConstraint>(), id, host);
     } else if (constraint.is<DistanceConstraint>()) {
         distanceConstraint(*constraint.as<DistanceConstraint>(), id, host);
+    } else if (constraint.is<ListFollowPathConstraint>()) {
+        return; // places a component list's items (artboard_scene_lists.cpp), not its owner
     } else if (constraint.is<FollowPathConstraint>()) {
         followPathConstraint(*constraint.as<FollowPathConstraint>(), id, host);
     } else if (constraint.is<IKConstraint>()) {
         ikConstraint(*constraint.as<IKConstraint>(), id, host);
+    } else if (constraint.is<ScrollConstraint>()) {
+        scrollConstraint(constraint, id, host);
     }
 }
 

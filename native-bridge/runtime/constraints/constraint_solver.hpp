@@ -28,11 +28,17 @@ public:
     // Outline of a shape (all its paths) or path in world space; false when
     // the component is neither.
     virtual bool worldOutline(uint32_t id, RawPath& out) const = 0;
+    // The laid-out size of a layout component; false for anything else.
+    virtual bool layoutSize(uint32_t id, Vec2D& out) const = 0;
 };
 
 // Rewrites the world of the constrained component (and, for IK, its chain)
 // right after that world was computed.
 void applyConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
+
+// Moves a scroll constraint's content (its parent layout) by the scroll
+// offset inside the content's own parent layout (scroll_constraint.cpp).
+void scrollConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
 
 // Transform components whose worlds an IK constraint rewrites: its chain,
 // top first. Empty for other constraints.

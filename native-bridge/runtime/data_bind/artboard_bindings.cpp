@@ -7,6 +7,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/data_bind/data_bind_context_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/artboard_component_list.hpp"
 #include "rive/viewmodel/viewmodel_instance_value.hpp"
 
 namespace rive {
@@ -159,6 +160,9 @@ void Artboard::bindDataContext(std::shared_ptr<DataContext> context) {
         // instance, with the host's context above it; others share the host's.
         rcp<ViewModelInstance> own = context->resolveInstance(decodeIdList(nested->dataBindPathIds()), file);
         hosted->bindDataContext(own != nullptr ? std::make_shared<DataContext>(std::move(own), context) : context);
+    }
+    for (ArtboardComponentList* list : m_componentLists) {
+        list->syncItems(context);
     }
 }
 

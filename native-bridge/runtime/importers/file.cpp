@@ -13,7 +13,7 @@
 #include "rive/generated/viewmodel/viewmodel_instance_boolean_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_color_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_enum_base.hpp"
-#include "rive/generated/viewmodel/viewmodel_instance_list_base.hpp"
+#include "rive/viewmodel/viewmodel_instance_list.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_number_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_string_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_symbol_list_index_base.hpp"

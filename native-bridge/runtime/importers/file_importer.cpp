@@ -44,7 +44,7 @@
 #include "rive/generated/viewmodel/data_enum_custom_base.hpp"
 #include "rive/generated/viewmodel/data_enum_system_base.hpp"
 #include "rive/generated/viewmodel/data_enum_value_base.hpp"
-#include "rive/generated/viewmodel/viewmodel_instance_list_base.hpp"
+#include "rive/viewmodel/viewmodel_instance_list.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_list_item_base.hpp"
 #include "rive/nested_artboard.hpp"
 #include "rive/viewmodel/data_enum.hpp"
@@ -682,7 +682,11 @@ FileImporter::Outcome FileImporter::importViewModelPart(Core* object) {
         return Outcome::kept;
     }
     if (object->is<ViewModelInstanceListItem>()) {
-        return m_instanceList != nullptr ? Outcome::kept : Outcome::discarded;
+        if (m_instanceList == nullptr) {
+            return Outcome::discarded;
+        }
+        m_instanceList->as<ViewModelInstanceList>()->addItem(object->as<ViewModelInstanceListItem>());
+        return Outcome::kept;
     }
     return importDataPart(object);
 }

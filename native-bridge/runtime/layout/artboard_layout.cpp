@@ -2,6 +2,8 @@
 
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
+#include "rive/artboard_component_list.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
 #include "rive/generated/layout/grid_track_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
@@ -96,6 +98,21 @@ void applySide(LayoutStyle& item, bool horizontal, const LayoutStyle* parent, ui
     }
 }
 
+// A viewport: content moved by a scroll constraint may outgrow it.
+bool holdsScrolledContent(const ContainerComponent& layout) {
+    for (const Component* child : layout.children()) {
+        if (!child->is<LayoutComponent>()) {
+            continue;
+        }
+        for (const Component* grandChild : child->as<ContainerComponent>()->children()) {
+            if (grandChild->is<ScrollConstraint>()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) {
@@ -133,6 +150,9 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             node = m_nodeOfObject[id];
             m_tree.measurable(node, measurable);
         }
+        if (component->is<ArtboardComponentList>() && parentNode >= 0) {
+            addListItems(id, *component->as<ArtboardComponentList>(), parentNode);
+        }
         if (!component->is<ContainerComponent>()) {
             continue;
         }
@@ -150,7 +170,44 @@ void ArtboardLayout::addNode(uint32_t id, int parentNode) {
     m_nodeOfObject[id] = node;
     m_objectOfNode.push_back(id);
     m_parentNode.push_back(parentNode);
+    m_itemOfNode.push_back(ItemNode());
     m_tree.add(LayoutStyle(), parentNode);
+}
+
+void ArtboardLayout::addListItems(uint32_t listId, const ArtboardComponentList& list, int parentNode) {
+    std::vector<int>& nodes = m_itemNodes[listId];
+    for (size_t i = 0; i < list.itemCount(); ++i) {
+        if (!list.hasArtboard(i)) {
+            nodes.push_back(-1); // no artboard: takes no space
+            continue;
+        }
+        const int node = static_cast<int>(m_objectOfNode.size());
+        nodes.push_back(node);
+        m_objectOfNode.push_back(listId);
+        m_parentNode.push_back(parentNode);
+        m_itemOfNode.push_back({&list, i});
+        m_tree.add(LayoutStyle(), parentNode);
+    }
+}
+
+const LayoutBox* ArtboardLayout::itemBox(uint32_t listId, size_t index) const {
+    auto found = m_itemNodes.find(listId);
+    if (found == m_itemNodes.end() || index >= found->second.size() || found->second[index] < 0) {
+        return nullptr;
+    }
+    return &m_boxes[static_cast<size_t>(found->second[index])];
+}
+
+bool ArtboardLayout::itemStyle(size_t node, LayoutStyle& style) const {
+    const ItemNode& item = m_itemOfNode[node];
+    if (item.list == nullptr) {
+        return false;
+    }
+    // An item keeps its artboard's size.
+    const Vec2D size = item.list->itemSize(item.index);
+    style.width = LayoutValue::points(size.x);
+    style.height = LayoutValue::points(size.y);
+    return true;
 }
 
 bool ArtboardLayout::hidden(uint32_t id) const {
@@ -165,7 +222,7 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
     const Core* object = m_artboard.resolve(m_objectOfNode[node]);
     const int parentNode = m_parentNode[node];
     const LayoutStyle* parentStyle = parentNode >= 0 ? &m_tree.style(parentNode) : nullptr;
-    if (object == nullptr) {
+    if (object == nullptr || itemStyle(node, style)) {
         return style;
     }
     if (object->is<LayoutComponent>()) {
@@ -187,7 +244,7 @@ LayoutStyle ArtboardLayout::styleOf(size_t node) const {
         style.wrap = s->flexWrapValue() <= 2 ? static_cast<FlexWrap>(s->flexWrapValue()) : FlexWrap::noWrap;
         style.direction = s->directionValue() <= 2 ? static_cast<LayoutDirection>(s->directionValue())
                                                    : LayoutDirection::inherit;
-        style.scrolls = s->overflowValue() == 2;
+        style.scrolls = s->overflowValue() == 2 || holdsScrolledContent(*layout);
         const uint32_t alignment = s->layoutAlignmentType();
         const bool row = style.flexDirection == FlexDirection::row || style.flexDirection == FlexDirection::rowReverse;
         LayoutAlign horizontal, vertical;

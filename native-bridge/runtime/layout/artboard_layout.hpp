@@ -3,11 +3,13 @@
 #include "layout/layout_engine.hpp"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace rive {
 
 class Artboard;
+class ArtboardComponentList;
 class Core;
 
 // The layout of one artboard: its layout components (the artboard itself as
@@ -36,6 +38,9 @@ public:
     bool placedByParent(uint32_t id) const {
         return id < m_nodeOfObject.size() && m_nodeOfObject[id] > 0 && m_parentNode[static_cast<size_t>(m_nodeOfObject[id])] >= 0;
     }
+    // The box of a component list's item (relative to the list's layout
+    // parent), or null when the item takes no part in layout.
+    const LayoutBox* itemBox(uint32_t listId, size_t index) const;
     // A layout component hidden by display none.
     bool hidden(uint32_t id) const;
     // Object ids of every node, the artboard first.
@@ -44,6 +49,9 @@ public:
 
 private:
     void addNode(uint32_t id, int parentNode);
+    // Component list items under a layout are its children, in list order.
+    void addListItems(uint32_t listId, const ArtboardComponentList& list, int parentNode);
+    bool itemStyle(size_t node, LayoutStyle& style) const;
     LayoutStyle styleOf(size_t node) const;
     const Core* ownAnimationStyle(size_t node) const;
     void resolveAnimationStyles();
@@ -64,6 +72,12 @@ private:
     std::vector<uint32_t> m_objectOfNode; // node -> object id
     std::vector<int> m_parentNode;        // node -> parent node, or -1 for roots
     std::vector<LayoutBox> m_boxes;       // node -> box after the last update
+    struct ItemNode {
+        const ArtboardComponentList* list = nullptr;
+        size_t index = 0;
+    };
+    std::vector<ItemNode> m_itemOfNode;                           // node -> list item (list null: none)
+    std::unordered_map<uint32_t, std::vector<int>> m_itemNodes; // list id -> node per item, or -1
 };
 
 } // namespace rive

@@ -218,7 +218,8 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
             } else if (item.stretch && crossMode == LayoutMeasureMode::exactly && !multiLine) {
                 crossSize = std::max(0.0f, crossInner - item.marginCross);
                 cm = LayoutMeasureMode::exactly;
-            } else if (defined(crossInner)) {
+            } else if (defined(crossInner) && !s.scrolls) {
+                // Scrolled content may outgrow its viewport both ways.
                 crossSize = std::max(0.0f, crossInner - item.marginCross);
                 cm = LayoutMeasureMode::atMost;
             }
@@ -314,7 +315,8 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
             } else if (item.stretch && crossMode == LayoutMeasureMode::exactly && !multiLine) {
                 item.cross = clampSize(std::max(0.0f, crossInner - item.marginCross), item.minCross, item.maxCross);
             } else {
-                const float limit = defined(crossInner) ? std::max(0.0f, crossInner - item.marginCross) : kNan;
+                const float limit =
+                    defined(crossInner) && !s.scrolls ? std::max(0.0f, crossInner - item.marginCross) : kNan;
                 const Vec2D measured =
                     childSize(item.node, item.target, LayoutMeasureMode::exactly, limit,
                               defined(limit) ? LayoutMeasureMode::atMost : LayoutMeasureMode::undefined);

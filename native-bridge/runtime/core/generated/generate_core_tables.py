@@ -54,6 +54,7 @@ HAND_WRITTEN = {
     "ContainerComponent": "rive/container_component.hpp",
     "Artboard": "rive/artboard.hpp",
     "NestedArtboard": "rive/nested_artboard.hpp",
+    "ArtboardComponentList": "rive/artboard_component_list.hpp",
     "Event": "rive/event.hpp",
     "OpenUrlEvent": "rive/open_url_event.hpp",
     "LinearAnimation": "rive/animation/linear_animation.hpp",
@@ -77,6 +78,7 @@ HAND_WRITTEN = {
     "ViewModelProperty": "rive/viewmodel/viewmodel_property.hpp",
     "ViewModelInstance": "rive/viewmodel/viewmodel_instance.hpp",
     "ViewModelInstanceValue": "rive/viewmodel/viewmodel_instance_value.hpp",
+    "ViewModelInstanceList": "rive/viewmodel/viewmodel_instance_list.hpp",
     "DataEnum": "rive/viewmodel/data_enum.hpp",
     "Text": "rive/text/text.hpp",
 }

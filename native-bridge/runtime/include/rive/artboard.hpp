@@ -12,6 +12,7 @@
 namespace rive {
 
 class ArtboardBindings;
+class ArtboardComponentList;
 class ArtboardInstance;
 class DataContext;
 class ViewModelInstance;
@@ -54,6 +55,7 @@ public:
     int defaultStateMachineIndex() const;
 
     const std::vector<NestedArtboard*>& nestedArtboards() const { return m_nestedArtboards; }
+    const std::vector<ArtboardComponentList*>& componentLists() const { return m_componentLists; }
 
     // Every object of type T, in object order.
     template <typename T> std::vector<T*> find() const {
@@ -157,6 +159,7 @@ protected:
     std::vector<LinearAnimation*> m_animations;
     std::vector<StateMachine*> m_stateMachines;
     std::vector<NestedArtboard*> m_nestedArtboards;
+    std::vector<ArtboardComponentList*> m_componentLists;
     File* m_file = nullptr;
     bool m_frameOrigin = true;
     float m_hostOpacity = 1.0f;

@@ -144,6 +144,8 @@ private:
         std::vector<ListenerGroup*> groups;
     };
     HitResult forwardToNested(const HitTarget& target, PointerKind kind, float x, float y, int pointerId);
+    // A component list's items, top-most first (state_machine_list_pointer.cpp).
+    HitResult forwardToListItems(const HitTarget& target, PointerKind kind, float x, float y, int pointerId);
     void sortHitTargets();
     std::vector<HitTarget> m_hitTargets;
     std::vector<EventReport> m_pendingEvents;

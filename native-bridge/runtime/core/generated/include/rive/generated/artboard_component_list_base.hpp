@@ -52,6 +52,4 @@ protected:
     uint32_t m_ListSource = static_cast<uint32_t>(-1);
 };
 
-class ArtboardComponentList : public ArtboardComponentListBase {};
-
 } // namespace rive

@@ -1,0 +1,69 @@
+// Per-frame cost of a scrolling component list with many items: the corpus
+// file whose list of items is made from a number, scrolled by its timeline,
+// with the number raised to the item count, virtualised (only the items in
+// view keep an artboard) and with every item realised.
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
+#include "rive/no_op_factory.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+#include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
+#include "rive/viewmodel/viewmodel_runtime.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "unit/virtualize_blendmode.riv";
+
+void listFrames(benchmark::State& state, bool virtualized) {
+    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / kFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        state.SkipWithError("corpus file not found");
+        return;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    rive::NoOpFactory factory;
+    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
+    auto machine = artboard != nullptr ? artboard->stateMachineAt(0) : nullptr;
+    if (machine == nullptr) {
+        state.SkipWithError("no state machine");
+        return;
+    }
+    for (rive::ScrollConstraint* scroll : artboard->find<rive::ScrollConstraint>()) {
+        scroll->virtualize(virtualized);
+    }
+    auto instance = file->createDefaultViewModelInstance(artboard.get());
+    machine->bindViewModelInstance(instance);
+    rive::ViewModelInstanceRuntime runtime(instance, file.get());
+    rive::ViewModelInstanceNumberRuntime* count = runtime.propertyNumber("totalItems");
+    if (count == nullptr) {
+        state.SkipWithError("no item count");
+        return;
+    }
+    count->value(static_cast<float>(state.range(0)));
+    machine->advanceAndApply(0.0f);
+    for (auto _ : state) {
+        machine->advanceAndApply(1.0f / 60.0f);
+    }
+    state.counters["items"] = static_cast<double>(state.range(0));
+}
+
+void BM_ScrollingListVirtualized(benchmark::State& state) { listFrames(state, true); }
+void BM_ScrollingListAllRealized(benchmark::State& state) { listFrames(state, false); }
+
+BENCHMARK(BM_ScrollingListVirtualized)->Arg(15)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollingListAllRealized)->Arg(15)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

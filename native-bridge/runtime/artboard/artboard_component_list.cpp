@@ -1,0 +1,281 @@
+#include "rive/artboard_component_list.hpp"
+
+#include "data_bind/artboard_bindings.hpp"
+#include "data_bind/data_converter.hpp"
+#include "data_bind/view_model_value_io.hpp"
+#include "rive/animation/artboard_stepping.hpp"
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/artboard_list_map_rule_base.hpp"
+#include "rive/generated/data_bind/converters/data_converter_group_base.hpp"
+#include "rive/generated/data_bind/converters/data_converter_group_item_base.hpp"
+#include "rive/generated/data_bind/converters/data_converter_number_to_list_base.hpp"
+#include "rive/generated/data_bind/data_bind_context_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_symbol_list_index_base.hpp"
+#include "rive/viewmodel/data_context.hpp"
+#include "rive/viewmodel/viewmodel.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+#include "rive/viewmodel/viewmodel_instance_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rive {
+
+namespace {
+// Lists inside list items inside lists...: deeper than this, items stay
+// empty (a view model may list itself).
+constexpr int kMaxListDepth = 8;
+// Items one list builds at most (a number bound through a list converter
+// can ask for any count).
+constexpr size_t kMaxItems = 4096;
+// Objects one list's item instances may clone.
+constexpr size_t kMaxItemObjects = size_t{1} << 20;
+
+thread_local int t_listDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++t_listDepth; }
+    ~DepthGuard() { --t_listDepth; }
+};
+
+// The number-to-list converter a bind's converter is or ends with, or null.
+const Core* numberToList(const Core* converter, const File& file) {
+    for (int depth = 0; converter != nullptr && depth < 16; ++depth) {
+        if (converter->is<DataConverterNumberToList>()) {
+            return converter;
+        }
+        if (!converter->is<DataConverterGroup>()) {
+            return nullptr;
+        }
+        auto parts = file.dataBindTable().converterParts.find(converter);
+        if (parts == file.dataBindTable().converterParts.end() || parts->second.empty()) {
+            return nullptr;
+        }
+        const Core* last = parts->second.back();
+        converter = last->is<DataConverterGroupItem>()
+                        ? file.dataConverter(last->as<DataConverterGroupItem>()->converterId())
+                        : nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+ArtboardComponentList::ArtboardComponentList() = default;
+ArtboardComponentList::~ArtboardComponentList() = default;
+
+ArtboardInstance* ArtboardComponentList::itemArtboard(size_t index) const {
+    return index < m_items.size() ? m_items[index].artboard.get() : nullptr;
+}
+
+StateMachineInstance* ArtboardComponentList::itemMachine(size_t index) const {
+    return index < m_items.size() ? m_items[index].machine.get() : nullptr;
+}
+
+const File* ArtboardComponentList::file() const {
+    const Artboard* host = artboard();
+    if (host == nullptr) {
+        return nullptr;
+    }
+    if (host->file() != nullptr) {
+        return host->file();
+    }
+    const Artboard* source = host->isInstance() ? static_cast<const ArtboardInstance*>(host)->source() : nullptr;
+    return source != nullptr ? source->file() : nullptr;
+}
+
+const Artboard* ArtboardComponentList::artboardFor(const ViewModelInstance& instance) const {
+    const File* owner = file();
+    if (owner == nullptr || instance.viewModel() == nullptr) {
+        return nullptr;
+    }
+    uint32_t viewModelIndex = static_cast<uint32_t>(-1);
+    for (size_t i = 0; owner->viewModel(i) != nullptr; ++i) {
+        if (owner->viewModel(i) == instance.viewModel()) {
+            viewModelIndex = static_cast<uint32_t>(i);
+            break;
+        }
+    }
+    // A rule for the view model names its artboard; a rule without one (and
+    // no rule at all) leaves the view model's own artboard.
+    for (const Component* child : children()) {
+        if (!child->is<ArtboardListMapRule>()) {
+            continue;
+        }
+        const auto* rule = child->as<ArtboardListMapRule>();
+        if (rule->viewModelId() == viewModelIndex && owner->artboard(rule->artboardId()) != nullptr) {
+            return owner->artboard(rule->artboardId());
+        }
+    }
+    for (size_t i = 0; i < owner->artboardCount(); ++i) {
+        if (owner->artboard(i)->viewModelId() == viewModelIndex) {
+            return owner->artboard(i);
+        }
+    }
+    return nullptr;
+}
+
+bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& context) {
+    const File* owner = file();
+    const Artboard* host = artboard();
+    std::vector<rcp<ViewModelInstance>> instances;
+    std::vector<const Core*> sources;
+    std::vector<const void*> signature;
+    if (context != nullptr && owner != nullptr && host != nullptr && t_listDepth < kMaxListDepth) {
+        const Artboard* definition =
+            host->isInstance() ? static_cast<const ArtboardInstance*>(host)->source() : host;
+        const uint32_t id = host->idOf(this);
+        for (const DataBindSpec& spec : owner->dataBindTable().binds) {
+            if (spec.artboard != definition || spec.targetId != id || spec.bind->propertyKey() != listSourcePropertyKey ||
+                !spec.bind->is<DataBindContext>() || (spec.bind->flags() & DataBindFlags::NameBased) != 0) {
+                continue;
+            }
+            const DataContextValue source =
+                context->resolve(decodeIdList(spec.bind->as<DataBindContext>()->sourcePathIds()), owner);
+            if (!source) {
+                break;
+            }
+            signature.push_back(source.value);
+            if (source.value->is<ViewModelInstanceList>()) {
+                for (const ViewModelInstanceListItem* item : source.value->as<ViewModelInstanceList>()->items()) {
+                    if (instances.size() >= kMaxItems) {
+                        break;
+                    }
+                    const ViewModel* model = owner->viewModel(item->viewModelId());
+                    const ViewModelInstance* made = model != nullptr ? model->instance(item->viewModelInstanceId()) : nullptr;
+                    instances.push_back(made != nullptr ? made->copy() : owner->createBlankViewModelInstance(model));
+                    sources.push_back(item);
+                    signature.push_back(item);
+                }
+                break;
+            }
+            // A number made into a list: that many blank items of the
+            // converter's view model.
+            const Core* converter = owner->dataConverter(spec.bind->converterId());
+            const Core* maker = numberToList(converter, *owner);
+            if (maker == nullptr) {
+                break;
+            }
+            ConverterScope scope;
+            scope.file = owner;
+            scope.context = context.get();
+            const DataValue list = convertForward(converter, readViewModelValue(*source.value, owner), scope);
+            const float count = list.kind == DataValue::Kind::list ? list.number : 0.0f;
+            const size_t n = std::isfinite(count) && count > 0.0f
+                                 ? std::min(kMaxItems, static_cast<size_t>(count))
+                                 : 0;
+            const ViewModel* model = owner->viewModel(maker->as<DataConverterNumberToList>()->viewModelId());
+            for (size_t i = 0; i < n && model != nullptr; ++i) {
+                instances.push_back(owner->createViewModelInstance(model));
+                sources.push_back(nullptr);
+            }
+            signature.push_back(reinterpret_cast<const void*>(n + 1));
+            break;
+        }
+    }
+    if (context == m_context && signature == m_signature) {
+        return false;
+    }
+    m_signature = std::move(signature);
+    m_context = context;
+    rebuild(instances, sources);
+    return true;
+}
+
+void ArtboardComponentList::rebuild(const std::vector<rcp<ViewModelInstance>>& instances,
+                                    const std::vector<const Core*>& sources) {
+    m_items.clear();
+    m_transforms.clear();
+    ++m_version;
+    DepthGuard depth;
+    size_t objectsLeft = kMaxItemObjects;
+    for (size_t i = 0; i < instances.size(); ++i) {
+        Item item;
+        item.viewModel = instances[i];
+        item.source = sources[i];
+        if (item.viewModel != nullptr) {
+            // Each item knows its place in the list.
+            for (ViewModelInstanceValue* value : item.viewModel->propertyValues()) {
+                if (value->is<ViewModelInstanceSymbolListIndex>()) {
+                    value->as<ViewModelInstanceSymbolListIndex>()->propertyValue(static_cast<uint32_t>(i));
+                }
+            }
+            const Artboard* chosen = artboardFor(*item.viewModel);
+            if (chosen != nullptr && chosen->objects().size() <= objectsLeft) {
+                objectsLeft -= chosen->objects().size();
+                item.chosen = chosen;
+            }
+        }
+        makeArtboard(item);
+        m_items.push_back(std::move(item));
+        m_transforms.push_back(Mat2D());
+    }
+}
+
+void ArtboardComponentList::makeArtboard(Item& item) {
+    item.artboard = item.chosen != nullptr ? item.chosen->instance() : nullptr;
+    if (item.artboard == nullptr) {
+        return;
+    }
+    item.artboard->frameOrigin(false);
+    item.artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
+    item.machine = item.artboard->defaultStateMachine();
+}
+
+void ArtboardComponentList::realize(size_t index, bool inView) {
+    if (index >= m_items.size()) {
+        return;
+    }
+    Item& item = m_items[index];
+    if (!inView && item.artboard != nullptr) {
+        item.machine.reset();
+        item.artboard.reset();
+    } else if (inView && item.artboard == nullptr && item.chosen != nullptr) {
+        DepthGuard depth;
+        makeArtboard(item);
+    }
+}
+
+Vec2D ArtboardComponentList::itemSize(size_t index) const {
+    if (index >= m_items.size()) {
+        return Vec2D();
+    }
+    const Artboard* artboard = m_items[index].artboard != nullptr ? m_items[index].artboard.get() : m_items[index].chosen;
+    return artboard != nullptr ? Vec2D(artboard->width(), artboard->height()) : Vec2D();
+}
+
+Vec2D ArtboardComponentList::itemOrigin(size_t index) const {
+    if (index >= m_items.size()) {
+        return Vec2D();
+    }
+    const Artboard* artboard = m_items[index].artboard != nullptr ? m_items[index].artboard.get() : m_items[index].chosen;
+    return artboard != nullptr ? Vec2D(artboard->originX(), artboard->originY()) : Vec2D();
+}
+
+bool ArtboardComponentList::advanceItems(float seconds, uint32_t flags, bool collapsed, float hostOpacity) {
+    if (collapsed) {
+        return false;
+    }
+    DepthGuard depth;
+    const bool newFrame = (flags & AdvanceFlag::NewFrame) != 0;
+    bool keepGoing = false;
+    for (Item& item : m_items) {
+        if (item.artboard == nullptr) {
+            continue;
+        }
+        item.artboard->hostOpacity(hostOpacity);
+        if (item.machine != nullptr) {
+            if (newFrame || seconds != 0.0f) {
+                keepGoing = item.machine->advance(seconds, true) || keepGoing;
+            } else if (item.machine->tryChangeState()) {
+                item.machine->advance(0.0f, false);
+                keepGoing = true;
+            }
+        }
+        keepGoing = item.artboard->advanceInternal(seconds, flags & ~AdvanceFlag::IsRoot) || keepGoing;
+    }
+    return keepGoing;
+}
+
+} // namespace rive

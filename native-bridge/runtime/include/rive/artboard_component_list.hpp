@@ -1,0 +1,82 @@
+#pragma once
+
+#include "rive/generated/artboard_component_list_base.hpp"
+#include "rive/math/mat2d.hpp"
+#include "rive/math/vec2d.hpp"
+#include "rive/refcnt.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace rive {
+
+class Artboard;
+class ArtboardInstance;
+class DataContext;
+class File;
+class StateMachineInstance;
+class ViewModelInstance;
+
+// Draws one artboard per item of the view-model list its listSource is bound
+// to. Each item gets an instance of the artboard its view model maps to (the
+// list's ArtboardListMapRule children first, else the first artboard of the
+// file made for that view model), bound to the item's own view-model
+// instance with the host's context above it, and played by that artboard's
+// default state machine. Inside a layout the items are laid out as children
+// of the list's layout parent; elsewhere each sits at its artboard's x, y.
+class ArtboardComponentList : public ArtboardComponentListBase {
+public:
+    struct Item {
+        rcp<ViewModelInstance> viewModel;
+        const Artboard* chosen = nullptr;           // null: no artboard for the item's view model
+        std::unique_ptr<ArtboardInstance> artboard; // null also while virtualised away
+        std::unique_ptr<StateMachineInstance> machine;
+        const Core* source = nullptr; // the list-item record (or null for generated items)
+    };
+
+    ArtboardComponentList();
+    ~ArtboardComponentList() override;
+
+    // The items, in list order (those without an artboard included).
+    const std::vector<Item>& items() const { return m_items; }
+    size_t itemCount() const { return m_items.size(); }
+    ArtboardInstance* itemArtboard(size_t index) const;
+    // Whether the item has an artboard to show (realised or not), and its
+    // size (the instance's, else its artboard's).
+    bool hasArtboard(size_t index) const { return index < m_items.size() && m_items[index].chosen != nullptr; }
+    Vec2D itemSize(size_t index) const;
+    Vec2D itemOrigin(size_t index) const;
+    // Virtualised lists keep instances only for the items in view: an item
+    // that leaves is dropped, one that comes back starts afresh.
+    void realize(size_t index, bool inView);
+    StateMachineInstance* itemMachine(size_t index) const;
+    // Bumped whenever the items were rebuilt (layout rebuilds its nodes).
+    uint32_t itemsVersion() const { return m_version; }
+
+    // Follows the host's data context: rebuilds the items when the bound
+    // list (or the number a list converter makes one from) changed. True
+    // when the items changed.
+    bool syncItems(const std::shared_ptr<DataContext>& context);
+    // One time step of every item's machine and artboard (AdvanceFlag bits;
+    // a collapsed list does nothing). True while anything keeps going.
+    bool advanceItems(float seconds, uint32_t flags, bool collapsed, float hostOpacity);
+
+    // Where an item's artboard sits in the list's parent space (set by the
+    // host's update pass from layout, or its own x, y).
+    const Mat2D& itemTransform(size_t index) const { return m_transforms[index]; }
+    void itemTransform(size_t index, const Mat2D& transform) { m_transforms[index] = transform; }
+
+private:
+    const File* file() const;
+    const Artboard* artboardFor(const ViewModelInstance& instance) const;
+    void makeArtboard(Item& item);
+    void rebuild(const std::vector<rcp<ViewModelInstance>>& instances, const std::vector<const Core*>& sources);
+
+    std::vector<Item> m_items;
+    std::vector<Mat2D> m_transforms;
+    std::vector<const void*> m_signature; // what the items were built from
+    std::shared_ptr<DataContext> m_context;
+    uint32_t m_version = 0;
+};
+
+} // namespace rive

@@ -1,0 +1,192 @@
+// Component lists: one artboard per item of a bound view-model list, which
+// artboard an item gets, item indices, lists made from a number, and lists
+// that would nest without end.
+#include "import_helpers.hpp"
+#include "riv_writer.hpp"
+
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_component_list.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_number_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_symbol_list_index_base.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// View models: item [0] (x, index, children: a list of items), other [1]
+// (no artboard made for it), main [2] (items: b, other, a; count = 3).
+// Artboard host [0]: node [1] at (5, 7) holding list [2] bound to items; list
+// [3] bound to count through a number-to-list converter; list [4] bound to
+// items with a map rule [5] sending item to artboard alt; an empty machine.
+// Artboard item [1] (40 x 30, x bound to item.x) holds list [1] bound to its
+// own children; its machine sets hits to 1 on a press on its box. Alt [2].
+std::vector<uint8_t> listFile(bool selfNesting) {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("DataConverterNumberToList").prop("viewModelId", 0.0);
+    writer.object("ViewModel").prop("name", "item");
+    writer.object("ViewModelPropertyNumber").prop("name", "x");
+    writer.object("ViewModelPropertySymbolListIndex").prop("name", "index");
+    writer.object("ViewModelPropertyList").prop("name", "children");
+    writer.object("ViewModelInstance").prop("name", "a").prop("viewModelId", 0.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 10.0);
+    writer.object("ViewModelInstanceSymbolListIndex").prop("viewModelPropertyId", 1.0);
+    writer.object("ViewModelInstanceList").prop("viewModelPropertyId", 2.0);
+    if (selfNesting) {
+        writer.object("ViewModelInstanceListItem").prop("viewModelId", 0.0).prop("viewModelInstanceId", 0.0);
+        writer.object("ViewModelInstanceListItem").prop("viewModelId", 0.0).prop("viewModelInstanceId", 0.0);
+    }
+    writer.object("ViewModelInstance").prop("name", "b").prop("viewModelId", 0.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 20.0);
+    writer.object("ViewModelInstanceSymbolListIndex").prop("viewModelPropertyId", 1.0);
+    writer.object("ViewModel").prop("name", "other");
+    writer.object("ViewModelInstance").prop("viewModelId", 1.0);
+    writer.object("ViewModel").prop("name", "main");
+    writer.object("ViewModelPropertyList").prop("name", "items");
+    writer.object("ViewModelPropertyNumber").prop("name", "count");
+    writer.object("ViewModelInstance").prop("viewModelId", 2.0);
+    writer.object("ViewModelInstanceList").prop("viewModelPropertyId", 0.0);
+    writer.object("ViewModelInstanceListItem").prop("viewModelId", 0.0).prop("viewModelInstanceId", 1.0);
+    writer.object("ViewModelInstanceListItem").prop("viewModelId", 1.0).prop("viewModelInstanceId", 0.0);
+    writer.object("ViewModelInstanceListItem").prop("viewModelId", 0.0).prop("viewModelInstanceId", 0.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 1.0).prop("propertyValue", 3.0);
+
+    writer.object("Artboard").prop("name", "host").prop("width", 300.0).prop("height", 300.0).prop("viewModelId", 2.0);
+    writer.object("Node").prop("parentId", 0.0).prop("x", 5.0).prop("y", 7.0);
+    writer.object("ArtboardComponentList").prop("parentId", 1.0);
+    writer.object("DataBindContext").prop("propertyKey", 800.0).propBytes("sourcePathIds", {2, 0});
+    writer.object("ArtboardComponentList").prop("parentId", 0.0);
+    writer.object("DataBindContext").prop("propertyKey", 800.0).prop("converterId", 0.0).propBytes("sourcePathIds", {2, 1});
+    writer.object("ArtboardComponentList").prop("parentId", 0.0);
+    writer.object("DataBindContext").prop("propertyKey", 800.0).propBytes("sourcePathIds", {2, 0});
+    writer.object("ArtboardListMapRule").prop("parentId", 4.0).prop("viewModelId", 0.0).prop("artboardId", 2.0);
+    writer.object("StateMachine").prop("name", "host");
+
+    writer.object("Artboard").prop("name", "item").prop("width", 40.0).prop("height", 30.0).prop("viewModelId", 0.0);
+    writer.object("DataBindContext").prop("propertyKey", 13.0).propBytes("sourcePathIds", {0, 0});
+    writer.object("ArtboardComponentList").prop("parentId", 0.0);
+    writer.object("DataBindContext").prop("propertyKey", 800.0).propBytes("sourcePathIds", {0, 2});
+    writer.object("StateMachine").prop("name", "item");
+    writer.object("StateMachineNumber").prop("name", "hits");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 1.0);
+    writer.object("Artboard").prop("name", "alt").prop("width", 11.0).prop("height", 12.0).prop("viewModelId", 0.0);
+    return writer.bytes();
+}
+
+struct BoundHost {
+    rive::rcp<rive::File> file;
+    std::unique_ptr<rive::ArtboardInstance> host;
+    rive::rcp<rive::ViewModelInstance> viewModel;
+    rive::ArtboardComponentList* list(size_t index) const { return host->componentLists()[index]; }
+};
+
+BoundHost bindHost(bool selfNesting) {
+    BoundHost bound;
+    bound.file = kelvara::test::importBytes(listFile(selfNesting));
+    if (bound.file == nullptr) {
+        return bound;
+    }
+    bound.host = bound.file->artboardAt(0);
+    bound.viewModel = bound.file->createDefaultViewModelInstance(bound.file->artboard(size_t(0)));
+    bound.host->bindViewModelInstance(bound.viewModel);
+    bound.host->advance(0.0f);
+    return bound;
+}
+
+uint32_t indexOf(const rive::ArtboardComponentList& list, size_t item) {
+    for (const rive::ViewModelInstanceValue* value : list.items()[item].viewModel->propertyValues()) {
+        if (value->is<rive::ViewModelInstanceSymbolListIndex>()) {
+            return value->as<rive::ViewModelInstanceSymbolListIndex>()->propertyValue();
+        }
+    }
+    return 999;
+}
+
+TEST(ComponentList, EachItemGetsItsArtboardBoundToItsOwnInstance) {
+    const BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    ASSERT_EQ(bound.host->componentLists().size(), 3u);
+    const rive::ArtboardComponentList& list = *bound.list(0);
+    ASSERT_EQ(list.itemCount(), 3u);
+    // The view model without an artboard leaves its item empty.
+    EXPECT_EQ(list.itemArtboard(1), nullptr);
+    ASSERT_NE(list.itemArtboard(0), nullptr);
+    ASSERT_NE(list.itemArtboard(2), nullptr);
+    EXPECT_EQ(list.itemArtboard(0)->name(), "item");
+    // Bound to its own instance (b, then a), placed at its artboard's x
+    // inside the list's space.
+    EXPECT_FLOAT_EQ(list.itemArtboard(0)->x(), 20.0f);
+    EXPECT_FLOAT_EQ(list.itemArtboard(2)->x(), 10.0f);
+    EXPECT_FLOAT_EQ(list.itemTransform(0)[4], 25.0f);
+    EXPECT_FLOAT_EQ(list.itemTransform(0)[5], 7.0f);
+    EXPECT_EQ(indexOf(list, 0), 0u);
+    EXPECT_EQ(indexOf(list, 2), 2u);
+    // A map rule picks another artboard for the same view model.
+    ASSERT_NE(bound.list(2)->itemArtboard(0), nullptr);
+    EXPECT_EQ(bound.list(2)->itemArtboard(0)->name(), "alt");
+}
+
+TEST(ComponentList, ANumberMadeIntoAListFollowsTheNumberWithinALimit) {
+    const BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    rive::ArtboardComponentList& list = *bound.list(1);
+    ASSERT_EQ(list.itemCount(), 3u);
+    EXPECT_EQ(indexOf(list, 1), 1u);
+    auto* count = bound.viewModel->propertyValue("count")->as<rive::ViewModelInstanceNumber>();
+    for (const auto& [value, items] : std::vector<std::pair<float, size_t>>{{5.0f, 5u}, {-2.0f, 0u}, {NAN, 0u},
+                                                                           {1e9f, 4096u}, {2.5f, 2u}}) {
+        count->propertyValue(value);
+        bound.host->advance(0.016f);
+        EXPECT_EQ(list.itemCount(), items) << value;
+    }
+}
+
+TEST(ComponentList, PointerEventsReachEveryItemUnderThePointInItsOwnSpace) {
+    const BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    auto machine = bound.host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    machine->advanceAndApply(0.0f);
+    const rive::ArtboardComponentList& list = *bound.list(0);
+    ASSERT_NE(list.itemMachine(0), nullptr);
+    ASSERT_NE(list.itemMachine(2), nullptr);
+    auto hits = [&](size_t item) { return list.itemMachine(item)->getNumber("hits"); };
+    // Item 0 spans x 25..65, item 2 x 15..55 (the node at 5, 7 plus x).
+    struct Case {
+        float x;
+        float first, last;
+    };
+    for (const Case& c : {Case{60.0f, 1.0f, 0.0f}, Case{20.0f, 0.0f, 1.0f}, Case{40.0f, 1.0f, 1.0f},
+                          Case{80.0f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.x);
+        hits(0)->value(0.0f);
+        hits(2)->value(0.0f);
+        machine->pointerDown(c.x, 20.0f);
+        EXPECT_EQ(hits(0)->value(), c.first);
+        EXPECT_EQ(hits(2)->value(), c.last);
+    }
+}
+
+TEST(ComponentList, AViewModelListingItselfNestsOnlySoDeep) {
+    const BoundHost bound = bindHost(true);
+    ASSERT_NE(bound.host, nullptr);
+    // Each item's artboard lists the item's two children, which list theirs:
+    // the nesting stops instead of recursing without end.
+    size_t depth = 0;
+    const rive::Artboard* at = bound.host.get();
+    while (at != nullptr && !at->componentLists().empty() && at->componentLists()[0]->itemCount() > 0) {
+        const rive::ArtboardComponentList& list = *at->componentLists()[0];
+        at = list.itemArtboard(list.itemCount() - 1);
+        ++depth;
+        ASSERT_LT(depth, 64u);
+    }
+    EXPECT_GT(depth, 1u);
+    bound.host->advance(0.016f);
+}
+
+} // namespace
