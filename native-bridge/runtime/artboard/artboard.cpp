@@ -9,6 +9,7 @@
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/constraints/constraint_base.hpp"
+#include "rive/generated/joystick_base.hpp"
 #include "rive/generated/shapes/vertex_base.hpp"
 #include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
@@ -69,6 +70,7 @@ ArtboardScene* Artboard::scene() {
 
 bool Artboard::updatePass(bool) {
     const bool bound = applyDataBinds();
+    applyJoysticks();
     return scene()->update() || bound;
 }
 
@@ -271,6 +273,7 @@ int Artboard::defaultStateMachineIndex() const {
 
 bool Artboard::link() {
     m_nestedArtboards.clear();
+    m_joysticks.clear();
     for (size_t i = 1; i < m_objects.size(); ++i) {
         Core* object = m_objects[i];
         if (object == nullptr || !object->is<Component>()) {
@@ -293,6 +296,9 @@ bool Artboard::link() {
         }
         if (object->is<NestedArtboard>()) {
             m_nestedArtboards.push_back(object->as<NestedArtboard>());
+        }
+        if (object->is<Joystick>()) {
+            m_joysticks.push_back(object->as<Joystick>());
         }
     }
     return true;

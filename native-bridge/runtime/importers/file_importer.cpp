@@ -760,6 +760,9 @@ void FileImporter::recordDataBind(const DataBind& bind, const Core* target, bool
         table.parameterBinds[target].push_back(&bind);
     } else if (m_artboard != nullptr) {
         spec.artboard = m_artboard;
+        if (target->is<KeyFrame>()) {
+            table.boundKeyFrames.insert(target);
+        }
     } else {
         return; // a file-level value: no owner
     }
