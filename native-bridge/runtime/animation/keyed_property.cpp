@@ -75,9 +75,13 @@ void writeUint(Core& target, uint32_t key, uint32_t value, float mix) {
 }
 
 // Writes one keyframe's own value.
-void writeFrame(const KeyFrame& frame, Core& target, uint32_t key, float mix) {
+float doubleValue(const KeyFrame& frame, const Artboard& artboard) {
+    return artboard.boundKeyFrameValue(frame, frame.as<KeyFrameDouble>()->value());
+}
+
+void writeFrame(const KeyFrame& frame, const Artboard& artboard, Core& target, uint32_t key, float mix) {
     if (frame.is<KeyFrameDouble>()) {
-        writeDouble(target, key, frame.as<KeyFrameDouble>()->value(), mix);
+        writeDouble(target, key, doubleValue(frame, artboard), mix);
     } else if (frame.is<KeyFrameColor>()) {
         writeColor(target, key, frame.as<KeyFrameColor>()->value(), mix);
     } else if (frame.is<KeyFrameUint>()) {
@@ -98,8 +102,8 @@ void writeBetween(const KeyFrame& from, const KeyFrame& to, const Artboard& artb
                   uint32_t key, float mix) {
     const Core* interpolator = interpolatorOf(from, artboard);
     if (from.is<KeyFrameDouble>() && to.is<KeyFrameDouble>()) {
-        const float value = interpolatorValue(interpolator, from.as<KeyFrameDouble>()->value(),
-                                              to.as<KeyFrameDouble>()->value(), f);
+        const float value =
+            interpolatorValue(interpolator, doubleValue(from, artboard), doubleValue(to, artboard), f);
         writeDouble(target, key, value, mix);
     } else if (from.is<KeyFrameColor>() && to.is<KeyFrameColor>()) {
         const uint32_t value = lerpChannels(from.as<KeyFrameColor>()->value(), to.as<KeyFrameColor>()->value(),
@@ -110,7 +114,7 @@ void writeBetween(const KeyFrame& from, const KeyFrame& to, const Artboard& artb
                                               static_cast<float>(to.as<KeyFrameUint>()->value()), f);
         writeUint(target, key, toUint(value), mix);
     } else {
-        writeFrame(from, target, key, mix);
+        writeFrame(from, artboard, target, key, mix);
     }
 }
 } // namespace
@@ -123,22 +127,22 @@ void KeyedProperty::apply(Core& target, const Artboard& artboard, float seconds,
     }
     const uint32_t key = propertyKey();
     if (seconds > m_keyFrames.back()->seconds()) {
-        writeFrame(*m_keyFrames.back(), target, key, mix);
+        writeFrame(*m_keyFrames.back(), artboard, target, key, mix);
         return;
     }
     auto found = std::lower_bound(m_keyFrames.begin(), m_keyFrames.end(), seconds,
                                   [](const KeyFrame* frame, float t) { return frame->seconds() < t; });
     const size_t index = static_cast<size_t>(found - m_keyFrames.begin());
     if (index == 0) {
-        writeFrame(*m_keyFrames.front(), target, key, mix);
+        writeFrame(*m_keyFrames.front(), artboard, target, key, mix);
         return;
     }
     const KeyFrame& from = *m_keyFrames[index - 1];
     const KeyFrame& to = *m_keyFrames[index];
     if (seconds == to.seconds()) {
-        writeFrame(to, target, key, mix);
+        writeFrame(to, artboard, target, key, mix);
     } else if (isHold(from)) {
-        writeFrame(from, target, key, mix);
+        writeFrame(from, artboard, target, key, mix);
     } else {
         const float f = (seconds - from.seconds()) / (to.seconds() - from.seconds());
         writeBetween(from, to, artboard, f, target, key, mix);

@@ -126,8 +126,8 @@ void BlendStateInstance::advance(float seconds, StateMachineInstance& machine) {
         const auto* number = dynamic_cast<const SMINumber*>(input);
         updateOneDimensional(number != nullptr ? number->value() : 0.0f);
     } else if (blend->is<BlendState1D>()) {
-        // View-model driven blends read 0 until data binding feeds them.
-        updateOneDimensional(0.0f);
+        // A view-model blend reads the bindable number written before it.
+        updateOneDimensional(machine.boundNumber(*blend));
     } else {
         updateDirect(machine);
     }

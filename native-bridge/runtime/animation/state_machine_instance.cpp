@@ -208,6 +208,9 @@ void StateMachineInstance::runListenerAction(const Core& action, float x, float 
         alignTarget(m_artboard, *action.as<ListenerAlignTarget>(), x, y, previousX, previousY);
         return;
     }
+    if (runFocusAction(action)) {
+        return;
+    }
     if (!action.is<ListenerInputChange>()) {
         return;
     }
@@ -301,6 +304,11 @@ bool StateMachineInstance::advance(float seconds, bool newFrame) {
 }
 
 bool StateMachineInstance::tryChangeState() {
+    // Values the update pass wrote into the view model count for this
+    // attempt (view-model listeners wait for the next frame).
+    if (m_bindings != nullptr) {
+        m_bindings->update(0.0f, false);
+    }
     bool changed = false;
     for (auto& layer : m_layers) {
         if (layer->tryChangeState()) {
@@ -311,8 +319,11 @@ bool StateMachineInstance::tryChangeState() {
 }
 
 void StateMachineInstance::reset() {
-    // Per-frame values (custom-property triggers, view-model change marks)
-    // have no store of their own yet.
+    // View-model change marks seen by this settle pass are spent
+    // (custom-property triggers have no store of their own yet).
+    if (m_bindings != nullptr) {
+        m_bindings->endFrame();
+    }
 }
 
 void StateMachineInstance::resetState() {

@@ -16,6 +16,7 @@
 #include "rive/generated/animation/transition_bool_condition_base.hpp"
 #include "rive/generated/animation/transition_number_condition_base.hpp"
 #include "rive/generated/animation/transition_trigger_condition_base.hpp"
+#include "rive/generated/animation/transition_focus_condition_base.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,9 @@ bool StateMachineLayerInstance::conditionHolds(const Core& condition) const {
             return compare(number->value(), numeric->opValue(), numeric->value());
         }
         return true;
+    }
+    if (condition.is<TransitionFocusCondition>()) {
+        return m_machine.focusConditionHolds(condition);
     }
     // View-model conditions compare bound values; without a bound view
     // model they do not hold.

@@ -31,6 +31,10 @@ bool StateMachineInstance::viewModelConditionHolds(const Core& condition, const 
     return m_bindings != nullptr && m_bindings->conditionHolds(condition, layer);
 }
 
+float StateMachineInstance::boundNumber(const Core& consumer) const {
+    return m_bindings != nullptr ? m_bindings->numberOf(consumer) : 0.0f;
+}
+
 void StateMachineInstance::consumeViewModelCondition(const Core& condition, const void* layer) {
     if (m_bindings != nullptr) {
         m_bindings->consume(condition, layer);

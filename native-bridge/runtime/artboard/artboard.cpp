@@ -9,6 +9,7 @@
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/constraints/constraint_base.hpp"
+#include "rive/generated/joystick_base.hpp"
 #include "rive/generated/shapes/vertex_base.hpp"
 #include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
@@ -70,6 +71,7 @@ ArtboardScene* Artboard::scene() {
 
 bool Artboard::updatePass(bool) {
     const bool bound = applyDataBinds();
+    applyJoysticks();
     return scene()->update() || bound;
 }
 
@@ -280,6 +282,7 @@ int Artboard::defaultStateMachineIndex() const {
 bool Artboard::link() {
     m_nestedArtboards.clear();
     m_componentLists.clear();
+    m_joysticks.clear();
     for (size_t i = 1; i < m_objects.size(); ++i) {
         Core* object = m_objects[i];
         if (object == nullptr || !object->is<Component>()) {
@@ -305,6 +308,9 @@ bool Artboard::link() {
         }
         if (object->is<ArtboardComponentList>()) {
             m_componentLists.push_back(object->as<ArtboardComponentList>());
+        }
+        if (object->is<Joystick>()) {
+            m_joysticks.push_back(object->as<Joystick>());
         }
     }
     return true;

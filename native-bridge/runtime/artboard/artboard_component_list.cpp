@@ -126,13 +126,13 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
         const Artboard* definition =
             host->isInstance() ? static_cast<const ArtboardInstance*>(host)->source() : host;
         const uint32_t id = host->idOf(this);
-        for (const DataBindSpec& spec : owner->dataBindTable().binds) {
-            if (spec.artboard != definition || spec.targetId != id || spec.bind->propertyKey() != listSourcePropertyKey ||
-                !spec.bind->is<DataBindContext>() || (spec.bind->flags() & DataBindFlags::NameBased) != 0) {
+        for (const DataBindEntry& entry : owner->dataBindTable().binds) {
+            if (entry.artboard != definition || entry.targetId != id || entry.bind->propertyKey() != listSourcePropertyKey ||
+                !entry.bind->is<DataBindContext>() || (entry.bind->flags() & DataBindFlags::NameBased) != 0) {
                 continue;
             }
             const DataContextValue source =
-                context->resolve(decodeIdList(spec.bind->as<DataBindContext>()->sourcePathIds()), owner);
+                context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), owner);
             if (!source) {
                 break;
             }
@@ -152,7 +152,7 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
             }
             // A number made into a list: that many blank items of the
             // converter's view model.
-            const Core* converter = owner->dataConverter(spec.bind->converterId());
+            const Core* converter = owner->dataConverter(entry.bind->converterId());
             const Core* maker = numberToList(converter, *owner);
             if (maker == nullptr) {
                 break;

@@ -154,6 +154,8 @@ private:
     void buildShapes();
     void buildSkins();
     void buildImages();
+    // The image's asset, following Image.assetId (a data bind may swap it).
+    const ImageAsset* imageAsset(const ImageData& image) const;
     void buildClips();
     void buildDrawOrder();
     void buildBackground();

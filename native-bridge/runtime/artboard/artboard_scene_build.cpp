@@ -361,6 +361,20 @@ void ArtboardScene::collectShapeInputs() {
     }
 }
 
+const ImageAsset* ArtboardScene::imageAsset(const ImageData& image) const {
+    const File* file = m_artboard.file();
+    if (file == nullptr && m_artboard.isInstance()) {
+        const Artboard* source = static_cast<const ArtboardInstance&>(m_artboard).source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    if (file == nullptr) {
+        return image.asset;
+    }
+    const uint32_t assetId = image.image->assetId();
+    const FileAsset* asset = assetId < file->assets().size() ? file->assets()[assetId] : nullptr;
+    return asset != nullptr && asset->is<ImageAsset>() ? asset->as<ImageAsset>() : nullptr;
+}
+
 void ArtboardScene::buildImages() {
     const File* file = m_artboard.file();
     if (file == nullptr && m_artboard.isInstance()) {

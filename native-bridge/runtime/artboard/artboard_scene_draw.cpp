@@ -142,12 +142,13 @@ void ArtboardScene::drawShape(Renderer& renderer, ShapeData& shape) {
 
 void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
     const float opacity = m_opacity[image.id];
-    if (opacity == 0.0f || image.asset == nullptr || image.asset->renderImage() == nullptr) {
+    const ImageAsset* asset = imageAsset(image);
+    if (opacity == 0.0f || asset == nullptr || asset->renderImage() == nullptr) {
         return;
     }
-    const RenderImage* picture = image.asset->renderImage();
+    const RenderImage* picture = asset->renderImage();
     const auto blend = static_cast<BlendMode>(image.image->blendModeValue());
-    const ImageSampler sampler = samplerOf(*image.image, *image.asset);
+    const ImageSampler sampler = samplerOf(*image.image, *asset);
     if (image.mesh >= 0) {
         MeshData& mesh = m_meshes[image.mesh];
         if (mesh.skin < 0) {

@@ -160,7 +160,7 @@ bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
     bool meshed = false;
     for (const ImageData& data : m_images) {
         if (data.id == id) {
-            asset = data.asset;
+            asset = imageAsset(data);
             meshed = data.mesh >= 0;
         }
     }

@@ -5,10 +5,13 @@
 #include "rive/artboard_instance.hpp"
 #include "rive/core_registry.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/animation/keyframe_double_base.hpp"
 #include "rive/generated/data_bind/data_bind_context_base.hpp"
 #include "rive/nested_artboard.hpp"
 #include "rive/artboard_component_list.hpp"
 #include "rive/viewmodel/viewmodel_instance_value.hpp"
+
+#include <cmath>
 
 namespace rive {
 
@@ -100,8 +103,29 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
     if (file == nullptr || definition == nullptr || m_context == nullptr) {
         return;
     }
+    m_file = file;
     for (const DataBindEntry& entry : file->dataBindTable().binds) {
         if (entry.artboard != definition || !entry.bind->is<DataBindContext>()) {
+            continue;
+        }
+        if (entry.target != nullptr && entry.target->is<KeyFrameDouble>()) {
+            // Keyframes are shared by every instance: the bound value is
+            // kept here and asked for while sampling.
+            if (entry.bind->propertyKey() != KeyFrameDoubleBase::valuePropertyKey ||
+                (entry.bind->flags() & DataBindFlags::NameBased) != 0 ||
+                (entry.bind->flags() & (DataBindFlags::ToSource | DataBindFlags::TwoWay)) == DataBindFlags::ToSource) {
+                continue;
+            }
+            BoundKeyFrame bound;
+            bound.keyFrame = entry.target;
+            bound.source = m_context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), file);
+            bound.converter = file->dataConverter(entry.bind->converterId());
+            if (bound.source) {
+                readKeyFrame(bound, 0.0f);
+                m_keyFrames.push_back(std::move(bound));
+            } else {
+                m_keyFrameValues[entry.target] = 0.0f; // bound to nothing: plays 0, as when unbound
+            }
             continue;
         }
         Core* target = artboard.resolve(entry.targetId);
@@ -122,12 +146,37 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
     }
 }
 
+bool ArtboardBindings::readKeyFrame(BoundKeyFrame& bound, float elapsedSeconds) {
+    ConverterScope scope{m_file, m_context.get(), &bound.states, elapsedSeconds, 0};
+    const float value = convertForward(bound.converter, readViewModelValue(*bound.source.value, m_file), scope).asNumber();
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    auto found = m_keyFrameValues.find(bound.keyFrame);
+    if (found != m_keyFrameValues.end() && found->second == value) {
+        return false;
+    }
+    m_keyFrameValues[bound.keyFrame] = value;
+    return true;
+}
+
+float ArtboardBindings::keyFrameValue(const Core& keyFrame, float stored) const {
+    if (m_keyFrameValues.empty()) {
+        return stored;
+    }
+    auto found = m_keyFrameValues.find(&keyFrame);
+    return found != m_keyFrameValues.end() ? found->second : stored;
+}
+
 bool ArtboardBindings::update() {
     const float elapsed = m_elapsed;
     m_elapsed = 0.0f;
     bool wrote = false;
     for (BoundProperty& bound : m_bound) {
         wrote = bound.apply(m_context.get(), elapsed) || wrote;
+    }
+    for (BoundKeyFrame& bound : m_keyFrames) {
+        wrote = readKeyFrame(bound, elapsed) || wrote;
     }
     return wrote;
 }
@@ -169,6 +218,23 @@ void Artboard::bindDataContext(std::shared_ptr<DataContext> context) {
 void Artboard::clearDataContext() { bindDataContext(nullptr); }
 
 bool Artboard::applyDataBinds() { return m_bindings != nullptr && m_bindings->update(); }
+
+float Artboard::boundKeyFrameValue(const Core& keyFrame, float stored) const {
+    if (m_bindings != nullptr) {
+        return m_bindings->keyFrameValue(keyFrame, stored);
+    }
+    // Unbound, a bound keyframe plays 0 (as the reference draws it), not
+    // its stored value.
+    const File* file = this->file();
+    if (file == nullptr && isInstance()) {
+        const Artboard* source = static_cast<const ArtboardInstance*>(this)->source();
+        file = source != nullptr ? source->file() : nullptr;
+    }
+    if (file == nullptr || file->dataBindTable().boundKeyFrames.empty()) {
+        return stored;
+    }
+    return file->dataBindTable().boundKeyFrames.count(&keyFrame) != 0 ? 0.0f : stored;
+}
 
 void Artboard::advanceDataBinds(float seconds) {
     if (m_bindings != nullptr) {

@@ -66,10 +66,25 @@ public:
     // True when any bound property was written.
     bool update();
     size_t boundCount() const { return m_bound.size(); }
+    // The value a bound keyframe plays; `stored` when it is not bound.
+    float keyFrameValue(const Core& keyFrame, float stored) const;
 
 private:
+    // A keyframe whose number comes from the view model: read each pass,
+    // played by this instance's animations in place of the stored value.
+    struct BoundKeyFrame {
+        const Core* keyFrame = nullptr;
+        DataContextValue source;
+        const Core* converter = nullptr;
+        std::unordered_map<const Core*, InterpolatorState> states;
+    };
+    bool readKeyFrame(BoundKeyFrame& bound, float elapsedSeconds);
+
     std::shared_ptr<DataContext> m_context;
+    const File* m_file = nullptr;
     std::vector<BoundProperty> m_bound;
+    std::vector<BoundKeyFrame> m_keyFrames;
+    std::unordered_map<const Core*, float> m_keyFrameValues;
     float m_elapsed = 0.0f;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace rive {
 
@@ -23,6 +24,13 @@ struct InterpolatorState {
     uint32_t fromColor = 0;
     uint32_t toColor = 0;
     uint32_t currentColor = 0;
+    // A formula's random draws, kept for the next evaluation as its random
+    // mode says, and the bind's own generator (so a file plays alike
+    // whatever ran before it).
+    std::vector<float> randoms;
+    bool drawn = false;
+    float drawnInput = 0.0f;
+    uint32_t randomState = 0x2545F491u;
 };
 
 // What converters may read besides their input: the file (group items,

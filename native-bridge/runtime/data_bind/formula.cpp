@@ -1,6 +1,7 @@
 #include "data_bind/data_converter.hpp"
 
 #include "rive/file.hpp"
+#include "rive/generated/data_bind/converters/data_converter_formula_base.hpp"
 #include "rive/generated/data_bind/converters/formula/formula_token_argument_separator_base.hpp"
 #include "rive/generated/data_bind/converters/formula/formula_token_function_base.hpp"
 #include "rive/generated/data_bind/converters/formula/formula_token_input_base.hpp"
@@ -49,13 +50,43 @@ float operate(uint32_t op, float left, float right) {
     }
 }
 
-uint32_t g_randomState = 0x2545F491u;
-float nextRandom() {
-    g_randomState = g_randomState * 1664525u + 1013904223u;
-    return static_cast<float>(g_randomState >> 8) / static_cast<float>(1u << 24);
+float nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
 }
 
-float callFunction(uint32_t type, const float* a, uint32_t n) {
+// Random draws of one evaluation. Modes (DataConverterFormula.randomMode):
+// 0 draws once per bind, 1 on every evaluation, 2 when the input changed.
+class RandomDraws {
+public:
+    RandomDraws(InterpolatorState* state, uint32_t mode, float input) : m_state(state) {
+        if (m_state == nullptr) {
+            return;
+        }
+        const bool keep = m_state->drawn && (mode == 0 || (mode == 2 && m_state->drawnInput == input));
+        if (!keep) {
+            m_state->randoms.clear();
+        }
+        m_state->drawn = true;
+        m_state->drawnInput = input;
+    }
+    float next() {
+        if (m_state == nullptr) {
+            return nextRandom(m_fallback);
+        }
+        if (m_index == m_state->randoms.size()) {
+            m_state->randoms.push_back(nextRandom(m_state->randomState));
+        }
+        return m_state->randoms[m_index++];
+    }
+
+private:
+    InterpolatorState* m_state;
+    size_t m_index = 0;
+    uint32_t m_fallback = 0x2545F491u;
+};
+
+float callFunction(uint32_t type, const float* a, uint32_t n, RandomDraws& random) {
     const float x = n > 0 ? a[0] : 0.0f;
     const float y = n > 1 ? a[1] : 0.0f;
     switch (type) {
@@ -75,7 +106,7 @@ float callFunction(uint32_t type, const float* a, uint32_t n) {
         case 13: return std::asin(std::max(-1.0f, std::min(1.0f, x)));
         case 14: return std::atan(x);
         case 15: return std::atan2(x, y);
-        case 16: return n >= 2 ? x + (y - x) * nextRandom() : nextRandom();
+        case 16: return n >= 2 ? x + (y - x) * random.next() : random.next();
         default: return x;
     }
 }
@@ -156,6 +187,8 @@ float evaluateFormula(const Core& formula, float input, ConverterScope& scope) {
             out.push_back({Step::function, 0.0f, top.code, top.args});
         }
     }
+    InterpolatorState* state = scope.states != nullptr ? &(*scope.states)[&formula] : nullptr;
+    RandomDraws random(state, formula.as<DataConverterFormula>()->randomModeValue(), finite(input));
     std::vector<float> values;
     for (const Rpn& step : out) {
         if (step.step == Step::number) {
@@ -169,7 +202,7 @@ float evaluateFormula(const Core& formula, float input, ConverterScope& scope) {
             values.back() = finite(operate(step.code, values.back(), right));
         } else {
             const uint32_t n = std::min<uint32_t>(step.args, static_cast<uint32_t>(values.size()));
-            const float result = finite(callFunction(step.code, values.data() + values.size() - n, n));
+            const float result = finite(callFunction(step.code, values.data() + values.size() - n, n, random));
             values.resize(values.size() - n);
             values.push_back(result);
         }

@@ -196,7 +196,7 @@ MachineBindings::MachineBindings(const StateMachine& machine, ArtboardInstance* 
     }
 }
 
-std::vector<const StateMachineListener*> MachineBindings::update(float elapsedSeconds) {
+std::vector<const StateMachineListener*> MachineBindings::update(float elapsedSeconds, bool watchListeners) {
     for (auto& entry : m_slots) {
         Slot& slot = entry.second;
         for (Feed& feed : slot.toSlot) {
@@ -214,6 +214,9 @@ std::vector<const StateMachineListener*> MachineBindings::update(float elapsedSe
         }
     }
     std::vector<const StateMachineListener*> fired;
+    if (!watchListeners) {
+        return fired;
+    }
     for (WatchedListener& watched : m_listeners) {
         const DataValue now = readViewModelValue(*watched.value.value, m_file);
         if (now != watched.last) {
@@ -356,6 +359,16 @@ void MachineBindings::runViewModelChange(const Core& action) {
         ConverterScope scope{m_file, m_context.get(), &feed.states, 0.0f, 0};
         writeViewModelValue(*feed.source.value, convertReverse(feed.converter, slot.value, scope), m_file);
     }
+}
+
+float MachineBindings::numberOf(const Core& consumer) const {
+    if (m_file == nullptr) {
+        return 0.0f;
+    }
+    const auto& links = m_file->dataBindTable().bindableOf;
+    auto link = links.find(&consumer);
+    const Slot* slot = link != links.end() ? slotOf(link->second) : nullptr;
+    return slot != nullptr && slot->value.kind == DataValue::Kind::number ? slot->value.number : 0.0f;
 }
 
 void MachineBindings::endFrame() {

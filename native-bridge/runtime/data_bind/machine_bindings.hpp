@@ -28,8 +28,9 @@ public:
                     const File* file);
 
     // Reads the bound values; returns the listeners whose view-model value
-    // changed since the last call.
-    std::vector<const StateMachineListener*> update(float elapsedSeconds);
+    // changed since the last call (none, and none spent, without
+    // watchListeners).
+    std::vector<const StateMachineListener*> update(float elapsedSeconds, bool watchListeners = true);
     // Whether a view-model condition holds for a layer.
     bool conditionHolds(const Core& condition, const void* layer) const;
     // The view-model triggers a taken transition waited for are spent for
@@ -37,6 +38,9 @@ public:
     void consume(const Core& condition, const void* layer);
     // Writes the action's bindable value into the view model.
     void runViewModelChange(const Core& action);
+    // The number the consumer's bindable property holds (0 when it holds
+    // none).
+    float numberOf(const Core& consumer) const;
     // Clears the per-frame marks (fired triggers, changed values).
     void endFrame();
 

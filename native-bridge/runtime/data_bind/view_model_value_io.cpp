@@ -198,7 +198,9 @@ int hostColorKey(const Core& object) {
 DataValue readProperty(const Core& object, uint16_t key) {
     const int shift = channelShift(key);
     const int colorKey = hostColorKey(object);
-    if (shift >= 0 && colorKey >= 0 && !CoreRegistry::isPropertyOf(object, key)) {
+    // Colour channels are views of the host colour (the generated fields
+    // of the same keys are never drawn).
+    if (shift >= 0 && colorKey >= 0) {
         return DataValue::ofNumber(static_cast<float>((CoreRegistry::getColor(object, colorKey) >> shift) & 0xFFu));
     }
     switch (CoreRegistry::propertyFieldId(key)) {
@@ -227,7 +229,7 @@ bool writeProperty(Core& object, uint16_t key, const DataValue& data) {
     }
     const int shift = channelShift(key);
     const int colorKey = hostColorKey(object);
-    if (shift >= 0 && colorKey >= 0 && !CoreRegistry::isPropertyOf(object, key)) {
+    if (shift >= 0 && colorKey >= 0) {
         const float channel = std::max(0.0f, std::min(255.0f, std::round(finite(data.asNumber()))));
         const uint32_t color = CoreRegistry::getColor(object, colorKey);
         const uint32_t next = (color & ~(0xFFu << shift)) | (static_cast<uint32_t>(channel) << shift);

@@ -15,6 +15,7 @@
 #include "rive/core/binary_reader.hpp"
 #include "rive/core_registry.hpp"
 #include "rive/generated/animation/blend_animation_base.hpp"
+#include "rive/generated/animation/blend_state_1d_viewmodel_base.hpp"
 #include "rive/generated/animation/blend_state_base.hpp"
 #include "rive/generated/animation/interpolating_keyframe_base.hpp"
 #include "rive/generated/animation/keyframe_interpolator_base.hpp"
@@ -531,6 +532,9 @@ FileImporter::Outcome FileImporter::importStateMachinePart(Core* object) {
         m_layerState = object->as<LayerState>();
         m_layer->addState(m_layerState);
         m_transitionIsLatest = false;
+        if (object->is<BlendState1DViewModel>() && m_lastBindable != nullptr && m_lastUnderstood == m_lastBindable) {
+            m_file.m_dataBindTable.bindableOf[object] = m_lastBindable; // its blend value
+        }
         return Outcome::kept;
     }
     if (object->is<StateTransition>()) {
@@ -764,6 +768,9 @@ void FileImporter::recordDataBind(const DataBind& bind, const Core* target, bool
         table.parameterBinds[target].push_back(&bind);
     } else if (m_artboard != nullptr) {
         entry.artboard = m_artboard;
+        if (target->is<KeyFrame>()) {
+            table.boundKeyFrames.insert(target);
+        }
     } else {
         return; // a file-level value: no owner
     }

@@ -18,6 +18,7 @@ class DataContext;
 class ViewModelInstance;
 class ArtboardScene;
 class File;
+class Joystick;
 class Renderer;
 class LinearAnimation;
 class NestedArtboard;
@@ -153,6 +154,9 @@ public:
     bool applyDataBinds();
     // Time for binds whose converters animate.
     void advanceDataBinds(float seconds);
+    // A keyframe's number value as this instance plays it: a keyframe bound
+    // to a view-model value plays that value instead of the stored one.
+    float boundKeyFrameValue(const Core& keyFrame, float stored) const;
 
 protected:
     std::vector<Core*> m_objects;
@@ -169,7 +173,10 @@ protected:
     std::unique_ptr<ArtboardBindings> m_bindings;
 private:
     ArtboardScene* scene();
+    // Plays each joystick's animations at its position (animation/joystick.cpp).
+    void applyJoysticks();
     std::unique_ptr<ArtboardScene> m_scene;
+    std::vector<Joystick*> m_joysticks;
 };
 
 } // namespace rive

@@ -104,6 +104,13 @@ public:
     // (see data_bind/machine_bindings.cpp).
     bool viewModelConditionHolds(const Core& condition, const void* layer) const;
     void consumeViewModelCondition(const Core& condition, const void* layer);
+    // Focus: focus actions move it, focus conditions test it
+    // (state_machine_focus.cpp). Returns false for other actions.
+    bool runFocusAction(const Core& action);
+    bool focusConditionHolds(const Core& condition) const;
+    // The number held by the bindable property a record reads (a view-model
+    // blend state's blend value); 0 when there is none.
+    float boundNumber(const Core& consumer) const;
 
     // Timeline callbacks of the animations the states play.
     void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;
@@ -157,6 +164,7 @@ private:
     bool m_needsAdvance = false;
     std::unique_ptr<MachineBindings> m_bindings;
     std::shared_ptr<DataContext> m_bindingsContext;
+    const Core* m_focused = nullptr;
 };
 
 } // namespace rive

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace rive {
@@ -40,6 +41,8 @@ struct DataBindTable {
     std::unordered_map<const Core*, std::vector<const DataBind*>> parameterBinds;
     // Binds whose target is a bindable property, by target.
     std::unordered_map<const Core*, std::vector<const DataBind*>> bindableBinds;
+    // Keyframes whose value is bound: with nothing bound they play 0.
+    std::unordered_set<const Core*> boundKeyFrames;
 };
 
 } // namespace rive

@@ -1,0 +1,80 @@
+// A 1-D blend state driven by a view-model number: the bindable number read
+// just before the state record is its blend value.
+#include "import_helpers.hpp"
+#include "riv_writer.hpp"
+
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/core_registry.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+// View model n; node [1]; animation "low" keys x = 0, "high" x = 100; the
+// machine enters a view-model blend (low at 0, high at 100) fed by n.
+std::vector<uint8_t> blendFile(float n) {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("ViewModel").prop("name", "main");
+    writer.object("ViewModelPropertyNumber").prop("name", "n");
+    writer.object("ViewModelInstance").prop("name", "default").prop("viewModelId", 0.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", n);
+    writer.object("Artboard").prop("name", "A").prop("width", 100.0).prop("height", 100.0).prop("viewModelId", 0.0);
+    writer.object("Node").prop("parentId", 0.0).prop("x", 50.0);
+    for (double x : {0.0, 100.0}) {
+        writer.object("LinearAnimation").prop("name", x == 0.0 ? "low" : "high");
+        writer.object("KeyedObject").prop("objectId", 1.0);
+        writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(rive::NodeBase::xPropertyKey));
+        writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", x);
+    }
+    writer.object("StateMachine").prop("name", "sm");
+    writer.object("StateMachineLayer").prop("name", "layer");
+    writer.object("EntryState");
+    writer.object("StateTransition").prop("stateToId", 1.0);
+    writer.object("BindablePropertyNumber");
+    writer.object("DataBindContext").prop("propertyKey", 636.0).propBytes("sourcePathIds", {0, 0});
+    writer.object("BlendState1DViewModel");
+    writer.object("BlendAnimation1D").prop("animationId", 0.0).prop("value", 0.0);
+    writer.object("BlendAnimation1D").prop("animationId", 1.0).prop("value", 100.0);
+    writer.object("AnyState");
+    writer.object("ExitState");
+    return writer.bytes();
+}
+
+TEST(ViewModelBlendState, BlendsByTheBoundNumber) {
+    struct Case {
+        const char* name;
+        float n;
+        bool bound;
+        float expected;
+    };
+    // At either end one animation has the whole mix, so the pose does not
+    // depend on how often the blend applied.
+    const Case cases[] = {
+        {"high end", 100.0f, true, 100.0f},
+        {"beyond the high end", 250.0f, true, 100.0f},
+        {"low end", 0.0f, true, 0.0f},
+        {"unbound reads 0", 100.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = kelvara::test::importBytes(blendFile(c.n));
+        ASSERT_NE(file, nullptr);
+        auto artboard = file->artboardAt(0);
+        ASSERT_NE(artboard, nullptr);
+        auto machine = artboard->stateMachineAt(0);
+        ASSERT_NE(machine, nullptr);
+        if (c.bound) {
+            machine->bindViewModelInstance(file->createDefaultViewModelInstance(artboard.get()));
+        }
+        machine->advanceAndApply(0.0f);
+        EXPECT_EQ(rive::CoreRegistry::getDouble(*artboard->resolve(1), rive::NodeBase::xPropertyKey), c.expected);
+    }
+}
+
+} // namespace
