@@ -108,6 +108,7 @@ private:
         // Objects whose change makes this shape stale: its subtree (paths,
         // vertices, paints, colours, effects) and the bones of its skins.
         std::vector<uint32_t> inputs;
+        uint32_t nSlicedNode = static_cast<uint32_t>(-1); // the N-sliced node that deforms it
     };
     struct ClipData {
         ClippingShape* clip = nullptr;
@@ -183,6 +184,9 @@ private:
     void updateLayoutClips();
     void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
     bool layoutWorldBox(uint32_t id, RawPath& out) const;
+    // N-slicing (artboard_scene_n_slice.cpp).
+    void findNSlicedNode(ShapeData& shape);
+    void nSlicePath(const ShapeData& shape, PathData& path) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;

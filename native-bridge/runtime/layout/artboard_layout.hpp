@@ -3,6 +3,7 @@
 #include "layout/layout_engine.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rive {
@@ -17,11 +18,16 @@ class Core;
 class ArtboardLayout {
 public:
     explicit ArtboardLayout(const Artboard& artboard);
+    ~ArtboardLayout();
 
     bool empty() const { return m_objectOfNode.size() <= 1; }
     // Reads the current style values and lays out again; true when any box
     // moved or changed size.
     bool update();
+    // The size the artboard's content takes within the given constraints,
+    // on the sides its own style hugs; the other sides keep the artboard's
+    // size. Nothing is placed.
+    Vec2D measureContent(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode);
     // Moves boxes whose layout animates its changes on by elapsed seconds;
     // true when any box moved.
     bool advance(float elapsedSeconds);
@@ -64,6 +70,9 @@ private:
     std::vector<uint32_t> m_objectOfNode; // node -> object id
     std::vector<int> m_parentNode;        // node -> parent node, or -1 for roots
     std::vector<LayoutBox> m_boxes;       // node -> box after the last update
+    // Nested artboard layouts and shape-only layouts that hug measure their
+    // content through these.
+    std::vector<std::unique_ptr<LayoutMeasurable>> m_nestedMeasures;
 };
 
 } // namespace rive
