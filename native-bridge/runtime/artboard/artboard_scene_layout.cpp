@@ -194,8 +194,12 @@ bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
     const File* file = fileOf(m_artboard);
     // Older files let the fit replace the image's own scale.
     const bool ownScale = file != nullptr && file->fileMinorVersion() >= 2;
-    out = Mat2D::compose(image->x() + dx, image->y() + dy, image->rotation(), ownScale ? image->scaleX() * fx : fx,
-                         ownScale ? image->scaleY() * fy : fy);
+    // In older files the image's own position is taken from where its
+    // origin sits in the slot.
+    const float ox = ownScale ? 0.0f : meshed ? 0.5f : image->originX();
+    const float oy = ownScale ? 0.0f : meshed ? 0.5f : image->originY();
+    out = Mat2D::compose(image->x() - ox * slot.x + dx, image->y() - oy * slot.y + dy, image->rotation(),
+                         ownScale ? image->scaleX() * fx : fx, ownScale ? image->scaleY() * fy : fy);
     return std::isfinite(out[0]) && std::isfinite(out[3]) && std::isfinite(out[4]) && std::isfinite(out[5]);
 }
 
