@@ -180,6 +180,7 @@ private:
     void layoutOutline(const ShapeData& shape, RawPath& out) const;
     bool legacyLayoutSize(const ShapeData& shape, Vec2D& out) const;
     bool fittedImageLocal(uint32_t id, Mat2D& out) const;
+    bool fittedLeafLocal(uint32_t id, Mat2D& out) const;
     void sizeNestedLayouts();
     void updateLayoutClips();
     void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
