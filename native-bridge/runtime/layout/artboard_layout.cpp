@@ -1,5 +1,6 @@
 #include "layout/artboard_layout.hpp"
 
+#include "layout/text_measure_cache.hpp"
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
@@ -8,6 +9,7 @@
 #include "rive/generated/layout/layout_participant_base.hpp"
 #include "rive/generated/layout_component_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/text/text.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
 #include "rive/generated/shapes/parametric_path_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
@@ -187,13 +189,18 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             addNode(id, parentNode);
             node = m_nodeOfObject[id];
             m_tree.measurable(node, measurable);
+            if (component->is<Text>()) {
+                m_measures.push_back(
+                    std::make_unique<TextMeasureCache>(*const_cast<Component*>(component)->as<Text>()));
+                m_tree.measurable(node, m_measures.back().get());
+            }
             if (component->is<NestedArtboardLayout>() && nestedMeasureDepth <= kMaxNestedMeasureDepth) {
                 const auto* nested = component->as<NestedArtboardLayout>();
                 const Artboard* instance = nested->artboardInstance();
                 if (instance != nullptr && (nested->instanceWidthScaleType() == kScaleHug ||
                                             nested->instanceHeightScaleType() == kScaleHug)) {
-                    m_nestedMeasures.push_back(std::make_unique<NestedContentMeasure>(*instance));
-                    m_tree.measurable(node, m_nestedMeasures.back().get());
+                    m_measures.push_back(std::make_unique<NestedContentMeasure>(*instance));
+                    m_tree.measurable(node, m_measures.back().get());
                 }
             }
         }
@@ -212,8 +219,8 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
         }
         std::vector<const ParametricPath*> paths = shapePathsOf(*object->as<LayoutComponent>());
         if (!paths.empty()) {
-            m_nestedMeasures.push_back(std::make_unique<ShapeContentMeasure>(std::move(paths)));
-            m_tree.measurable(static_cast<int>(node), m_nestedMeasures.back().get());
+            m_measures.push_back(std::make_unique<ShapeContentMeasure>(std::move(paths)));
+            m_tree.measurable(static_cast<int>(node), m_measures.back().get());
         }
     }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());

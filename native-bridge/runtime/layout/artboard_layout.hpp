@@ -70,9 +70,9 @@ private:
     std::vector<uint32_t> m_objectOfNode; // node -> object id
     std::vector<int> m_parentNode;        // node -> parent node, or -1 for roots
     std::vector<LayoutBox> m_boxes;       // node -> box after the last update
-    // Nested artboard layouts and shape-only layouts that hug measure their
+    // Texts, nested artboard layouts and shape-only layouts measure their
     // content through these.
-    std::vector<std::unique_ptr<LayoutMeasurable>> m_nestedMeasures;
+    std::vector<std::unique_ptr<LayoutMeasurable>> m_measures;
 };
 
 } // namespace rive
