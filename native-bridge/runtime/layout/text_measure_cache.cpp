@@ -10,7 +10,7 @@ namespace rive {
 namespace {
 bool sameFloat(float a, float b) { return a == b || (a != a && b != b); }
 
-bool sameStyle(const TextStyleSpec& a, const TextStyleSpec& b) {
+template <typename Style> bool sameStyle(const Style& a, const Style& b) {
     return a.font.get() == b.font.get() && sameFloat(a.size, b.size) && sameFloat(a.lineHeight, b.lineHeight) &&
            sameFloat(a.letterSpacing, b.letterSpacing) && a.features == b.features && a.axes.size() == b.axes.size() &&
            std::equal(a.axes.begin(), a.axes.end(), b.axes.begin(), [](const auto& x, const auto& y) {
@@ -25,7 +25,7 @@ Vec2D TextMeasureCache::measureLayout(float width, LayoutMeasureMode widthMode, 
     readTextContent(m_text, content);
     Key key;
     key.styles = std::move(content.styles);
-    for (TextRunSpec& run : content.runs) {
+    for (auto& run : content.runs) {
         key.runs.push_back(std::move(run.text));
         key.runStyles.push_back(run.style);
     }
@@ -34,7 +34,8 @@ Vec2D TextMeasureCache::measureLayout(float width, LayoutMeasureMode widthMode, 
     const bool same = m_keyed && key.runs == m_key.runs && key.runStyles == m_key.runStyles && key.wrap == m_key.wrap &&
                       sameFloat(key.paragraphSpacing, m_key.paragraphSpacing) &&
                       key.styles.size() == m_key.styles.size() &&
-                      std::equal(key.styles.begin(), key.styles.end(), m_key.styles.begin(), sameStyle);
+                      std::equal(key.styles.begin(), key.styles.end(), m_key.styles.begin(),
+                                 [](const auto& a, const auto& b) { return sameStyle(a, b); });
     if (!same) {
         m_key = std::move(key);
         m_keyed = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rive/layout_measurable.hpp"
-#include "text/text_layout.hpp"
+#include "text/text_frame.hpp"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ private:
     };
     // What the measure depends on, besides the constraints.
     struct Key {
-        std::vector<TextStyleSpec> styles;
+        decltype(TextContent::styles) styles;
         std::vector<std::string> runs;
         std::vector<uint32_t> runStyles;
         uint32_t wrap = 0;
