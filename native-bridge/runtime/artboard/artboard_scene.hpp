@@ -112,6 +112,7 @@ private:
         // Objects whose change makes this shape stale: its subtree (paths,
         // vertices, paints, colours, effects) and the bones of its skins.
         std::vector<uint32_t> inputs;
+        uint32_t nSlicedNode = static_cast<uint32_t>(-1); // the N-sliced node that deforms it
     };
     struct ClipData {
         ClippingShape* clip = nullptr;
@@ -195,10 +196,14 @@ private:
     void layoutOutline(const ShapeData& shape, RawPath& out) const;
     bool legacyLayoutSize(const ShapeData& shape, Vec2D& out) const;
     bool fittedImageLocal(uint32_t id, Mat2D& out) const;
+    bool fittedLeafLocal(uint32_t id, Mat2D& out) const;
     void sizeNestedLayouts();
     void updateLayoutClips();
     void placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) const;
     bool layoutWorldBox(uint32_t id, RawPath& out) const;
+    // N-slicing (artboard_scene_n_slice.cpp).
+    void findNSlicedNode(ShapeData& shape);
+    void nSlicePath(const ShapeData& shape, PathData& path) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;

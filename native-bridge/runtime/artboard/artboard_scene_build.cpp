@@ -350,6 +350,7 @@ void ArtboardScene::collectShapeInputs() {
         }
     }
     for (ShapeData& shape : m_shapes) {
+        findNSlicedNode(shape);
         for (const PathData& path : shape.paths) {
             shape.inputs.push_back(path.id); // paths below a nested shape count too
             if (path.skin >= 0) {

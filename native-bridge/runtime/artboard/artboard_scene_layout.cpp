@@ -12,6 +12,7 @@
 #include "rive/generated/layout/layout_participant_base.hpp"
 #include "rive/generated/layout_component_base.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
+#include "rive/generated/nested_artboard_leaf_base.hpp"
 #include "rive/nested_artboard.hpp"
 #include "shapes/path_outline.hpp"
 
@@ -116,6 +117,9 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
     if (m_objects[id]->is<Image>()) {
         return fittedImageLocal(id, out);
     }
+    if (m_objects[id]->is<NestedArtboardLeaf>()) {
+        return fittedLeafLocal(id, out);
+    }
     if (!m_layout->placedByParent(id)) {
         return false;
     }
@@ -194,8 +198,51 @@ bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
     const File* file = fileOf(m_artboard);
     // Older files let the fit replace the image's own scale.
     const bool ownScale = file != nullptr && file->fileMinorVersion() >= 2;
-    out = Mat2D::compose(image->x() + dx, image->y() + dy, image->rotation(), ownScale ? image->scaleX() * fx : fx,
-                         ownScale ? image->scaleY() * fy : fy);
+    // In older files the image's own position is taken from where its
+    // origin sits in the slot.
+    const float ox = ownScale ? 0.0f : meshed ? 0.5f : image->originX();
+    const float oy = ownScale ? 0.0f : meshed ? 0.5f : image->originY();
+    out = Mat2D::compose(image->x() - ox * slot.x + dx, image->y() - oy * slot.y + dy, image->rotation(),
+                         ownScale ? image->scaleX() * fx : fx, ownScale ? image->scaleY() * fy : fy);
+    return std::isfinite(out[0]) && std::isfinite(out[3]) && std::isfinite(out[4]) && std::isfinite(out[5]);
+}
+
+bool ArtboardScene::fittedLeafLocal(uint32_t id, Mat2D& out) const {
+    // A nested artboard leaf in a layout component draws its artboard fitted
+    // and aligned in the layout's box.
+    const auto* leaf = m_objects[id]->as<NestedArtboardLeaf>();
+    const Component* parent = leaf->parent();
+    Vec2D slot;
+    ArtboardInstance* instance = leaf->artboardInstance();
+    if (instance == nullptr || parent == nullptr || parent == &m_artboard || !parent->is<LayoutComponent>() ||
+        !layoutSize(idOf(parent), slot)) {
+        return false;
+    }
+    const float w = instance->width();
+    const float h = instance->height();
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return false;
+    }
+    float fx = 1.0f, fy = 1.0f;
+    const float contain = std::min(slot.x / w, slot.y / h);
+    const float cover = std::max(slot.x / w, slot.y / h);
+    switch (leaf->fit()) {
+        case 0: case 7: fx = slot.x / w; fy = slot.y / h; break;
+        case 1: fx = fy = contain; break;
+        case 2: fx = fy = cover; break;
+        case 3: fx = fy = slot.x / w; break;
+        case 4: fx = fy = slot.y / h; break;
+        case 6: fx = fy = std::min(contain, 1.0f); break;
+        default: break;
+    }
+    // Drawn without its frame origin, the artboard spans from -origin * size.
+    const float left = -w * instance->originX();
+    const float top = -h * instance->originY();
+    const float ax = (leaf->alignmentX() + 1.0f) / 2.0f;
+    const float ay = (leaf->alignmentY() + 1.0f) / 2.0f;
+    const float dx = -left * fx + (slot.x - w * fx) * ax;
+    const float dy = -top * fy + (slot.y - h * fy) * ay;
+    out = Mat2D::compose(leaf->x() + dx, leaf->y() + dy, leaf->rotation(), leaf->scaleX() * fx, leaf->scaleY() * fy);
     return std::isfinite(out[0]) && std::isfinite(out[3]) && std::isfinite(out[4]) && std::isfinite(out[5]);
 }
 

@@ -75,6 +75,7 @@ struct ArtboardScene::TextData {
     std::vector<uint32_t> inputs;      // ids whose change re-lays the text out
     std::vector<uint32_t> paintInputs; // fills, strokes and what they hold
     rcp<RenderPath> clipPath;
+    Vec2D layoutBox{-1.0f, -1.0f}; // the layout's box the frame was laid out in; negative: none
     bool stale = true;
     bool repaint = true;
 };
@@ -157,6 +158,13 @@ void ArtboardScene::markStaleTexts() {
 void ArtboardScene::updateTexts() {
     for (auto& holder : m_texts) {
         TextData& data = *holder;
+        // A text placed by a layout fills its box: a new box lays it out again.
+        Vec2D laidOut(-1.0f, -1.0f);
+        const bool placed = m_layout != nullptr && m_layout->placedByParent(data.id) && layoutSize(data.id, laidOut);
+        if (laidOut != data.layoutBox) {
+            data.layoutBox = laidOut;
+            data.stale = true;
+        }
         const bool moved = m_changed[data.id] != 0;
         if (!data.stale && !moved && !data.repaint) {
             continue;
@@ -168,7 +176,7 @@ void ArtboardScene::updateTexts() {
                 layoutTextInputFrame(*data.input, data.frame);
             } else {
                 readTextContent(*data.text, data.frame.content);
-                layoutTextFrame(*data.text, data.frame);
+                layoutTextFrame(*data.text, data.frame, placed ? &data.layoutBox : nullptr);
             }
             const TextFrame& frame = data.frame;
             const size_t styleCount = frame.content.styles.size();

@@ -231,6 +231,7 @@ void ArtboardScene::updateShape(ShapeData& shape) {
             const bool sized = legacyLayoutSize(shape, layoutSized);
             buildOutline(pathVertices(*path.path, sized ? &layoutSized : nullptr), closed, path.outline);
             path.transform = m_world[path.id];
+            nSlicePath(shape, path);
         }
         if ((path.path->pathFlags() & 1u) != 0 || m_collapsed[path.id]) {
             continue;

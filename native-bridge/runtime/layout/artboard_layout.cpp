@@ -1,5 +1,6 @@
 #include "layout/artboard_layout.hpp"
 
+#include "layout/text_measure_cache.hpp"
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
@@ -10,7 +11,10 @@
 #include "rive/generated/layout/layout_participant_base.hpp"
 #include "rive/generated/layout_component_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/text/text.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
+#include "rive/generated/shapes/parametric_path_base.hpp"
+#include "rive/generated/shapes/shape_base.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -113,9 +117,62 @@ bool holdsScrolledContent(const ContainerComponent& layout) {
     return false;
 }
 
+// A nested artboard layout that hugs: its size is its instance's content.
+class NestedContentMeasure : public LayoutMeasurable {
+public:
+    explicit NestedContentMeasure(const Artboard& instance) : m_layout(instance) {}
+    Vec2D measureLayout(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode) override {
+        return m_layout.measureContent(width, widthMode, height, heightMode);
+    }
+
+private:
+    ArtboardLayout m_layout;
+};
+
+// A layout component whose content is plain shapes (no layout items): on
+// the sides it hugs, it takes the size of their parametric paths.
+class ShapeContentMeasure : public LayoutMeasurable {
+public:
+    explicit ShapeContentMeasure(std::vector<const ParametricPath*> paths) : m_paths(std::move(paths)) {}
+    Vec2D measureLayout(float, LayoutMeasureMode, float, LayoutMeasureMode) override {
+        Vec2D size;
+        for (const ParametricPath* path : m_paths) {
+            size.x = std::max(size.x, std::isfinite(path->width()) ? std::fabs(path->width()) : 0.0f);
+            size.y = std::max(size.y, std::isfinite(path->height()) ? std::fabs(path->height()) : 0.0f);
+        }
+        return size;
+    }
+
+private:
+    std::vector<const ParametricPath*> m_paths;
+};
+
+std::vector<const ParametricPath*> shapePathsOf(const LayoutComponent& layout) {
+    std::vector<const ParametricPath*> paths;
+    for (const Component* child : layout.children()) {
+        if (!child->is<Shape>() || participantOf(child) != nullptr) {
+            continue;
+        }
+        for (const Component* path : child->as<Shape>()->children()) {
+            if (path->is<ParametricPath>()) {
+                paths.push_back(path->as<ParametricPath>());
+            }
+        }
+    }
+    return paths;
+}
+
+// Nested artboards within nested artboards measure through their own
+// layouts; deeper than this they keep their artboard's size.
+constexpr int kMaxNestedMeasureDepth = 8;
+thread_local int nestedMeasureDepth = 0;
+
 } // namespace
 
+ArtboardLayout::~ArtboardLayout() = default;
+
 ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) {
+    ++nestedMeasureDepth;
     const std::vector<Core*>& objects = artboard.objects();
     m_nodeOfObject.assign(objects.size(), -1);
     // Parents first, without recursion: hierarchies can be as deep as the
@@ -149,6 +206,20 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             addNode(id, parentNode);
             node = m_nodeOfObject[id];
             m_tree.measurable(node, measurable);
+            if (component->is<Text>()) {
+                m_measures.push_back(
+                    std::make_unique<TextMeasureCache>(*const_cast<Component*>(component)->as<Text>()));
+                m_tree.measurable(node, m_measures.back().get());
+            }
+            if (component->is<NestedArtboardLayout>() && nestedMeasureDepth <= kMaxNestedMeasureDepth) {
+                const auto* nested = component->as<NestedArtboardLayout>();
+                const Artboard* instance = nested->artboardInstance();
+                if (instance != nullptr && (nested->instanceWidthScaleType() == kScaleHug ||
+                                            nested->instanceHeightScaleType() == kScaleHug)) {
+                    m_measures.push_back(std::make_unique<NestedContentMeasure>(*instance));
+                    m_tree.measurable(node, m_measures.back().get());
+                }
+            }
         }
         if (component->is<ArtboardComponentList>() && parentNode >= 0) {
             addListItems(id, *component->as<ArtboardComponentList>(), parentNode);
@@ -161,8 +232,41 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             pending.emplace_back(*it, node);
         }
     }
+    for (size_t node = 1; node < m_objectOfNode.size(); ++node) {
+        const Core* object = objects[m_objectOfNode[node]];
+        if (!object->is<LayoutComponent>() || !m_tree.children(static_cast<int>(node)).empty()) {
+            continue;
+        }
+        std::vector<const ParametricPath*> paths = shapePathsOf(*object->as<LayoutComponent>());
+        if (!paths.empty()) {
+            m_measures.push_back(std::make_unique<ShapeContentMeasure>(std::move(paths)));
+            m_tree.measurable(static_cast<int>(node), m_measures.back().get());
+        }
+    }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());
     m_motion.assign(m_objectOfNode.size(), Motion());
+    --nestedMeasureDepth;
+}
+
+Vec2D ArtboardLayout::measureContent(float width, LayoutMeasureMode widthMode, float height,
+                                     LayoutMeasureMode heightMode) {
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        m_tree.style(static_cast<int>(node)) = styleOf(node);
+    }
+    LayoutStyle& root = m_tree.style(0);
+    const Core* found = m_artboard.resolve(m_artboard.styleId());
+    const auto* s = found != nullptr && found->is<LayoutComponentStyle>() ? found->as<LayoutComponentStyle>() : nullptr;
+    const bool hugWidth = s != nullptr && s->layoutWidthScaleType() == kScaleHug;
+    const bool hugHeight = s != nullptr && s->layoutHeightScaleType() == kScaleHug;
+    if (hugWidth) {
+        root.width = LayoutValue::automatic();
+    }
+    if (hugHeight) {
+        root.height = LayoutValue::automatic();
+    }
+    const Vec2D size = m_tree.measure(0, hugWidth ? width : NAN, hugWidth ? widthMode : LayoutMeasureMode::undefined,
+                                      hugHeight ? height : NAN, hugHeight ? heightMode : LayoutMeasureMode::undefined);
+    return Vec2D(hugWidth ? size.x : m_artboard.width(), hugHeight ? size.y : m_artboard.height());
 }
 
 void ArtboardLayout::addNode(uint32_t id, int parentNode) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace rive {
@@ -19,11 +20,16 @@ class Core;
 class ArtboardLayout {
 public:
     explicit ArtboardLayout(const Artboard& artboard);
+    ~ArtboardLayout();
 
     bool empty() const { return m_objectOfNode.size() <= 1; }
     // Reads the current style values and lays out again; true when any box
     // moved or changed size.
     bool update();
+    // The size the artboard's content takes within the given constraints,
+    // on the sides its own style hugs; the other sides keep the artboard's
+    // size. Nothing is placed.
+    Vec2D measureContent(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode);
     // Moves boxes whose layout animates its changes on by elapsed seconds;
     // true when any box moved.
     bool advance(float elapsedSeconds);
@@ -78,6 +84,9 @@ private:
     };
     std::vector<ItemNode> m_itemOfNode;                           // node -> list item (list null: none)
     std::unordered_map<uint32_t, std::vector<int>> m_itemNodes; // list id -> node per item, or -1
+    // Texts, nested artboard layouts and shape-only layouts measure their
+    // content through these.
+    std::vector<std::unique_ptr<LayoutMeasurable>> m_measures;
 };
 
 } // namespace rive

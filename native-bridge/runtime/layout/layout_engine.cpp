@@ -62,6 +62,19 @@ void LayoutTree::compute(int root, float width, float height) {
     r.box.height = size.y;
 }
 
+Vec2D LayoutTree::measure(int root, float width, LayoutMeasureMode widthMode, float height,
+                          LayoutMeasureMode heightMode) {
+    if (root < 0 || static_cast<size_t>(root) >= m_nodes.size() || !m_nodes[static_cast<size_t>(root)].style.display) {
+        return Vec2D();
+    }
+    for (Node& node : m_nodes) {
+        node.cache.clear();
+    }
+    const float w = layout_math::finiteOrNan(width);
+    const float h = layout_math::finiteOrNan(height);
+    return layoutNode(root, w, widthMode, h, heightMode, w, h, false, 0);
+}
+
 Vec2D LayoutTree::layoutNode(int index, float availWidth, LayoutMeasureMode widthMode, float availHeight,
                              LayoutMeasureMode heightMode, float ownerWidth, float ownerHeight, bool perform,
                              int depth) {
@@ -84,8 +97,9 @@ Vec2D LayoutTree::layoutNode(int index, float availWidth, LayoutMeasureMode widt
         const LayoutStyle& s = node.style;
         const Edges pad = resolveInsetEdges(s.padding, ownerWidth);
         const Edges bor = resolveInsetEdges(s.border, ownerWidth);
-        const float minW = std::max(resolve(s.minWidth, ownerWidth), pad.horizontal() + bor.horizontal());
-        const float minH = std::max(resolve(s.minHeight, ownerHeight), pad.vertical() + bor.vertical());
+        // No minimum is no smaller than the padding and border.
+        const float minW = std::max(orZero(resolve(s.minWidth, ownerWidth)), pad.horizontal() + bor.horizontal());
+        const float minH = std::max(orZero(resolve(s.minHeight, ownerHeight)), pad.vertical() + bor.vertical());
         const float maxW = resolve(s.maxWidth, ownerWidth);
         const float maxH = resolve(s.maxHeight, ownerHeight);
         // The style's own sizes fix a side the caller left open.

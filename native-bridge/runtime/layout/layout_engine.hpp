@@ -94,6 +94,9 @@ public:
     // Lays out the tree under root. A NaN width or height lets that side
     // size to its content.
     void compute(int root, float width, float height);
+    // The border-box size root would take within the given constraints,
+    // without placing anything.
+    Vec2D measure(int root, float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode);
     const LayoutBox& box(int node) const { return m_nodes[static_cast<size_t>(node)].box; }
 
 private:

@@ -372,7 +372,8 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
     }
     const bool reverseMain = row ? ((s.flexDirection == FlexDirection::rowReverse) != rtl)
                                  : s.flexDirection == FlexDirection::columnReverse;
-    const bool reverseCross = s.wrap == FlexWrap::wrapReverse;
+    // Right to left, a column's cross axis starts at the right edge.
+    const bool reverseCross = (s.wrap == FlexWrap::wrapReverse) != (rtl && !row);
     const float mainStart = row ? (reverseMain ? pad.right + bor.right : pad.left + bor.left)
                                 : (reverseMain ? pad.bottom + bor.bottom : pad.top + bor.top);
     const float crossStart = row ? (reverseCross ? pad.bottom + bor.bottom : pad.top + bor.top)

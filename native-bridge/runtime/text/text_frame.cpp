@@ -125,11 +125,11 @@ void readTextContent(const Text& text, TextContent& out) {
     }
 }
 
-void layoutTextFrame(const Text& text, TextFrame& frame) {
-    const TextSizing sizing = sizingOf(text);
+void layoutTextFrame(const Text& text, TextFrame& frame, const Vec2D* layoutBox) {
+    const TextSizing sizing = layoutBox != nullptr ? TextSizing::fixed : sizingOf(text);
     const TextOverflow overflow = overflowOf(text);
-    const float width = std::max(0.0f, finiteOr(text.width(), 0.0f));
-    const float height = std::max(0.0f, finiteOr(text.height(), 0.0f));
+    const float width = std::max(0.0f, finiteOr(layoutBox != nullptr ? layoutBox->x : text.width(), 0.0f));
+    const float height = std::max(0.0f, finiteOr(layoutBox != nullptr ? layoutBox->y : text.height(), 0.0f));
     ParagraphFormat paragraph;
     paragraph.maxWidth = width;
     paragraph.wrap = sizing != TextSizing::autoWidth && text.wrapValue() == 0;
@@ -182,8 +182,9 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
             default: break;
         }
     }
-    const float left = -finiteOr(text.originX(), 0.0f) * boxWidth;
-    float top = -finiteOr(text.originY(), 0.0f) * boxHeight;
+    // A layout places the box's corner; the origin does not move it.
+    const float left = layoutBox != nullptr ? 0.0f : -finiteOr(text.originX(), 0.0f) * boxWidth;
+    float top = layoutBox != nullptr ? 0.0f : -finiteOr(text.originY(), 0.0f) * boxHeight;
     if (text.originValue() == 1 && !layout.lines.empty()) {
         top -= layout.lines.front().baseline;
     }

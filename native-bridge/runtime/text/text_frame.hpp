@@ -42,7 +42,8 @@ const File* fileOf(const Component& text);
 void readTextStyles(const ContainerComponent& text, TextContent& out);
 
 void readTextContent(const Text& text, TextContent& out);
-// Lays the text out; content must have been read from it.
-void layoutTextFrame(const Text& text, TextFrame& frame);
+// Lays the text out; content must have been read from it. A text placed by
+// a layout is given its laid-out box size (layoutBox) and fills that box.
+void layoutTextFrame(const Text& text, TextFrame& frame, const Vec2D* layoutBox = nullptr);
 
 } // namespace rive

@@ -161,6 +161,19 @@ std::vector<Case> cases() {
                         t.add(sized(70, 10), 0);
                     },
                     300, 100, {{1, 250, 0, 50, 10}, {2, 180, 0, 70, 10}}});
+    list.push_back({"right to left columns mirror the cross axis, wrapped lines from the right",
+                    [](LayoutTree& t) {
+                        LayoutStyle root;
+                        root.direction = rive::LayoutDirection::rtl;
+                        root.flexDirection = FlexDirection::column;
+                        root.wrap = rive::FlexWrap::wrap;
+                        root.alignItems = LayoutAlign::start;
+                        t.add(root, -1);
+                        t.add(sized(50, 40), 0);
+                        t.add(sized(30, 40), 0);
+                        t.add(sized(40, 40), 0);
+                    },
+                    300, 100, {{1, 250, 0, 50, 40}, {2, 270, 40, 30, 40}, {3, 210, 0, 40, 40}}});
     list.push_back({"display none takes no space; a hug container wraps the rest",
                     [](LayoutTree& t) {
                         LayoutStyle root;
@@ -216,6 +229,54 @@ TEST(LayoutEngine, MatchesHandWorkedResults) {
             EXPECT_NEAR(b.width, e.width, 0.01f) << c.name << " node " << e.node;
             EXPECT_NEAR(b.height, e.height, 0.01f) << c.name << " node " << e.node;
         }
+    }
+}
+
+// A leaf sized by its content (text), answering a fixed extent that wraps
+// to the width it is offered.
+class Paragraph : public rive::LayoutMeasurable {
+public:
+    rive::Vec2D measureLayout(float width, rive::LayoutMeasureMode widthMode, float,
+                              rive::LayoutMeasureMode) override {
+        // 120 wide on one line; two lines of 60 when given less.
+        const bool wraps = widthMode != rive::LayoutMeasureMode::undefined && width < 120.0f;
+        return wraps ? rive::Vec2D(60.0f, 40.0f) : rive::Vec2D(120.0f, 20.0f);
+    }
+};
+
+TEST(LayoutEngine, ContentMeasuredLeavesSizeTheirBoxAndHuggingParents) {
+    struct Row {
+        const char* name;
+        float containerWidth; // of a fixed-width column with 10 bottom padding; NaN: hug
+        rive::LayoutBox leaf;
+        float containerHeight;
+    };
+    const float nan = NAN;
+    const Row rows[] = {
+        {"room for one line", 200.0f, {0, 0, 120, 20}, 30.0f},
+        {"wrapped to the offered width", 100.0f, {0, 0, 60, 40}, 50.0f},
+        {"a hugging container takes the leaf's size", nan, {0, 0, 120, 20}, 30.0f},
+    };
+    for (const Row& row : rows) {
+        Paragraph paragraph;
+        LayoutTree tree;
+        LayoutStyle root;
+        root.alignItems = LayoutAlign::start;
+        tree.add(root, -1);
+        LayoutStyle box;
+        box.alignItems = LayoutAlign::start;
+        if (!std::isnan(row.containerWidth)) {
+            box.width = LayoutValue::points(row.containerWidth);
+        }
+        box.padding[3] = LayoutValue::points(10);
+        tree.add(box, 0);
+        tree.add(LayoutStyle(), 1);
+        tree.measurable(2, &paragraph);
+        tree.compute(0, 500, 500);
+        const rive::LayoutBox& leaf = tree.box(2);
+        EXPECT_NEAR(leaf.width, row.leaf.width, 0.01f) << row.name;
+        EXPECT_NEAR(leaf.height, row.leaf.height, 0.01f) << row.name;
+        EXPECT_NEAR(tree.box(1).height, row.containerHeight, 0.01f) << row.name;
     }
 }
 
