@@ -1,5 +1,5 @@
 // Cost of one animated frame on the CPU renderer: animation step, update
-// pass and drawing a 256 x 256 frame (no GL upload).
+// pass and drawing a frame of 256 x 256 or 1920 x 1080 (no GL upload).
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,10 +44,11 @@ void drawFrames(benchmark::State& state, const std::string& relative) {
         return;
     }
     auto animation = artboard->animationAt(0);
-    constexpr int kSize = 256;
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
     rive::gpu::RenderContext::FrameDescriptor frame;
-    frame.renderTargetWidth = kSize;
-    frame.renderTargetHeight = kSize;
+    frame.renderTargetWidth = width;
+    frame.renderTargetHeight = height;
     frame.clearColor = 0xFF1E1E1E;
     for (auto _ : state) {
         if (animation != nullptr) {
@@ -59,7 +61,7 @@ void drawFrames(benchmark::State& state, const std::string& relative) {
             rive::RiveRenderer renderer(&context);
             renderer.save();
             renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                      rive::AABB(0, 0, kSize, kSize), artboard->bounds()));
+                                                      rive::AABB(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), artboard->bounds()));
             artboard->draw(&renderer);
             renderer.restore();
         }
@@ -67,10 +69,21 @@ void drawFrames(benchmark::State& state, const std::string& relative) {
     }
 }
 
-BENCHMARK_CAPTURE(drawFrames, santa, std::string("artwork/Santa_Claus.riv"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawFrames, planets, std::string("artwork/planets.riv"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawFrames, zombie_skins, std::string("unit/zombie_skins.riv"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(drawFrames, tape_meshes, std::string("artwork/tape.riv"))->Unit(benchmark::kMicrosecond);
+const int kRegistered = [] {
+    const std::pair<const char*, const char*> files[] = {
+        {"santa", "artwork/Santa_Claus.riv"},         {"planets", "artwork/planets.riv"},
+        {"falling", "artwork/falling.riv"},           {"new_file", "artwork/new_file.riv"},
+        {"tape_meshes", "artwork/tape.riv"},          {"zombie_skins", "unit/zombie_skins.riv"},
+        {"jellyfish_test", "unit/jellyfish_test.riv"}, {"bullet_man", "unit/bullet_man.riv"},
+    };
+    for (const auto& [name, file] : files) {
+        benchmark::RegisterBenchmark((std::string("drawFrames/") + name).c_str(), drawFrames, std::string(file))
+            ->Args({256, 256})
+            ->Args({1920, 1080})
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}();
 
 } // namespace
 
