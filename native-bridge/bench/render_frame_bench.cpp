@@ -48,6 +48,13 @@ void renderFrames(benchmark::State& state, const std::string& backend, const std
         env->ExceptionClear();
         state.SkipWithError("no context or file");
     } else {
+        // The first frames make the target, the surface and the JVM's room
+        // for the arrays: without them a slow frame would be timed alone.
+        for (int warm = 0; warm < 3; ++warm) {
+            env->PushLocalFrame(4);
+            benchmark::DoNotOptimize(renderFrame(env, context, file, width, height));
+            env->PopLocalFrame(nullptr);
+        }
         for (auto _ : state) {
             env->PushLocalFrame(4);
             jbyteArray frame = renderFrame(env, context, file, width, height);

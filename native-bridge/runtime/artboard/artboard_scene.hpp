@@ -22,6 +22,7 @@ class Component;
 class ContainerComponent;
 class Core;
 class Drawable;
+class Feather;
 class Image;
 class ImageAsset;
 class Path;
@@ -92,9 +93,12 @@ private:
         rcp<RenderPath> effectPath;
         bool isStroke = false;
         bool usesWorldPath = false;
-        // An inner feather (inner shadow) on a fill: drawn without its blur
-        // it covers nothing, so it is left out; other feathers draw sharp.
+        // Feathers draw sharp: their offset moves the paint, and an inner
+        // feather (inner shadow) on a fill paints the band its offset
+        // uncovers inside the path. Text leaves inner feathers out.
         bool innerFeather = false;
+        Feather* feather = nullptr;
+        rcp<RenderPath> innerFeatherPath;
     };
     struct ShapeData {
         Drawable* shape = nullptr; // a shape, or a layout component's box

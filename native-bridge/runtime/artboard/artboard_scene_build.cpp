@@ -295,9 +295,13 @@ void ArtboardScene::buildShapes() {
                     paint.effects.push_back(grandChild);
                 } else if (grandChild->is<Feather>()) {
                     paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
+                    paint.feather = grandChild->as<Feather>();
                 }
             }
             paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+            if (paint.innerFeather) {
+                paint.innerFeatherPath = make_rcp<RenderPath>();
+            }
             shape.paints.push_back(std::move(paint));
         }
         shape.localPath = rcp<RenderPath>(new RenderPath());

@@ -1,9 +1,11 @@
 #include "artboard/artboard_scene.hpp"
+#include "artboard/inner_feather_path.hpp"
 
 #include "rive/artboard.hpp"
 #include "rive/assets/image_asset.hpp"
 #include "rive/generated/shapes/clipping_shape_base.hpp"
 #include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/shapes/paint/feather_base.hpp"
 #include "rive/generated/shapes/paint/fill_base.hpp"
 #include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/shapes/paint/stroke_base.hpp"
@@ -116,7 +118,7 @@ void ArtboardScene::drawShape(Renderer& renderer, ShapeData& shape) {
         return;
     }
     for (PaintData& paint : shape.paints) {
-        if (paint.mutator == nullptr || paint.innerFeather || !paintVisible(*paint.paint, paint.isStroke)) {
+        if (paint.mutator == nullptr || !paintVisible(*paint.paint, paint.isStroke)) {
             continue;
         }
         RenderPath* path;
@@ -130,11 +132,36 @@ void ArtboardScene::drawShape(Renderer& renderer, ShapeData& shape) {
         if (paint.effectPath != nullptr) {
             path = paint.effectPath.get();
         }
+        const FillRule rule = paint.isStroke ? FillRule::nonZero : fillRuleOf(paint.paint->as<Fill>()->fillRule());
+        const Feather* feather = paint.feather;
+        const Vec2D offset = feather != nullptr ? Vec2D(feather->offsetX(), feather->offsetY()) : Vec2D();
+        const bool moved = feather != nullptr && !paint.innerFeather && (offset.x != 0.0f || offset.y != 0.0f);
         renderer.save();
+        if (moved && feather->spaceValue() == 0) {
+            renderer.translate(offset.x, offset.y);
+        }
         if (!paint.usesWorldPath) {
             renderer.transform(m_world[shape.id]);
         }
-        path->fillRule(paint.isStroke ? FillRule::nonZero : fillRuleOf(paint.paint->as<Fill>()->fillRule()));
+        if (paint.innerFeather) {
+            Vec2D localOffset = offset;
+            Mat2D inverse;
+            if (feather->spaceValue() == 0 && !paint.usesWorldPath) {
+                if (!m_world[shape.id].invert(&inverse)) {
+                    renderer.restore();
+                    continue;
+                }
+                localOffset = inverse.mapVector(offset);
+            }
+            path->fillRule(rule);
+            renderer.clipPath(path);
+            paint.innerFeatherPath->setRawPath(innerFeatherPath(path->rawPath(), feather->strength(), localOffset));
+            path = paint.innerFeatherPath.get();
+        }
+        if (moved && feather->spaceValue() == 1) {
+            renderer.translate(offset.x, offset.y);
+        }
+        path->fillRule(rule);
         renderer.drawPath(path, paint.renderPaint.get());
         renderer.restore();
     }

@@ -51,6 +51,7 @@ bool RenderContext::flush(const FlushResources& resources) {
         return false;
     }
     m_frameActive = false;
+    m_frame->finishDrawing();
     // One status check per frame: a failed frame leaves the target as it was,
     // and the next frame starts on a new surface rather than a broken one.
     if (m_frame->failed()) {

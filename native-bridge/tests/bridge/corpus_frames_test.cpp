@@ -7,10 +7,17 @@
 // true. KELVARA_UPDATE_KNOWN_DIFFERENCES=1 rewrites the rows of the runs that
 // ran (new rows get a reason guessed from the corpus manifest: review them).
 // KELVARA_DUMP_FRAMES=<folder> writes our frames there as PNG files.
+//
+// GlCorpusFrames draws the same runs with the GL renderer (on Mesa's software
+// GL here) and keeps its own list, corpus_known_differences_gl.tsv.
 #include "corpus_runs.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
+#include "headless_egl.h"
 #include "in_process_jvm.hpp"
 #include "support/corpus.hpp"
 #include "support/frame_compare.hpp"
+
+#include "rive/gl/gl_loader.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -27,11 +34,15 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using kelvara::test::CorpusRenderer;
 using kelvara::test::CorpusRun;
 
 namespace {
 
-const fs::path kKnownDifferences = fs::path(KELVARA_BRIDGE_TEST_DIR) / "corpus_known_differences.tsv";
+fs::path knownDifferencesFile(CorpusRenderer renderer) {
+    return fs::path(KELVARA_BRIDGE_TEST_DIR) /
+           (renderer == CorpusRenderer::cpu ? "corpus_known_differences.tsv" : "corpus_known_differences_gl.tsv");
+}
 constexpr const char* kHeader = "run\tfile\treason";
 
 struct Row {
@@ -83,9 +94,9 @@ std::string guessedReason(const std::string& file) {
 
 // Replaces the rows of one run under a lock: the runs are separate tests
 // that ctest may run at the same time.
-void rewriteRows(const std::string& run, const std::vector<Row>& rows) {
-    const int fd = open(kKnownDifferences.c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_GE(fd, 0) << "cannot open " << kKnownDifferences;
+void rewriteRows(const fs::path& known, const std::string& run, const std::vector<Row>& rows) {
+    const int fd = open(known.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0) << "cannot open " << known;
     flock(fd, LOCK_EX);
     std::vector<Row> all;
     for (const Row& row : parseRows(readText(fd))) {
@@ -121,19 +132,17 @@ void dumpFrame(const fs::path& folder, const fs::path& reference, const std::vec
     png_image_write_to_file(&image, out.c_str(), 0, rgba.data(), 0, nullptr);
 }
 
-class CorpusFrames : public testing::TestWithParam<CorpusRun> {};
-
-TEST_P(CorpusFrames, MatchTheReferenceAtEveryTime) {
-    KELVARA_REQUIRE_CORPUS();
-    if (kelvara::test::corpusGoldenDir().empty())
-        GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
+// Plays one run over the corpus with one renderer and holds the outcome
+// against that renderer's list of known differences.
+void checkRun(CorpusRun which, CorpusRenderer renderer) {
     JNIEnv* env = inProcessJvm();
     ASSERT_NE(env, nullptr) << "no in-process JVM";
-    const std::string run = kelvara::test::corpusRunName(GetParam());
+    const std::string run = kelvara::test::corpusRunName(which);
+    const fs::path knownFile = knownDifferencesFile(renderer);
 
     std::map<std::string, std::string> known;
     {
-        std::ifstream in(kKnownDifferences);
+        std::ifstream in(knownFile);
         std::stringstream text;
         text << in.rdbuf();
         for (const Row& row : parseRows(text.str())) {
@@ -150,14 +159,16 @@ TEST_P(CorpusFrames, MatchTheReferenceAtEveryTime) {
     std::vector<std::string> nowMatching;
     for (const auto& riv : kelvara::test::corpusRivFiles()) {
         const std::string file = fs::relative(riv, kelvara::test::corpusRivDir()).generic_string();
-        const kelvara::test::RunFrames result = kelvara::test::playCorpusRun(env, riv, GetParam());
+        const kelvara::test::RunFrames result = kelvara::test::playCorpusRun(env, riv, which, renderer);
         if (result.frames.empty() && result.failure.empty())
             continue;
         ++played;
         std::string firstMiss = result.failure;
         for (const auto& frame : result.frames) {
             if (dump != nullptr)
-                dumpFrame(fs::path(dump) / run / fs::path(file).parent_path(), frame.reference, frame.rgba);
+                dumpFrame(fs::path(dump) / (renderer == CorpusRenderer::cpu ? run : run + ".gl") /
+                              fs::path(file).parent_path(),
+                          frame.reference, frame.rgba);
             const auto reference = kelvara::test::readReferenceFrame(frame.reference);
             if (!reference) {
                 ADD_FAILURE() << file << ": unreadable reference frame " << frame.reference;
@@ -182,24 +193,53 @@ TEST_P(CorpusFrames, MatchTheReferenceAtEveryTime) {
         if (listed == known.end())
             unexpected.push_back(file + " (" + firstMiss + ")");
     }
-    std::cout << run << ": " << matched << " of " << played << " files match the reference at every frame\n";
+    std::cout << (renderer == CorpusRenderer::cpu ? "" : "GL ") << run << ": " << matched << " of " << played << " files match the reference at every frame\n";
 
     if (const char* update = std::getenv("KELVARA_UPDATE_KNOWN_DIFFERENCES"); update && std::string(update) == "1") {
-        rewriteRows(run, differing);
+        rewriteRows(knownFile, run, differing);
         return;
     }
     for (const auto& entry : unexpected)
         ADD_FAILURE() << run << ": differs from the reference and is not a known difference: " << entry;
     for (const auto& file : nowMatching)
-        ADD_FAILURE() << run << ": now matches the reference; remove its row from " << kKnownDifferences.filename()
-                      << ": " << file;
+        ADD_FAILURE() << run << ": now matches the reference; remove its row from " << knownFile.filename() << ": "
+                      << file;
+}
+
+class CorpusFrames : public testing::TestWithParam<CorpusRun> {};
+
+TEST_P(CorpusFrames, MatchTheReferenceAtEveryTime) {
+    KELVARA_REQUIRE_CORPUS();
+    if (kelvara::test::corpusGoldenDir().empty())
+        GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
+    checkRun(GetParam(), CorpusRenderer::cpu);
+}
+
+class GlCorpusFrames : public testing::TestWithParam<CorpusRun> {};
+
+TEST_P(GlCorpusFrames, MatchTheReferenceAtEveryTime) {
+    KELVARA_REQUIRE_CORPUS();
+    if (kelvara::test::corpusGoldenDir().empty())
+        GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
+    HeadlessEgl egl{};
+    const char* failure = headlessEglOpen(&egl);
+    ASSERT_EQ(failure, nullptr) << failure;
+    ASSERT_EQ(rive::gl::gladLoadCustomLoader(gl_get_proc), 1);
+    checkRun(GetParam(), CorpusRenderer::gl);
+    headlessEglClose(&egl);
+}
+
+std::string runName(const testing::TestParamInfo<CorpusRun>& param) {
+    return kelvara::test::corpusRunName(param.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CorpusFrames,
                          testing::Values(CorpusRun::main, CorpusRun::stateMachine, CorpusRun::viewModel,
                                          CorpusRun::viewModelSet, CorpusRun::pointer),
-                         [](const testing::TestParamInfo<CorpusRun>& param) {
-                             return std::string(kelvara::test::corpusRunName(param.param));
-                         });
+                         runName);
+INSTANTIATE_TEST_SUITE_P(Runs, GlCorpusFrames,
+                         testing::Values(CorpusRun::main, CorpusRun::stateMachine, CorpusRun::viewModel,
+                                         CorpusRun::viewModelSet, CorpusRun::pointer),
+                         runName);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "corpus_runs.hpp"
 
 #include "playback/playback.hpp"
+#include "gl_frame_capture.hpp"
 #include "render_helpers.hpp"
 #include "handles/rive_file_handle.hpp"
 #include "playback/state_machine_inputs.hpp"
@@ -9,6 +10,7 @@
 #include "playback/view_model_setters.hpp"
 
 #include "rive/file.hpp"
+#include "rive/gpu/render_context_gl_impl.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -39,14 +41,26 @@ int defaultArtboardIndex(const rive::File& file) {
     return file.artboardCount() > 0 ? 0 : -1;
 }
 
-// A file handle as the render loads make it, but imported with the CPU
-// capturing context.
+std::unique_ptr<rive::gpu::RenderContext> makeContext(CorpusRenderer renderer) {
+    if (renderer == CorpusRenderer::cpu)
+        return makeCapturingContext();
+    rive::gpu::RenderContextGLImpl::ContextOptions options;
+    options.frameRenderer = rive::gpu::RenderContextGLImpl::FrameRenderer::gl;
+    return rive::gpu::RenderContextGLImpl::MakeContext(options);
+}
+
+// A file handle as the render loads make it, imported with the CPU capturing
+// context or a GL one.
 struct Player {
-    std::unique_ptr<rive::gpu::RenderContext> context = makeCapturingContext();
+    explicit Player(CorpusRenderer renderer) : renderer(renderer), context(makeContext(renderer)) {}
+    CorpusRenderer renderer;
+    std::unique_ptr<rive::gpu::RenderContext> context;
     std::unique_ptr<RiveFileHandle> handle = std::make_unique<RiveFileHandle>();
     int artboardIndex = -1;
 
     bool load(const fs::path& riv) {
+        if (context == nullptr)
+            return false;
         const auto bytes = readFileBytes(riv);
         handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
         if (handle->file == nullptr)
@@ -55,7 +69,18 @@ struct Player {
         return artboardIndex >= 0 && switchArtboard(handle.get(), artboardIndex) && handle->artboard != nullptr;
     }
 
-    std::vector<std::uint8_t> draw() { return renderArtboard(*context, *handle->artboard, kFrameSize, kFrameSize); }
+    std::vector<std::uint8_t> draw() {
+        if (renderer == CorpusRenderer::cpu)
+            return renderArtboard(*context, *handle->artboard, kFrameSize, kFrameSize);
+        rive::Artboard& artboard = *handle->artboard;
+        return drawToTexture(*context, kFrameSize, kFrameSize, [&](rive::Renderer& target) {
+            target.save();
+            target.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
+                                                    rive::AABB(0, 0, kFrameSize, kFrameSize), artboard.bounds()));
+            artboard.draw(&target);
+            target.restore();
+        });
+    }
 };
 
 jstring javaString(JNIEnv* env, const std::string& text) { return env->NewStringUTF(text.c_str()); }
@@ -108,12 +133,12 @@ RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& r
 }
 
 // The main and state-machine runs, driven as the reference drives them.
-RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun) {
+RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun, CorpusRenderer renderer) {
     RunFrames result;
     const ReferenceJson& steps = log["steps"];
     if (steps.size() == 0)
         return result;
-    Player player;
+    Player player(renderer);
     if (!player.load(riv)) {
         result.failure = "import failed";
         return result;
@@ -144,12 +169,13 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
 }
 
 // The .vm / .vmset runs through the bridge's playback and setters.
-RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters) {
+RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters,
+                           CorpusRenderer renderer) {
     RunFrames result;
     const ReferenceJson& steps = reference["frames"][withSetters ? "vmset" : "vm"]["steps"];
     if (steps.size() == 0)
         return result;
-    Player player;
+    Player player(renderer);
     RiveFileHandle* handle = startBridgeRun(player, riv, result);
     if (handle == nullptr)
         return result;
@@ -166,12 +192,12 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
 }
 
 // The pointer run: every advance of the call list is followed by a frame.
-RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference) {
+RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, CorpusRenderer renderer) {
     RunFrames result;
     const ReferenceJson& frames = reference["frames"];
     if (frames.size() == 0)
         return result;
-    Player player;
+    Player player(renderer);
     RiveFileHandle* handle = startBridgeRun(player, riv, result);
     if (handle == nullptr)
         return result;
@@ -214,7 +240,7 @@ const char* corpusRunName(CorpusRun run) {
     return "?";
 }
 
-RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run) {
+RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusRenderer renderer) {
     const fs::path base = goldenBase(riv);
     ReferenceJson reference;
     switch (run) {
@@ -223,16 +249,16 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run) {
         if (!readReference(withSuffix(base, ".json"), reference))
             return {};
         return playRuntimeRun(riv, reference["frames"][run == CorpusRun::main ? "main" : "stateMachine"],
-                              run == CorpusRun::main);
+                              run == CorpusRun::main, renderer);
     case CorpusRun::viewModel:
     case CorpusRun::viewModelSet:
         if (!readReference(withSuffix(base, ".vm.json"), reference))
             return {};
-        return playViewModelRun(env, riv, reference, run == CorpusRun::viewModelSet);
+        return playViewModelRun(env, riv, reference, run == CorpusRun::viewModelSet, renderer);
     case CorpusRun::pointer:
         if (!readReference(withSuffix(base, ".ptr.json"), reference))
             return {};
-        return playPointerRun(riv, reference);
+        return playPointerRun(riv, reference, renderer);
     }
     return {};
 }

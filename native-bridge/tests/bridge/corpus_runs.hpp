@@ -1,8 +1,8 @@
 #pragma once
 
 // Replays the reference player's schedules on a corpus file and draws every
-// frame at 256 x 256 with the CPU renderer, so that the frames can be held
-// against the reference's.
+// frame at 256 x 256 with the CPU renderer (or the GL renderer, on a current
+// GL context), so that the frames can be held against the reference's.
 
 #include <jni.h>
 
@@ -23,6 +23,8 @@ enum class CorpusRun {
 
 const char* corpusRunName(CorpusRun run);
 
+enum class CorpusRenderer { cpu, gl };
+
 struct RunFrame {
     std::filesystem::path reference; // the reference player's PNG
     std::vector<std::uint8_t> rgba;  // ours; empty when the frame failed
@@ -36,6 +38,7 @@ struct RunFrames {
 };
 
 // riv is a file below corpusRivDir(); env is needed for the bridge's setters.
-RunFrames playCorpusRun(JNIEnv* env, const std::filesystem::path& riv, CorpusRun run);
+RunFrames playCorpusRun(JNIEnv* env, const std::filesystem::path& riv, CorpusRun run,
+                        CorpusRenderer renderer = CorpusRenderer::cpu);
 
 } // namespace kelvara::test

@@ -58,6 +58,9 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"unit/circle_clips.riv",
      "one white stroke drawn nine times across the clip's edge: partial coverage adds up with every draw on the "
      "CPU (as in the reference), while multisampling covers the same samples each time"},
+    {"unit/feather_render_test.riv",
+     "an inner shadow drawn sharp is a sliver under a pixel wide along the frame's top edge: four samples per "
+     "pixel catch less of it than the CPU's coverage (one row off by up to 56)"},
 };
 
 void poseAtStart(rive::ArtboardInstance& artboard) {

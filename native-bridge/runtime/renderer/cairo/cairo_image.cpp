@@ -49,26 +49,27 @@ CairoSurface halve(cairo_surface_t* source) {
 } // namespace
 
 cairo_surface_t* CairoImage::surfaceForScale(float scale) const {
+    std::lock_guard<std::mutex> lock(m_levelsLock);
+    cairo_surface_t* chosen = m_base.get();
     size_t level = 0;
     // Halve while the next level would still cover the drawn size.
     float remaining = scale;
     while (remaining < 0.5f && remaining > 0.0f) {
-        const size_t next = level + 1;
-        if (next >= m_levels.size()) {
-            cairo_surface_t* last = m_levels.back().get();
-            if (cairo_image_surface_get_width(last) < 2 || cairo_image_surface_get_height(last) < 2) {
+        if (level >= m_levels.size()) {
+            if (cairo_image_surface_get_width(chosen) < 2 || cairo_image_surface_get_height(chosen) < 2) {
                 break;
             }
-            CairoSurface half = halve(last);
+            CairoSurface half = halve(chosen);
             if (half == nullptr) {
                 break;
             }
             m_levels.push_back(std::move(half));
         }
+        chosen = m_levels[level].get();
         ++level;
         remaining *= 2.0f;
     }
-    return m_levels[level].get();
+    return chosen;
 }
 
 } // namespace rive

@@ -96,7 +96,14 @@ void setImageSource(cairo_t* cr, const RenderImage* image, ImageSampler sampler,
         cairo_matrix_multiply(&imageToDevice, &imageToUser, &ctm);
         surface = cairoImage->surfaceForScale(deviceScale(imageToDevice));
     }
-    cairo_set_source_surface(cr, surface, 0.0, 0.0);
+    // A view of the pixels of its own: Cairo's image sources share one
+    // pixman image whose count is not atomic, and frames may be drawn in
+    // bands on several threads at once.
+    CairoSurface view(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(surface), cairo_image_surface_get_format(surface),
+        cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        cairo_image_surface_get_stride(surface)));
+    cairo_set_source_surface(cr, view.get(), 0.0, 0.0);
     cairo_pattern_t* source = cairo_get_source(cr);
     cairo_pattern_set_filter(source, sampler.filter == ImageFilter::nearest ? CAIRO_FILTER_NEAREST
                                                                              : CAIRO_FILTER_BILINEAR);
@@ -298,10 +305,18 @@ void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler
     if (kept.empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
         return;
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(maxX)) + 1);
-    const int y1 = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(maxY)) + 1);
+    // Only the part inside the clip's bounds is rasterised.
+    double clipX0 = 0.0, clipY0 = 0.0, clipX1 = 0.0, clipY1 = 0.0;
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_clip_extents(m_cr, &clipX0, &clipY0, &clipX1, &clipY1);
+    cairo_restore(m_cr);
+    const int x0 = std::max({0, static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(clipX0))});
+    const int y0 = std::max({0, static_cast<int>(std::floor(minY)), static_cast<int>(std::floor(clipY0))});
+    const int x1 = std::min({cairo_image_surface_get_width(target), static_cast<int>(std::ceil(maxX)) + 1,
+                             static_cast<int>(std::ceil(clipX1))});
+    const int y1 = std::min({cairo_image_surface_get_height(target), static_cast<int>(std::ceil(maxY)) + 1,
+                             static_cast<int>(std::ceil(clipY1))});
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -311,7 +326,6 @@ void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler
         const double texelArea = uvArea * image->width() * image->height();
         source = cairoImage->surfaceForScale(static_cast<float>(std::sqrt(deviceArea / texelArea)));
     }
-    cairo_surface_flush(source);
     const ArgbPixels imagePixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)),
                                  cairo_image_surface_get_width(source), cairo_image_surface_get_height(source),
                                  cairo_image_surface_get_stride(source) / 4};

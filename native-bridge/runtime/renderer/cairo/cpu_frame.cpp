@@ -2,21 +2,64 @@
 
 #include "renderer/cairo/cairo_handles.hpp"
 #include "renderer/cairo/cairo_renderer.hpp"
+#include "renderer/cairo/draw_list.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace rive {
 
 namespace {
+// Frames of at least this many pixels are drawn in bands of rows on several
+// threads; smaller ones are not worth the threads.
+constexpr long kBandedPixels = 640L * 480L;
+// Bands of about this many rows: several per thread, so a thread that drew
+// a band with little in it takes the next one.
+constexpr int kBandRows = 64;
+
+// The frame's renderer while it records: every call goes to the frame's list.
+class Recorder : public Renderer {
+public:
+    explicit Recorder(DrawList& list) : m_list(list) {}
+    void save() override { m_list.save(); }
+    void restore() override { m_list.restore(); }
+    void transform(const Mat2D& matrix) override { m_list.transform(matrix); }
+    void clipPath(RenderPath* path) override { m_list.clipPath(path); }
+    void drawPath(RenderPath* path, RenderPaint* paint) override { m_list.drawPath(path, paint); }
+    void drawImage(const RenderImage* image, ImageSampler sampler, BlendMode blendMode, float opacity) override {
+        m_list.drawImage(image, sampler, blendMode, opacity);
+    }
+    void drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions, const Vec2D* uvs,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendMode blendMode,
+                       float opacity) override {
+        m_list.drawImageMesh(image, sampler, positions, uvs, vertexCount, indices, indexCount, blendMode, opacity);
+    }
+    void modulateOpacity(float opacity) override { m_list.modulateOpacity(opacity); }
+
+private:
+    DrawList& m_list;
+};
+
+// Threads for banded drawing: none on a single core.
+int bandThreads() {
+    static const int threads = static_cast<int>(std::min(8u, std::thread::hardware_concurrency()));
+    return threads;
+}
+
 class CairoFrame : public CpuFrame {
 public:
-    explicit CairoFrame(CairoSurface surface) : m_surface(std::move(surface)) {}
+    CairoFrame(CairoSurface surface, Threads threads) : m_surface(std::move(surface)), m_threads(threads) {}
 
     int width() const override { return cairo_image_surface_get_width(m_surface.get()); }
     int height() const override { return cairo_image_surface_get_height(m_surface.get()); }
 
     void clear(ColorInt color) override {
         m_context.reset();
+        m_list.clear();
+        m_bandFailed = false;
         CairoContext cr(cairo_create(m_surface.get()));
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(cr.get(), ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
@@ -25,13 +68,25 @@ public:
     }
 
     std::unique_ptr<Renderer> makeRenderer() override {
+        if (banded()) {
+            m_list.clear();
+            return std::make_unique<Recorder>(m_list);
+        }
         // One context per frame: its state stack is the renderer's.
         m_context.reset(cairo_create(m_surface.get()));
         return std::make_unique<CairoRenderer>(m_context.get());
     }
 
+    void finishDrawing() override {
+        if (m_list.empty()) {
+            return;
+        }
+        drawBands();
+        m_list.clear();
+    }
+
     bool failed() const override {
-        return cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS ||
+        return m_bandFailed || cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS ||
                (m_context != nullptr && cairo_status(m_context.get()) != CAIRO_STATUS_SUCCESS);
     }
 
@@ -63,12 +118,64 @@ public:
     }
 
 private:
+    bool banded() const {
+        return m_threads == Threads::automatic && bandThreads() > 1 &&
+               static_cast<long>(width()) * height() >= kBandedPixels;
+    }
+
+    // Each band replays the whole list onto a surface of its own over the
+    // frame's pixels, clipped to the band's rows. Coordinates stay the
+    // frame's, so every pixel comes out as one pass would draw it.
+    void drawBands() {
+        cairo_surface_flush(m_surface.get());
+        unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+        const int stride = cairo_image_surface_get_stride(m_surface.get());
+        const int w = width();
+        const int h = height();
+        const int bands = (h + kBandRows - 1) / kBandRows;
+        std::atomic<int> next{0};
+        std::atomic<bool> failed{false};
+        auto work = [&] {
+            for (int band = next++; band < bands; band = next++) {
+                const int top = band * kBandRows;
+                const int rows = std::min(kBandRows, h - top);
+                CairoSurface surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
+                CairoContext cr(cairo_create(surface.get()));
+                cairo_rectangle(cr.get(), 0.0, top, w, rows);
+                cairo_clip(cr.get());
+                {
+                    CairoRenderer renderer(cr.get());
+                    m_list.replay(renderer);
+                }
+                cairo_surface_flush(surface.get());
+                if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
+                    cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+                    failed = true;
+                }
+            }
+        };
+        std::vector<std::thread> helpers;
+        const int helperCount = std::min(bandThreads(), bands) - 1;
+        for (int i = 0; i < helperCount; ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+        for (std::thread& helper : helpers) {
+            helper.join();
+        }
+        cairo_surface_mark_dirty(m_surface.get());
+        m_bandFailed = failed;
+    }
+
     CairoSurface m_surface;
+    Threads m_threads;
     CairoContext m_context;
+    DrawList m_list;
+    bool m_bandFailed = false;
 };
 } // namespace
 
-std::unique_ptr<CpuFrame> CpuFrame::make(int width, int height) {
+std::unique_ptr<CpuFrame> CpuFrame::make(int width, int height, Threads threads) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -76,7 +183,7 @@ std::unique_ptr<CpuFrame> CpuFrame::make(int width, int height) {
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
-    return std::make_unique<CairoFrame>(std::move(surface));
+    return std::make_unique<CairoFrame>(std::move(surface), threads);
 }
 
 } // namespace rive

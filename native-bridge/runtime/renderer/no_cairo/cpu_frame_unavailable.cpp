@@ -21,7 +21,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<CpuFrame> CpuFrame::make(int, int) { return nullptr; }
+std::unique_ptr<CpuFrame> CpuFrame::make(int, int, Threads) { return nullptr; }
 
 rcp<RenderImage> decodeCpuImage(Span<const uint8_t> encodedBytes) {
     DecodedImage decoded;

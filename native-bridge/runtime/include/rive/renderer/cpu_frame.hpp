@@ -13,8 +13,11 @@ namespace rive {
 // Cairo so that callers outside the backend can hold and read frames.
 class CpuFrame {
 public:
+    // How a large frame is drawn: by default in bands of rows on several
+    // threads; singleThread draws every frame in place on the caller's thread.
+    enum class Threads : uint8_t { automatic, singleThread };
     // Null when the size is not positive or the surface cannot be made.
-    static std::unique_ptr<CpuFrame> make(int width, int height);
+    static std::unique_ptr<CpuFrame> make(int width, int height, Threads threads = Threads::automatic);
     virtual ~CpuFrame() = default;
 
     virtual int width() const = 0;
@@ -23,6 +26,9 @@ public:
     virtual void clear(ColorInt color) = 0;
     // A renderer drawing into this frame; it must not outlive the frame.
     virtual std::unique_ptr<Renderer> makeRenderer() = 0;
+    // Completes what the renderer recorded (large frames are drawn at the
+    // end, in bands on several threads); called once the renderer is gone.
+    virtual void finishDrawing() {}
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "rive/renderer.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rive {
+
+// A renderer that keeps every call, with copies of the geometry and paints,
+// so that a frame can be drawn later, and several times: once for each band
+// of rows when large frames are drawn on several threads. Images are kept by
+// pointer: they must outlive the replay.
+class DrawList : public Renderer {
+public:
+    void save() override;
+    void restore() override;
+    void transform(const Mat2D& matrix) override;
+    void clipPath(RenderPath* path) override;
+    void drawPath(RenderPath* path, RenderPaint* paint) override;
+    void drawImage(const RenderImage* image, ImageSampler sampler, BlendMode blendMode, float opacity) override;
+    void drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions, const Vec2D* uvs,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount, BlendMode blendMode,
+                       float opacity) override;
+    void modulateOpacity(float opacity) override;
+
+    // Makes the same calls on target, in order. Safe to run on several
+    // targets at once from different threads.
+    void replay(Renderer& target) const;
+    bool empty() const { return m_commands.empty(); }
+    void clear();
+
+private:
+    enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
+    struct Command {
+        Kind kind;
+        uint32_t index = 0; // into the list of the kind's data
+    };
+    struct PathDraw {
+        rcp<RenderPath> path;
+        rcp<RenderPaint> paint;
+    };
+    struct ImageDraw {
+        const RenderImage* image;
+        ImageSampler sampler;
+        BlendMode blendMode;
+        float opacity;
+        std::vector<Vec2D> positions;
+        std::vector<Vec2D> uvs;
+        std::vector<uint16_t> indices;
+    };
+
+    std::vector<Command> m_commands;
+    std::vector<Mat2D> m_transforms;
+    std::vector<float> m_opacities;
+    std::vector<rcp<RenderPath>> m_clips;
+    std::vector<PathDraw> m_paths;
+    std::vector<ImageDraw> m_images;
+};
+
+} // namespace rive
