@@ -64,9 +64,10 @@ TEST(WindowsFrames, MatchTheLinuxFramesExceptWhereListed) {
         bool referenceMatch = run.failure.empty();
         for (std::size_t time = 0; time < run.frames.size() && run.failure.empty(); ++time) {
             const std::vector<std::uint8_t> fromLinux = readWholeFile(corpusFramePath(linuxFrames, run.file, time));
-            ASSERT_FALSE(fromLinux.empty()) << "no Linux frame " << corpusFramePath(linuxFrames, run.file, time);
             const FrameVerdict verdict = compareFrame(run.frames[time], fromLinux);
-            if (!verdict.matches() && difference.empty()) {
+            if (fromLinux.empty() && difference.empty()) {
+                difference = corpusFrameTimes()[time] + ": the Linux library drew no frame";
+            } else if (!verdict.matches() && difference.empty()) {
                 difference = corpusFrameTimes()[time] + ": " + std::to_string(verdict.offPixels) +
                              " pixels off, " + std::to_string(verdict.allowedOff) + " allowed";
             }
