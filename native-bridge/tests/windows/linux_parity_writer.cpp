@@ -1,15 +1,19 @@
 // Writes what the Linux library answers to the parity run (one text per
-// section) and the corpus pictures as the Linux decoder decodes them, for the
-// Windows test program to compare its own answers with.
+// section), the corpus pictures as the Linux decoder decodes them, and the
+// frames of the corpus frame runs drawn by the GL renderer, for the Windows
+// test program to compare its own answers with.
 // Usage: linux_parity_writer <library> <output dir> <scratch dir> <corpus riv dir or "">
 #include "common/bridge_transcript.hpp"
+#include "common/corpus_frame_runs.hpp"
 #include "common/decoded_images.hpp"
+#include "headless_egl.h"
 #include "rive/assets/image_decoder.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 
 namespace {
 
@@ -60,6 +64,32 @@ void writeDecodedImages(const BridgeMethods& bridge, MinimalJniEnv& jni, const s
     writeDecodedImageIndex(dir, entries);
 }
 
+// The Windows library draws with the GL renderer, so the Linux frames are
+// drawn by it too, over a headless context on the same Mesa. A run that did
+// not play leaves its frames absent.
+bool writeCorpusFrames(const BridgeMethods& bridge, MinimalJniEnv& jni, const std::string& corpusDir,
+                       const std::string& dir) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (corpusDir.empty())
+        return true;
+    HeadlessEgl egl{};
+    if (const char* failure = headlessEglOpen(&egl)) {
+        std::fprintf(stderr, "no GL context for the corpus frames: %s\n", failure);
+        return false;
+    }
+    setenv("KELVARA_RENDERER", "gl", 1);
+    for (const CorpusFrameRun& run : playCorpusFrameRuns(bridge, jni, corpusDir)) {
+        if (!run.failure.empty())
+            std::fprintf(stderr, "%s: %s\n", run.file.c_str(), run.failure.c_str());
+        for (std::size_t i = 0; i < run.frames.size() && run.failure.empty(); ++i)
+            writeWholeFile(corpusFramePath(dir, run.file, i), run.frames[i]);
+    }
+    headlessEglClose(&egl);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,5 +112,5 @@ int main(int argc, char** argv) {
         out << writeTranscriptSection(section, library.methods, jni, inputs);
     }
     writeDecodedImages(library.methods, jni, inputs.corpusRivDir, outputDir + "/images");
-    return 0;
+    return writeCorpusFrames(library.methods, jni, inputs.corpusRivDir, outputDir + "/frames") ? 0 : 1;
 }

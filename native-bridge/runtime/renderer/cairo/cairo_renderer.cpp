@@ -1,6 +1,7 @@
 #include "renderer/cairo/cairo_renderer.hpp"
 
 #include "renderer/cairo/cairo_image.hpp"
+#include "renderer/cairo/large_path_coverage.hpp"
 #include "renderer/cairo/mesh_raster.hpp"
 
 #include <algorithm>
@@ -223,6 +224,11 @@ void CairoRenderer::drawPath(RenderPath* path, RenderPaint* paint) {
     } else {
         ColorInt c = paint->color();
         cairo_set_source_rgba(m_cr, channel(c, 16), channel(c, 8), channel(c, 0), channel(c, 24) * opacity());
+    }
+    if (path->rawPath().points().size() > kLargePathPoints) {
+        drawLargePath(m_cr, path->rawPath(), *paint, path->fillRule());
+        cairo_restore(m_cr);
+        return;
     }
     setPath(*path);
     if (paint->style() == RenderPaintStyle::fill) {

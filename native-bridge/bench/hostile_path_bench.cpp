@@ -1,0 +1,112 @@
+// Cost of drawing one path of very many vertices (a crafted file) into a
+// small frame on the CPU renderer: update pass and drawing, per frame.
+#include "riv_writer.hpp"
+
+#include "rive/artboard_instance.hpp"
+#include "rive/file.hpp"
+#include "rive/gpu/render_context.hpp"
+#include "rive/renderer.hpp"
+#include "rive/renderer/cpu_frame.hpp"
+#include "rive/renderer/rive_renderer.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CpuOnlyImpl : public rive::gpu::RenderContextImpl {
+public:
+    rive::rcp<rive::RenderImage> decodeImage(rive::Span<const uint8_t> bytes) override {
+        return rive::decodeCpuImage(bytes);
+    }
+};
+
+enum class Outline {
+    spikes, // every edge crosses the artboard
+    ring,   // vertices close together on a circle
+};
+
+// One closed path of `count` straight vertices on a 100 x 100 artboard,
+// filled, and stroked when asked.
+std::vector<uint8_t> manyVertexFile(int count, Outline outline, bool stroked) {
+    kelvara::test::RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "A").prop("width", 100.0).prop("height", 100.0);
+    w.object("Shape").prop("parentId", 0.0);                               // 1
+    w.object("PointsPath").prop("parentId", 1.0).propBool("isClosed", true); // 2
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < count; ++i) {
+        double x = 0.0;
+        double y = 0.0;
+        if (outline == Outline::spikes) {
+            seed = seed * 1664525u + 1013904223u;
+            x = (seed >> 8) % 10000 / 100.0;
+            seed = seed * 1664525u + 1013904223u;
+            y = (seed >> 8) % 10000 / 100.0;
+        } else {
+            const double angle = 2.0 * 3.14159265358979 * i / count;
+            x = 50.0 + 45.0 * std::cos(angle);
+            y = 50.0 + 45.0 * std::sin(angle);
+        }
+        w.object("StraightVertex").prop("parentId", 2.0).prop("x", x).prop("y", y);
+    }
+    const double paint = 3.0 + count;
+    w.object("Fill").prop("parentId", 1.0);
+    w.object("SolidColor").prop("parentId", paint).prop("colorValue", static_cast<double>(0xFF3080F0u));
+    if (stroked) {
+        w.object("Stroke").prop("parentId", 1.0).prop("thickness", 2.0);
+        w.object("SolidColor").prop("parentId", paint + 2.0).prop("colorValue", static_cast<double>(0xFFFFFFFFu));
+    }
+    return w.bytes();
+}
+
+void drawManyVertices(benchmark::State& state, Outline outline, bool stroked) {
+    const auto bytes = manyVertexFile(static_cast<int>(state.range(0)), outline, stroked);
+    rive::gpu::RenderContext context(std::make_unique<CpuOnlyImpl>());
+    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &context);
+    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
+    if (artboard == nullptr) {
+        state.SkipWithError("fixture did not import");
+        return;
+    }
+    const int size = static_cast<int>(state.range(1));
+    rive::gpu::RenderContext::FrameDescriptor frame;
+    frame.renderTargetWidth = size;
+    frame.renderTargetHeight = size;
+    frame.clearColor = 0xFF1E1E1E;
+    for (auto _ : state) {
+        artboard->advance(1.0f / 60.0f);
+        context.beginFrame(frame);
+        {
+            rive::RiveRenderer renderer(&context);
+            renderer.save();
+            renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
+                                                      rive::AABB(0, 0, static_cast<float>(size),
+                                                                 static_cast<float>(size)),
+                                                      artboard->bounds()));
+            artboard->draw(&renderer);
+            renderer.restore();
+        }
+        benchmark::DoNotOptimize(context.flush({}));
+    }
+    state.counters["vertices"] = static_cast<double>(state.range(0));
+}
+
+void spikes(benchmark::State& state) { drawManyVertices(state, Outline::spikes, false); }
+void spikesStroked(benchmark::State& state) { drawManyVertices(state, Outline::spikes, true); }
+void ring(benchmark::State& state) { drawManyVertices(state, Outline::ring, false); }
+void ringStroked(benchmark::State& state) { drawManyVertices(state, Outline::ring, true); }
+
+// {vertices, frame side}
+BENCHMARK(spikes)->Args({2000, 64})->Args({20000, 64})->Args({200000, 64})->Args({200000, 512})->Unit(benchmark::kMillisecond);
+BENCHMARK(spikesStroked)->Args({20000, 64})->Args({200000, 64})->Unit(benchmark::kMillisecond);
+BENCHMARK(ring)->Args({200000, 64})->Args({200000, 512})->Unit(benchmark::kMillisecond);
+BENCHMARK(ringStroked)->Args({200000, 64})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
