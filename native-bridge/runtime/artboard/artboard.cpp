@@ -303,6 +303,15 @@ std::unique_ptr<ArtboardInstance> Artboard::instance() const {
     return makeInstance(*this, nesting);
 }
 
+std::unique_ptr<ArtboardInstance> Artboard::instanceWithin(const std::vector<const Artboard*>& hosts) const {
+    if (hosts.size() >= kMaxNestingDepth || std::find(hosts.begin(), hosts.end(), this) != hosts.end()) {
+        return nullptr;
+    }
+    Nesting nesting;
+    nesting.chain = hosts;
+    return makeInstance(*this, nesting);
+}
+
 namespace {
 std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting) {
     auto copy = std::make_unique<ArtboardInstance>();
@@ -341,6 +350,7 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         auto* nested = copies[id]->as<NestedArtboard>();
         Artboard* target = objects[id]->as<NestedArtboard>()->sourceArtboard();
         nested->sourceArtboard(target);
+        nested->hostChain(chain);
         if (target == nullptr || chain.size() >= kMaxNestingDepth || nesting.instancesLeft == 0 ||
             target->objects().size() > nesting.objectsLeft ||
             std::find(chain.begin(), chain.end(), target) != chain.end()) {
@@ -349,6 +359,12 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         --nesting.instancesLeft;
         nesting.objectsLeft -= target->objects().size();
         nested->nest(makeInstance(*target, nesting));
+        // A host that keeps its own view-model instance binds it from the start.
+        if (nested->artboardInstance() != nullptr) {
+            if (auto context = nested->hostedDataContext(nullptr, source.file())) {
+                nested->artboardInstance()->bindDataContext(std::move(context));
+            }
+        }
     }
     chain.pop_back();
     return copy;

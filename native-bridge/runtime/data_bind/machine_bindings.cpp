@@ -333,8 +333,27 @@ void MachineBindings::consume(const Core& condition, const void* layer) {
         return;
     }
     auto slot = m_slots.find(link->second);
-    if (slot != m_slots.end() && (slot->second.fired || slot->second.changed)) {
-        slot->second.consumedBy.push_back(layer);
+    if (slot == m_slots.end() || !(slot->second.fired || slot->second.changed)) {
+        return;
+    }
+    // Spent is a mark of the view-model value: every bindable property it
+    // feeds (each transition has its own) is spent for the layer at once,
+    // so one fire moves a layer one step.
+    auto sharesSource = [&](const Slot& other) {
+        for (const Feed& mine : slot->second.toSlot) {
+            for (const Feed& theirs : other.toSlot) {
+                if (mine.source.value == theirs.source.value) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (auto& entry : m_slots) {
+        Slot& other = entry.second;
+        if (&other == &slot->second || ((other.fired || other.changed) && sharesSource(other))) {
+            other.consumedBy.push_back(layer);
+        }
     }
 }
 

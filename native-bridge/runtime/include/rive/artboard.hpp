@@ -125,6 +125,9 @@ public:
 
     // A new instance of this (source) artboard, or null when it cannot link.
     std::unique_ptr<ArtboardInstance> instance() const;
+    // An instance made to be nested under hosts (their sources, outermost
+    // first): null when this artboard is one of them or they nest too deep.
+    std::unique_ptr<ArtboardInstance> instanceWithin(const std::vector<const Artboard*>& hosts) const;
 
     // Import-side building (used by the importer and instancing).
     void addObject(Core* object) { m_objects.push_back(object); }
