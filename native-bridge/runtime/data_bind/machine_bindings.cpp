@@ -8,6 +8,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/animation/listener_types/listener_input_type_viewmodel_base.hpp"
 #include "rive/generated/animation/state_machine_listener_single_base.hpp"
+#include "rive/generated/animation/transition_property_artboard_comparator_base.hpp"
 #include "rive/generated/animation/transition_property_component_comparator_base.hpp"
 #include "rive/generated/animation/transition_property_viewmodel_comparator_base.hpp"
 #include "rive/generated/animation/transition_self_comparator_base.hpp"
@@ -243,6 +244,20 @@ bool MachineBindings::operand(const Core* comparator, DataValue& out, const Slot
         }
         out = slot->value;
         return true;
+    }
+    if (comparator->is<TransitionPropertyArtboardComparator>()) {
+        // The artboard's laid-out size (a nested layout sizes its artboard).
+        if (m_artboard == nullptr) {
+            return false;
+        }
+        const float width = m_artboard->width();
+        const float height = m_artboard->height();
+        switch (comparator->as<TransitionPropertyArtboardComparator>()->propertyType()) {
+            case 0: out = DataValue::ofNumber(width); return true;
+            case 1: out = DataValue::ofNumber(height); return true;
+            case 2: out = DataValue::ofNumber(height != 0.0f ? width / height : 0.0f); return true;
+            default: return false;
+        }
     }
     if (comparator->is<TransitionPropertyComponentComparator>()) {
         const auto* component = comparator->as<TransitionPropertyComponentComparator>();

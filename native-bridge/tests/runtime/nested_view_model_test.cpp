@@ -1,8 +1,9 @@
 // Nested artboards and view models: a host that keeps its own view-model
 // instance binds its artboard with it (bound host or not), host binds and
 // keyframes reach that instance, one trigger fire moves a nested layer one
-// step, and a bound artboardId swaps the hosted artboard (never one of its
-// own hosts). Corpus files, read at run time.
+// step, a bound artboardId swaps the hosted artboard (never one of its own
+// hosts), and artboard-size conditions hold with nothing bound. Corpus files,
+// read at run time.
 #include "import_helpers.hpp"
 #include "support/corpus.hpp"
 
@@ -113,6 +114,21 @@ TEST(NestedViewModel, ABoundArtboardIdSwapsTheHostedArtboardButNeverAHost) {
     ASSERT_NE(host.artboardInstance(), nullptr);
     EXPECT_EQ(host.artboardInstance()->name(), "child1");
     EXPECT_EQ(nestedColor(host), 0xFF817300u);
+}
+
+TEST(NestedViewModel, ArtboardConditionsCompareTheLaidOutSizeWithoutAViewModel) {
+    KELVARA_REQUIRE_CORPUS();
+    // The nested artboard fills what a shrinking column leaves; its machine
+    // turns red below 300 wide and green from 300 on. Nothing is bound.
+    Played played = play("transition_artboard_condition_test.riv", false);
+    ASSERT_NE(played.machine, nullptr);
+    const rive::NestedArtboard& host = *played.artboard->nestedArtboards()[0];
+    played.machine->advanceAndApply(0.25f);
+    EXPECT_LT(host.artboardInstance()->width(), 300.0f);
+    EXPECT_EQ(nestedColor(host), 0xFFFF0000u);
+    played.machine->advanceAndApply(0.75f);
+    EXPECT_GE(host.artboardInstance()->width(), 300.0f);
+    EXPECT_EQ(nestedColor(host), 0xFF4AFF00u);
 }
 
 } // namespace
