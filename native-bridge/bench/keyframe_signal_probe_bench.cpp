@@ -2,8 +2,8 @@
 // plausible keyframe records, real files laid end to end, and hostile inputs
 // that load the name search, the string scan and the type-key scans.
 
-#include "rive_preview/rev_keyframe_probe.hpp"
-#include "rive_preview/rev_signal_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_keyframe_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_signal_probe.hpp"
 
 #include <benchmark/benchmark.h>
 

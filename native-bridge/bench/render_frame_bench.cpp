@@ -3,11 +3,11 @@
 // Java array. Run on Mesa's software GL (surfaceless EGL), for both
 // renderers, at the reference player's 512 x 512 and at 1920 x 1080. The
 // wall time per iteration is the time per frame (GL draws on other threads).
-#include "file_loading.hpp"
-#include "frame_render.hpp"
+#include "handles/file_loading.hpp"
+#include "render/frame_render.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
-#include "rive_context.hpp"
+#include "render/rive_context.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Reading revision files: a plausible synthetic file and hostile ones built
 // to make the signature searches and the string scan quadratic.
 
-#include "rive_preview/rev_reader.hpp"
+#include "rive_preview/rev/rev_reader.hpp"
 
 #include <benchmark/benchmark.h>
 

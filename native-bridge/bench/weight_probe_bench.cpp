@@ -2,7 +2,7 @@
 // every record the probe looks for, and a buffer dense with id references
 // (shells, parent fields, Mesh child lists and chains whose objects are
 // looked up by id).
-#include "rive_preview/rev_weight_probe.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "runtime_mesh_overlay_collector.hpp"
 
-#include "rive_preview/json_numbers.hpp"
-#include "rive_preview/json_writer.hpp"
+#include "rive_preview/model/json_numbers.hpp"
+#include "rive_preview/model/json_writer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_asset.hpp"

@@ -99,25 +99,25 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
     if (file == nullptr || definition == nullptr || m_context == nullptr) {
         return;
     }
-    for (const DataBindSpec& spec : file->dataBindTable().binds) {
-        if (spec.artboard != definition || !spec.bind->is<DataBindContext>()) {
+    for (const DataBindEntry& entry : file->dataBindTable().binds) {
+        if (entry.artboard != definition || !entry.bind->is<DataBindContext>()) {
             continue;
         }
-        Core* target = artboard.resolve(spec.targetId);
-        if (target == nullptr || !isBindableProperty(*target, static_cast<uint16_t>(spec.bind->propertyKey())) ||
-            (spec.bind->flags() & DataBindFlags::NameBased) != 0) {
+        Core* target = artboard.resolve(entry.targetId);
+        if (target == nullptr || !isBindableProperty(*target, static_cast<uint16_t>(entry.bind->propertyKey())) ||
+            (entry.bind->flags() & DataBindFlags::NameBased) != 0) {
             continue; // inert: nothing to write, or a path this runtime cannot name
         }
-        const uint32_t converterId = spec.bind->converterId();
+        const uint32_t converterId = entry.bind->converterId();
         if (converterId != static_cast<uint32_t>(-1) && file->dataConverter(converterId) == nullptr) {
             continue; // names a converter the file does not have
         }
         DataContextValue source =
-            m_context->resolve(decodeIdList(spec.bind->as<DataBindContext>()->sourcePathIds()), file);
+            m_context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), file);
         if (!source) {
             continue;
         }
-        m_bound.emplace_back(*spec.bind, *target, std::move(source), file);
+        m_bound.emplace_back(*entry.bind, *target, std::move(source), file);
     }
 }
 

@@ -750,20 +750,20 @@ void FileImporter::recordDataBind(const DataBind& bind, const Core* target, bool
     if (target == nullptr) {
         return; // its target was discarded: the bind stays inert
     }
-    DataBindSpec spec;
-    spec.bind = &bind;
-    spec.target = target;
+    DataBindEntry entry;
+    entry.bind = &bind;
+    entry.target = target;
     if (machineOwned) {
-        spec.machine = m_stateMachine;
+        entry.machine = m_stateMachine;
         table.bindableBinds[target].push_back(&bind);
     } else if (target->is<DataConverter>() || target->is<FormulaToken>()) {
         table.parameterBinds[target].push_back(&bind);
     } else if (m_artboard != nullptr) {
-        spec.artboard = m_artboard;
+        entry.artboard = m_artboard;
     } else {
         return; // a file-level value: no owner
     }
-    table.binds.push_back(spec);
+    table.binds.push_back(entry);
 }
 
 FileImporter::Outcome FileImporter::importComponentLike(Core* object) {
@@ -845,9 +845,9 @@ bool FileImporter::finish() {
             nested->sourceArtboard(m_file.artboard(static_cast<size_t>(nested->artboardId())));
         }
     }
-    for (DataBindSpec& spec : m_file.m_dataBindTable.binds) {
-        if (spec.artboard != nullptr) {
-            spec.targetId = spec.artboard->idOf(spec.target); // -1 once validation dropped it
+    for (DataBindEntry& entry : m_file.m_dataBindTable.binds) {
+        if (entry.artboard != nullptr) {
+            entry.targetId = entry.artboard->idOf(entry.target); // -1 once validation dropped it
         }
     }
     for (ViewModel* viewModel : m_file.m_viewModels) {

@@ -28,20 +28,20 @@ struct Track {
     float min = 0.0f;
 };
 
-Track trackOf(const GridTrackSize& spec, float inner) {
+Track trackOf(const GridTrackSize& sizing, float inner) {
     Track t;
     auto fixed = [&](const LayoutValue& v) { return resolve(v, inner); };
-    if (spec.min.unit == LayoutUnit::fraction) {
-        t.fraction = std::isfinite(spec.min.value) ? std::max(0.0f, spec.min.value) : 0.0f;
-    } else if (defined(fixed(spec.min))) {
-        t.size = t.min = sanitize(fixed(spec.min));
+    if (sizing.min.unit == LayoutUnit::fraction) {
+        t.fraction = std::isfinite(sizing.min.value) ? std::max(0.0f, sizing.min.value) : 0.0f;
+    } else if (defined(fixed(sizing.min))) {
+        t.size = t.min = sanitize(fixed(sizing.min));
     } else {
         t.automatic = true;
     }
-    if (spec.max.unit == LayoutUnit::fraction) {
-        t.fraction = std::isfinite(spec.max.value) ? std::max(0.0f, spec.max.value) : 0.0f;
+    if (sizing.max.unit == LayoutUnit::fraction) {
+        t.fraction = std::isfinite(sizing.max.value) ? std::max(0.0f, sizing.max.value) : 0.0f;
         t.automatic = false;
-    } else if (spec.max.unit == LayoutUnit::automatic) {
+    } else if (sizing.max.unit == LayoutUnit::automatic) {
         t.automatic = true;
     }
     return t;

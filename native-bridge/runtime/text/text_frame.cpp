@@ -51,29 +51,29 @@ void readTextContent(const Text& text, TextContent& out) {
             continue;
         }
         const auto* style = child->as<TextStyle>();
-        TextStyleSpec spec;
+        TextStyleRecord record;
         if (file != nullptr && style->fontAssetId() < file->assets().size()) {
             FileAsset* asset = file->assets()[style->fontAssetId()];
             if (asset != nullptr && asset->is<FontAsset>()) {
-                spec.font = asset->as<FontAsset>()->sharedFont();
+                record.font = asset->as<FontAsset>()->sharedFont();
             }
         }
-        spec.size = style->fontSize();
-        if (!(spec.size > 0.0f && spec.size <= kMaxFontSize)) {
-            spec.font = nullptr;
-            spec.size = 0.0f;
+        record.size = style->fontSize();
+        if (!(record.size > 0.0f && record.size <= kMaxFontSize)) {
+            record.font = nullptr;
+            record.size = 0.0f;
         }
-        spec.lineHeight = finiteOr(style->lineHeight(), -1.0f);
-        spec.letterSpacing = finiteOr(style->letterSpacing(), 0.0f);
+        record.lineHeight = finiteOr(style->lineHeight(), -1.0f);
+        record.letterSpacing = finiteOr(style->letterSpacing(), 0.0f);
         for (Component* setting : style->children()) {
             if (setting->is<TextStyleAxis>()) {
-                spec.axes.emplace_back(setting->as<TextStyleAxis>()->tag(), setting->as<TextStyleAxis>()->axisValue());
+                record.axes.emplace_back(setting->as<TextStyleAxis>()->tag(), setting->as<TextStyleAxis>()->axisValue());
             } else if (setting->is<TextStyleFeature>()) {
-                spec.features.emplace_back(setting->as<TextStyleFeature>()->tag(),
+                record.features.emplace_back(setting->as<TextStyleFeature>()->tag(),
                                            setting->as<TextStyleFeature>()->featureValue());
             }
         }
-        out.styles.push_back(std::move(spec));
+        out.styles.push_back(std::move(record));
         out.styleObjects.push_back(child);
     }
     const Artboard* artboard = text.artboard();
@@ -87,10 +87,10 @@ void readTextContent(const Text& text, TextContent& out) {
         if (style == nullptr || at == out.styleObjects.end()) {
             continue; // a run without a style of this text sets nothing
         }
-        TextRunSpec spec;
-        spec.text = run->text();
-        spec.style = static_cast<uint32_t>(at - out.styleObjects.begin());
-        out.runs.push_back(std::move(spec));
+        TextRunRecord record;
+        record.text = run->text();
+        record.style = static_cast<uint32_t>(at - out.styleObjects.begin());
+        out.runs.push_back(std::move(record));
         out.runObjects.push_back(child);
     }
 }
@@ -100,11 +100,11 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
     const TextOverflow overflow = overflowOf(text);
     const float width = std::max(0.0f, finiteOr(text.width(), 0.0f));
     const float height = std::max(0.0f, finiteOr(text.height(), 0.0f));
-    ParagraphSpec spec;
-    spec.maxWidth = width;
-    spec.wrap = sizing != TextSizing::autoWidth && text.wrapValue() == 0;
-    spec.paragraphSpacing = finiteOr(text.paragraphSpacing(), 0.0f);
-    frame.layout = layoutText(frame.content.styles, frame.content.runs, spec);
+    ParagraphFormat paragraph;
+    paragraph.maxWidth = width;
+    paragraph.wrap = sizing != TextSizing::autoWidth && text.wrapValue() == 0;
+    paragraph.paragraphSpacing = finiteOr(text.paragraphSpacing(), 0.0f);
+    frame.layout = layoutText(frame.content.styles, frame.content.runs, paragraph);
     TextLayout& layout = frame.layout;
 
     const float boxWidth = sizing == TextSizing::autoWidth ? layout.width : width;
@@ -156,17 +156,17 @@ void layoutTextFrame(const Text& text, TextFrame& frame) {
 Vec2D Text::measure(float maxWidth, MeasureMode widthMode, float maxHeight, MeasureMode heightMode) const {
     TextFrame frame;
     readTextContent(*this, frame.content);
-    ParagraphSpec spec;
+    ParagraphFormat paragraph;
     const bool bounded = widthMode != MeasureMode::undefined && std::isfinite(maxWidth);
-    spec.maxWidth = bounded ? std::max(0.0f, maxWidth) : 0.0f;
-    spec.wrap = bounded && wrapValue() == 0;
-    spec.paragraphSpacing = finiteOr(paragraphSpacing(), 0.0f);
-    const TextLayout layout = layoutText(frame.content.styles, frame.content.runs, spec);
+    paragraph.maxWidth = bounded ? std::max(0.0f, maxWidth) : 0.0f;
+    paragraph.wrap = bounded && wrapValue() == 0;
+    paragraph.paragraphSpacing = finiteOr(paragraphSpacing(), 0.0f);
+    const TextLayout layout = layoutText(frame.content.styles, frame.content.runs, paragraph);
     Vec2D size(layout.width, layout.height);
     if (widthMode == MeasureMode::exactly) {
-        size.x = spec.maxWidth;
+        size.x = paragraph.maxWidth;
     } else if (bounded) {
-        size.x = std::min(size.x, spec.maxWidth);
+        size.x = std::min(size.x, paragraph.maxWidth);
     }
     if (heightMode == MeasureMode::exactly && std::isfinite(maxHeight)) {
         size.y = std::max(0.0f, maxHeight);

@@ -17,9 +17,9 @@ enum class TextOverflow : uint8_t { visible = 0, hidden = 1, clipped = 2, ellips
 
 // The styles and runs a text object sets, read from its children.
 struct TextContent {
-    std::vector<TextStyleSpec> styles;
+    std::vector<TextStyleRecord> styles;
     std::vector<Component*> styleObjects; // the TextStyle of each style index
-    std::vector<TextRunSpec> runs;
+    std::vector<TextRunRecord> runs;
     std::vector<Component*> runObjects; // the TextValueRun of each run index
 };
 

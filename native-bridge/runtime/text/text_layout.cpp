@@ -91,7 +91,7 @@ void initLineBreaking() {
     (void)done;
 }
 
-void shapeSegment(Segment& seg, const std::vector<uint32_t>& para, const TextStyleSpec& style, FontInstance* font) {
+void shapeSegment(Segment& seg, const std::vector<uint32_t>& para, const TextStyleRecord& style, FontInstance* font) {
     if (font == nullptr || seg.end <= seg.start) {
         return;
     }
@@ -124,7 +124,7 @@ void shapeSegment(Segment& seg, const std::vector<uint32_t>& para, const TextSty
 }
 
 // Ascent and descent a style gives a line.
-std::pair<float, float> lineExtent(const TextStyleSpec& style, const FontInstance* font) {
+std::pair<float, float> lineExtent(const TextStyleRecord& style, const FontInstance* font) {
     if (font == nullptr) {
         return {0.0f, 0.0f};
     }
@@ -168,8 +168,8 @@ std::vector<size_t> visualOrder(const std::vector<Segment>& segments, const std:
 
 } // namespace
 
-TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vector<TextRunSpec>& runs,
-                      const ParagraphSpec& spec) {
+TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vector<TextRunRecord>& runs,
+                      const ParagraphFormat& paragraph) {
     initLineBreaking();
     TextLayout layout;
     // The whole text as codepoints, with the run of each.
@@ -183,7 +183,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
     }
     layout.codepointCount = text.size();
     StyleFonts fonts;
-    for (const TextStyleSpec& style : styles) {
+    for (const TextStyleRecord& style : styles) {
         std::shared_ptr<FontInstance> instance;
         if (style.font != nullptr) {
             FontAxes axes(style.axes.begin(), style.axes.end());
@@ -204,7 +204,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
     auto styleOfRun = [&](uint32_t run) -> uint32_t {
         return run < runs.size() && runs[run].style < styles.size() ? runs[run].style : static_cast<uint32_t>(-1);
     };
-    const bool wrap = spec.wrap && std::isfinite(spec.maxWidth);
+    const bool wrap = paragraph.wrap && std::isfinite(paragraph.maxWidth);
     float y = 0.0f;
     std::vector<std::pair<size_t, size_t>> paragraphs;
     if (!text.empty()) {
@@ -227,7 +227,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
         const size_t pStart = paragraphs[paragraphIndex].first;
         const size_t pEnd = paragraphs[paragraphIndex].second;
         if (paragraphIndex > 0) {
-            y += spec.paragraphSpacing;
+            y += paragraph.paragraphSpacing;
         }
         const auto len = static_cast<uint32_t>(pEnd - pStart);
         para.assign(text.begin() + static_cast<long>(pStart), text.begin() + static_cast<long>(pEnd));
@@ -296,7 +296,7 @@ TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vecto
                 wordWidth += advanceOf[k];
                 trailing = isSpace(para[k]) ? trailing + advanceOf[k] : 0.0f;
             }
-            if (wrap && lineStart < i && lineWidth + wordWidth - trailing > spec.maxWidth) {
+            if (wrap && lineStart < i && lineWidth + wordWidth - trailing > paragraph.maxWidth) {
                 lineRanges.emplace_back(lineStart, i);
                 lineStart = i;
                 lineWidth = 0.0f;
@@ -432,7 +432,7 @@ void alignLines(TextLayout& layout, TextAlignment align, float width) {
     }
 }
 
-void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleSpec>& styles, float maxWidth) {
+void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleRecord>& styles, float maxWidth) {
     if (lineIndex >= layout.lines.size()) {
         return;
     }
@@ -444,7 +444,7 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     if (last.style >= styles.size() || last.font >= layout.fonts.size() || layout.fonts[last.font] == nullptr) {
         return;
     }
-    const TextStyleSpec& style = styles[last.style];
+    const TextStyleRecord& style = styles[last.style];
     FontInstance* font = layout.fonts[last.font].get();
     // The ellipsis character, or three full stops where the font lacks it.
     Segment seg{0, 0, 0, last.run, {}};

@@ -15,7 +15,7 @@ namespace rive {
 class FontInstance;
 
 // How one style sets its runs.
-struct TextStyleSpec {
+struct TextStyleRecord {
     rcp<Font> font;                                 // null: a missing font, its text is not drawn
     float size = 12.0f;
     float lineHeight = -1.0f;                       // < 0: from the font's metrics
@@ -24,14 +24,14 @@ struct TextStyleSpec {
     std::vector<std::pair<uint32_t, float>> axes;        // OpenType tag, value
 };
 
-struct TextRunSpec {
+struct TextRunRecord {
     std::string text; // UTF-8; invalid sequences read as U+FFFD
     uint32_t style = 0;
 };
 
 enum class TextAlignment : uint8_t { left = 0, right = 1, center = 2, justify = 3 };
 
-struct ParagraphSpec {
+struct ParagraphFormat {
     float maxWidth = 0.0f;
     bool wrap = false; // break lines to fit maxWidth
     float paragraphSpacing = 0.0f;
@@ -78,15 +78,15 @@ struct TextLayout {
 // Upper bound on the codepoints laid out; text beyond it is dropped.
 constexpr size_t kMaxLaidOutCodepoints = 1u << 17;
 
-TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vector<TextRunSpec>& runs,
-                      const ParagraphSpec& paragraph);
+TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vector<TextRunRecord>& runs,
+                      const ParagraphFormat& paragraph);
 
 // Moves each line within width (lines start at x = 0 before).
 void alignLines(TextLayout& layout, TextAlignment align, float width);
 
 // Replaces the end of the line with an ellipsis in the style of its last
 // glyph so that the line fits maxWidth.
-void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleSpec>& styles, float maxWidth);
+void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleRecord>& styles, float maxWidth);
 
 // Appends the glyph's outline, placed and then mapped by transform.
 void appendGlyphPath(const TextLayout& layout, const PlacedGlyph& glyph, const Mat2D& transform, RawPath& out);

@@ -1,8 +1,8 @@
 // The two asset loaders: which key serves a CDN asset, how the host's
 // name/bytes pairs become keys, and what the inspector loader records.
 #include "in_process_jvm.hpp"
-#include "inspector_asset_loader.hpp"
-#include "render_asset_loader.hpp"
+#include "handles/inspector_asset_loader.hpp"
+#include "handles/render_asset_loader.hpp"
 
 #include "rive/assets/font_asset.hpp"
 #include "rive/assets/image_asset.hpp"

@@ -1,12 +1,12 @@
 #include "corpus_runs.hpp"
 
-#include "playback.hpp"
+#include "playback/playback.hpp"
 #include "render_helpers.hpp"
-#include "rive_file_handle.hpp"
-#include "state_machine_inputs.hpp"
+#include "handles/rive_file_handle.hpp"
+#include "playback/state_machine_inputs.hpp"
 #include "support/corpus.hpp"
 #include "support/reference_json.hpp"
-#include "view_model_setters.hpp"
+#include "playback/view_model_setters.hpp"
 
 #include "rive/file.hpp"
 

@@ -1,8 +1,8 @@
 // Record tallies, timeline corrections and count heuristics of the deep inspection.
 
-#include "deep_inspect_heuristics.hpp"
-#include "deep_inspect_stages.hpp"
-#include "deep_inspect_tallies.hpp"
+#include "deep_inspect/deep_inspect_heuristics.hpp"
+#include "deep_inspect/deep_inspect_stages.hpp"
+#include "deep_inspect/deep_inspect_tallies.hpp"
 
 #include <gtest/gtest.h>
 

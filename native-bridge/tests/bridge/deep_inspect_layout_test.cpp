@@ -1,10 +1,10 @@
 // The text forms of the probe lists and evidence arrays in the report, from
 // hand-filled runs and from a revision-like fixture the weight probe reads.
 
-#include "deep_inspect_heuristics.hpp"
-#include "deep_inspect_json.hpp"
-#include "deep_inspect_report.hpp"
-#include "deep_inspect_tallies.hpp"
+#include "deep_inspect/deep_inspect_heuristics.hpp"
+#include "deep_inspect/deep_inspect_json.hpp"
+#include "deep_inspect/deep_inspect_report.hpp"
+#include "deep_inspect/deep_inspect_tallies.hpp"
 #include "support/strict_json.hpp"
 
 #include "../rive_preview/rev_weight_probe_fixture.hpp"

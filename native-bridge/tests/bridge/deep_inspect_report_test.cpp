@@ -1,8 +1,8 @@
 // The deep inspection report over files on disk: layout, file kinds, the
 // reduced report, timing lines and the corpus.
 
-#include "deep_inspect_json.hpp"
-#include "deep_inspect_report.hpp"
+#include "deep_inspect/deep_inspect_json.hpp"
+#include "deep_inspect/deep_inspect_report.hpp"
 #include "support/strict_json.hpp"
 
 #include "../runtime/riv_writer.hpp"

@@ -1,7 +1,7 @@
 // The JSON string writer, the whole-file reader and the value formatters of the reports.
 
-#include "deep_inspect_formatters.hpp"
-#include "report_text.hpp"
+#include "deep_inspect/deep_inspect_formatters.hpp"
+#include "reports/report_text.hpp"
 
 #include <gtest/gtest.h>
 

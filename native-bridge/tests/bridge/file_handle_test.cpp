@@ -1,9 +1,9 @@
 // File handles made by the loads: the active artboard and animation a render
 // load starts with, the loaders each load keeps, and the artboard switch with
 // its runtime reset. Corpus files are read where they lie.
-#include "file_loading.hpp"
+#include "handles/file_loading.hpp"
 #include "in_process_jvm.hpp"
-#include "rive_file_handle.hpp"
+#include "handles/rive_file_handle.hpp"
 
 #include "support/corpus.hpp"
 

@@ -1,5 +1,5 @@
 // The GL lookup, the loader it feeds and the render context made from them.
-#include "gl_proc_lookup.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
 #include "headless_egl.h"
 #include "rive/gl/gl_loader.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"

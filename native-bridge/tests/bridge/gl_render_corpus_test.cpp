@@ -2,7 +2,7 @@
 // the reference player's frames: the GL renderer must draw every frame the
 // CPU renderer draws within the strict frame measure.
 #include "gl_frame_capture.hpp"
-#include "gl_proc_lookup.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
 #include "headless_egl.h"
 #include "support/corpus.hpp"
 

@@ -3,7 +3,7 @@
 // images), and the two ways of blending against each other.
 #include "gl_frame_capture.hpp"
 #include "headless_egl.h"
-#include "gl_proc_lookup.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
 #include "rive/gl/gl_loader.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
 #include "rive/gpu/texture_render_target_gl.hpp"

@@ -1,11 +1,11 @@
 // Small crafted files that once took the process down or without bound:
 // trees deep enough to overflow a thread's stack, skeletons whose motion
 // export would need gigabytes, and numbers JSON has no spelling for.
-#include "playback.hpp"
-#include "pointer_hit_report.hpp"
+#include "playback/playback.hpp"
+#include "reports/pointer_hit_report.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
-#include "skeleton_motion_export.hpp"
+#include "handles/rive_file_handle.hpp"
+#include "reports/skeleton_motion_export.hpp"
 
 #include "rive/generated/transform_component_base.hpp"
 #include "rive/no_op_factory.hpp"

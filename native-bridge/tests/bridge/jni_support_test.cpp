@@ -1,6 +1,6 @@
 // String conversion, the log and the exception guard, with an in-process JVM
 // where JNI strings are needed.
-#include "jni_support.hpp"
+#include "jni/jni_support.hpp"
 
 #include "in_process_jvm.hpp"
 

@@ -1,9 +1,9 @@
 // The mesh overlay's JNI entry: its three refusals and the text it hands on.
-#include "mesh_overlay_report.hpp"
+#include "reports/mesh_overlay_report.hpp"
 
 #include "in_process_jvm.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
+#include "handles/rive_file_handle.hpp"
 
 #include "rive/no_op_factory.hpp"
 #include "tessivo/runtime_mesh_overlay_collector.hpp"

@@ -1,11 +1,11 @@
 // Frame timing, playback switches, state-machine inputs, pointer events and
 // view-model setters of a file handle, on small files written by the tests.
 #include "in_process_jvm.hpp"
-#include "playback.hpp"
+#include "playback/playback.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
-#include "state_machine_inputs.hpp"
-#include "view_model_setters.hpp"
+#include "handles/rive_file_handle.hpp"
+#include "playback/state_machine_inputs.hpp"
+#include "playback/view_model_setters.hpp"
 
 #include "rive/animation/layer_state.hpp"
 #include "rive/no_op_factory.hpp"

@@ -1,12 +1,12 @@
 // The pointer-hit diagnosis on small files written here: which listeners a
 // point reaches, the grid scan around it, and what the report leaves on the
 // handle; and on a real file with listeners.
-#include "pointer_hit_report.hpp"
+#include "reports/pointer_hit_report.hpp"
 
-#include "file_loading.hpp"
+#include "handles/file_loading.hpp"
 #include "in_process_jvm.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
+#include "handles/rive_file_handle.hpp"
 
 #include "rive/no_op_factory.hpp"
 

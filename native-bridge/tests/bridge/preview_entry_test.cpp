@@ -1,6 +1,6 @@
 // The preview entry's promise that the host always receives JSON: exceptions
 // that escape the pipeline become a failed result.
-#include "preview_entry.hpp"
+#include "preview/preview_entry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The skeleton motion export: the sampling arithmetic on its own, a small
 // hand-written rig whose every number is known, real files with bones checked
 // against the reference player's poses, and the JNI failure texts.
-#include "skeleton_motion_export.hpp"
+#include "reports/skeleton_motion_export.hpp"
 
 #include "in_process_jvm.hpp"
 #include "riv_writer.hpp"

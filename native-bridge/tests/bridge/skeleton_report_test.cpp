@@ -1,13 +1,13 @@
 // The skeleton report on small files written here: bone order, parents and
 // roots, the fit into the view, the origin offset, the fallback for empty
 // bounds, the failures and the frame step it takes; and on a real rig.
-#include "skeleton_report.hpp"
+#include "reports/skeleton_report.hpp"
 
-#include "file_loading.hpp"
+#include "handles/file_loading.hpp"
 #include "in_process_jvm.hpp"
-#include "playback.hpp"
+#include "playback/playback.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
+#include "handles/rive_file_handle.hpp"
 
 #include "rive/no_op_factory.hpp"
 

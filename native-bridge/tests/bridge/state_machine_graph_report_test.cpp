@@ -1,11 +1,11 @@
 // The state-machine graph: hand-built definitions for the shapes real files
 // rarely hold (empty slots, odd flags and operators, targets outside the
 // layer), and a real file read through an inspector handle.
-#include "state_machine_graph_report.hpp"
+#include "reports/state_machine_graph_report.hpp"
 
-#include "file_loading.hpp"
+#include "handles/file_loading.hpp"
 #include "in_process_jvm.hpp"
-#include "rive_file_handle.hpp"
+#include "handles/rive_file_handle.hpp"
 
 #include "rive/animation/layer_state.hpp"
 #include "rive/animation/linear_animation.hpp"

@@ -1,6 +1,6 @@
 // Whole-file reads of the loads: what counts as a file that cannot be opened,
 // and sizes that cannot be told.
-#include "whole_file_read.hpp"
+#include "handles/whole_file_read.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,14 @@
 // Seeded and time-boxed (KELVARA_BRIDGE_FUZZ_SECONDS, default 60); the figures
 // of the run (inputs, slowest call, peak memory) are printed at the end.
 
-#include "deep_inspect_json.hpp"
-#include "playback.hpp"
-#include "pointer_hit_report.hpp"
-#include "preview_entry.hpp"
-#include "rive_file_handle.hpp"
-#include "skeleton_motion_export.hpp"
-#include "skeleton_report.hpp"
-#include "state_machine_graph_report.hpp"
+#include "deep_inspect/deep_inspect_json.hpp"
+#include "playback/playback.hpp"
+#include "reports/pointer_hit_report.hpp"
+#include "preview/preview_entry.hpp"
+#include "handles/rive_file_handle.hpp"
+#include "reports/skeleton_motion_export.hpp"
+#include "reports/skeleton_report.hpp"
+#include "reports/state_machine_graph_report.hpp"
 #include "tessivo/runtime_mesh_overlay_collector.hpp"
 
 #include "rive/animation/state_machine_input.hpp"
@@ -22,8 +22,8 @@
 #include "rive/renderer.hpp"
 #include "rive/renderer/cpu_frame.hpp"
 #include "rive/renderer/rive_renderer.hpp"
-#include "rive_preview/modified_utf8.hpp"
-#include "rive_preview/preview_pipeline.hpp"
+#include "rive_preview/core/modified_utf8.hpp"
+#include "rive_preview/pipeline/preview_pipeline.hpp"
 
 #include "support/corpus.hpp"
 #include "support/strict_json.hpp"

@@ -3,9 +3,9 @@
 // UndefinedBehaviorSanitizer. The optimised searches are also checked against
 // literal implementations of their rules.
 
-#include "rive_preview/rev_keyframe_probe.hpp"
-#include "rive_preview/rev_keyframe_probe_raw.hpp"
-#include "rive_preview/rev_signal_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_keyframe_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_keyframe_probe_raw.hpp"
+#include "rive_preview/probes/keyframe/rev_signal_probe.hpp"
 
 #include "rive_preview/keyframe_signal_probe_fixture.hpp"
 #include "support/corpus.hpp"

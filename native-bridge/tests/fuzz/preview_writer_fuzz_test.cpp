@@ -3,8 +3,8 @@
 // readers, and the runtime stream wrap (record parse plus runtime import
 // preflight) over random rev-like record streams.
 
-#include "rive_preview/image_resource_blocks.hpp"
-#include "rive_preview/runtime_stream_writer.hpp"
+#include "rive_preview/rev/image_resource_blocks.hpp"
+#include "rive_preview/pipeline/runtime_stream_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // bytes, random buffers, and valid headers followed by random records. Built
 // with AddressSanitizer: each input is an exactly sized heap copy, so a read
 // past the end is reported.
-#include "rive_preview/rev_reader.hpp"
-#include "rive_preview/runtime_header_tools.hpp"
-#include "rive_preview/runtime_record_parser.hpp"
+#include "rive_preview/rev/rev_reader.hpp"
+#include "rive_preview/runtime_stream/runtime_header_tools.hpp"
+#include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
 #include "support/corpus.hpp"
 

@@ -3,7 +3,7 @@
 // modifier ranges and the embedded font bytes. The runtime is built into this
 // target with the sanitizers, so a bad read in shaping, line breaking or
 // glyph outlines is reported.
-#include "rive_preview/runtime_record_parser.hpp"
+#include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/artboard_instance.hpp"

@@ -2,7 +2,7 @@
 // them, random buffers and every prefix and suffix of a buffer dense with the
 // probe's patterns. Built with AddressSanitizer: each input is an exactly
 // sized heap copy, so a read past either end is reported.
-#include "rive_preview/rev_weight_probe.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe.hpp"
 
 #include "rive_preview/rev_weight_probe_fixture.hpp"
 #include "support/corpus.hpp"

@@ -1,11 +1,11 @@
 // Frames of the CoreGraphics path against the Linux GL frames of the same
 // files: the same renderer draws both, so only the background's rounding and
 // what blends over it may differ.
-#include "file_loading.hpp"
-#include "frame_render.hpp"
+#include "handles/file_loading.hpp"
+#include "render/frame_render.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
-#include "rive_context.hpp"
+#include "render/rive_context.hpp"
 #include "support/corpus.hpp"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The macOS CoreGraphics render path, built over the CoreGraphics stand-in.
 #include "core_graphics_stand_in_control.hpp"
-#include "file_loading.hpp"
-#include "frame_render.hpp"
+#include "handles/file_loading.hpp"
+#include "render/frame_render.hpp"
 #include "in_process_jvm.hpp"
-#include "macos_render_path.hpp"
-#include "rive_context.hpp"
-#include "rive_file_handle.hpp"
+#include "render/cg/macos_render_path.hpp"
+#include "render/rive_context.hpp"
+#include "handles/rive_file_handle.hpp"
 #include "../runtime/riv_writer.hpp"
 
 #include <gtest/gtest.h>

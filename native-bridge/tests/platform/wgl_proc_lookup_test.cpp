@@ -1,5 +1,5 @@
 // The Windows GL entry-point lookup, run over fake Windows calls.
-#include "gl_proc_lookup.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
 
 #include <gtest/gtest.h>
 

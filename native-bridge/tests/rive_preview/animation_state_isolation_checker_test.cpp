@@ -1,4 +1,4 @@
-#include "rive_preview/animation_state_isolation_checker.hpp"
+#include "rive_preview/pipeline/animation_state_isolation_checker.hpp"
 
 #include "preview_fixture.hpp"
 
@@ -48,8 +48,8 @@ RuntimeRecord frame(double v) {
 }
 
 // Owner "On" must key object 7's opacity (key 18) to 1; "Off" must key it to 0.
-AnimationStateIsolationSpec spec() {
-    AnimationStateIsolationSpec s;
+AnimationStateIsolationRules rules() {
+    AnimationStateIsolationRules s;
     s.ownerAnimation = "On";
     s.acceptedAnimations = {"On", "Off"};
     OwnerOnlyTargetGroup group;
@@ -70,7 +70,7 @@ std::vector<RuntimeRecord> joined(std::vector<RuntimeRecord> a, const std::vecto
     return a;
 }
 
-Codes run(const std::vector<RuntimeRecord>& records, const AnimationStateIsolationSpec& s, bool expectOk = false) {
+Codes run(const std::vector<RuntimeRecord>& records, const AnimationStateIsolationRules& s, bool expectOk = false) {
     Diagnostics d;
     EXPECT_EQ(AnimationStateIsolationChecker().check(records, s, d), expectOk);
     return codesOf(d);
@@ -78,35 +78,35 @@ Codes run(const std::vector<RuntimeRecord>& records, const AnimationStateIsolati
 
 } // namespace
 
-TEST(AnimationStateIsolationChecker, SpecificationErrors) {
-    EXPECT_EQ(run(keyed("On", 1.0), AnimationStateIsolationSpec{}),
+TEST(AnimationStateIsolationChecker, RuleErrors) {
+    EXPECT_EQ(run(keyed("On", 1.0), AnimationStateIsolationRules{}),
               (Codes{"animation_state_isolation_checker.empty_owner",
                      "animation_state_isolation_checker.empty_accepted_animations",
                      "animation_state_isolation_checker.empty_targets"}));
 
-    AnimationStateIsolationSpec notAccepted = spec();
+    AnimationStateIsolationRules notAccepted = rules();
     notAccepted.acceptedAnimations = {"Off"};
     EXPECT_EQ(run({}, notAccepted), Codes{"animation_state_isolation_checker.owner_not_accepted"});
 
-    AnimationStateIsolationSpec badGroup = spec();
+    AnimationStateIsolationRules badGroup = rules();
     badGroup.ownerOnlyTargets[0].propertyKey = 0;
     badGroup.ownerOnlyTargets[0].targetIds.clear();
     EXPECT_EQ(run({}, badGroup), (Codes{"animation_state_isolation_checker.empty_property_key",
                                        "animation_state_isolation_checker.empty_target_ids"}));
 
-    EXPECT_EQ(run({}, spec()), Codes{"animation_state_isolation_checker.empty_records"});
+    EXPECT_EQ(run({}, rules()), Codes{"animation_state_isolation_checker.empty_records"});
 }
 
 TEST(AnimationStateIsolationChecker, IsolatedAnimationsPass) {
     Diagnostics d;
-    EXPECT_TRUE(AnimationStateIsolationChecker().check(joined(keyed("On", 1.00005), keyed("Off", 0.0)), spec(), d));
+    EXPECT_TRUE(AnimationStateIsolationChecker().check(joined(keyed("On", 1.00005), keyed("Off", 0.0)), rules(), d));
     ASSERT_EQ(codesOf(d), Codes{"animation_state_isolation_checker.complete"});
     EXPECT_EQ(d.entries()[0].message, "animation-switch owner-only state isolation checks passed");
 }
 
 TEST(AnimationStateIsolationChecker, ValueOutsideTheToleranceFails) {
     Diagnostics d;
-    EXPECT_FALSE(AnimationStateIsolationChecker().check(joined(keyed("On", 1.0002), keyed("Off", 0.0)), spec(), d));
+    EXPECT_FALSE(AnimationStateIsolationChecker().check(joined(keyed("On", 1.0002), keyed("Off", 0.0)), rules(), d));
     ASSERT_EQ(codesOf(d), Codes{"animation_state_isolation_checker.state_not_isolated"});
     EXPECT_EQ(d.entries()[0].message,
               "animation 'On' does not key owner-only target object 7 to expected value 1.000000");
@@ -115,24 +115,24 @@ TEST(AnimationStateIsolationChecker, ValueOutsideTheToleranceFails) {
 TEST(AnimationStateIsolationChecker, SegmentsAndOwnershipRules) {
     // Animations of another artboard do not count.
     EXPECT_EQ(run(joined(keyed("On", 1.0), {animation("Off", 1), keyedObject(7), keyedProperty(18), frame(0.0)}),
-                  spec()),
+                  rules()),
               Codes{"animation_state_isolation_checker.missing_animation"});
 
     // A target keyed only in the second of two same-named segments is satisfied.
-    run(joined(joined(keyed("On", 1.0), {animation("Off"), keyedObject(9)}), keyed("Off", 0.0)), spec(), true);
+    run(joined(joined(keyed("On", 1.0), {animation("Off"), keyedObject(9)}), keyed("Off", 0.0)), rules(), true);
 
     // A frame after a KeyedObject without its KeyedProperty does not count.
-    EXPECT_EQ(run(joined(keyed("On", 1.0), {animation("Off"), keyedObject(7), frame(0.0)}), spec()),
+    EXPECT_EQ(run(joined(keyed("On", 1.0), {animation("Off"), keyedObject(7), frame(0.0)}), rules()),
               Codes{"animation_state_isolation_checker.state_not_isolated"});
 
     // A segment ends at the first record that is not a keyframe record.
     EXPECT_EQ(run(joined(keyed("On", 1.0), {animation("Off"), record("Shape"), keyedObject(7), keyedProperty(18),
                                              frame(0.0)}),
-                  spec()),
+                  rules()),
               Codes{"animation_state_isolation_checker.state_not_isolated"});
 
     // The difference rule compares with otherValue for both roles.
-    AnimationStateIsolationSpec differ = spec();
+    AnimationStateIsolationRules differ = rules();
     differ.ownerOnlyTargets[0].ownerMustMatch = false;
     differ.ownerOnlyTargets[0].label = "lamp";
     run(joined(keyed("On", 0.5), keyed("Off", 0.0)), differ, true);

@@ -1,4 +1,4 @@
-#include "rive_preview/asset_writer.hpp"
+#include "rive_preview/pipeline/asset_writer.hpp"
 
 #include "preview_fixture.hpp"
 

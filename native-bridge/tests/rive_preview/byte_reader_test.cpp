@@ -1,4 +1,4 @@
-#include "rive_preview/byte_reader.hpp"
+#include "rive_preview/core/byte_reader.hpp"
 
 #include <gtest/gtest.h>
 

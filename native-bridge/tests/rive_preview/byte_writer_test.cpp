@@ -1,4 +1,4 @@
-#include "rive_preview/byte_writer.hpp"
+#include "rive_preview/core/byte_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/capability_detector.hpp"
+#include "rive_preview/pipeline/capability_detector.hpp"
 
 #include "preview_fixture.hpp"
 

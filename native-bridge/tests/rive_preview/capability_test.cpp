@@ -1,4 +1,4 @@
-#include "rive_preview/capability.hpp"
+#include "rive_preview/model/capability.hpp"
 
 #include <gtest/gtest.h>
 

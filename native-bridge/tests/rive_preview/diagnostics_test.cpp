@@ -1,4 +1,4 @@
-#include "rive_preview/diagnostics.hpp"
+#include "rive_preview/core/diagnostics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/double_check_summary.hpp"
+#include "rive_preview/rev/double_check_summary.hpp"
 
 #include "preview_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "rive_preview/evidence_model.hpp"
+#include "rive_preview/model/evidence_model.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "rive_preview/file_io.hpp"
+#include "rive_preview/core/file_io.hpp"
 
-#include "rive_preview/hash.hpp"
+#include "rive_preview/core/hash.hpp"
 
 #include <gtest/gtest.h>
 

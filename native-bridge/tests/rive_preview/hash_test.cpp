@@ -1,4 +1,4 @@
-#include "rive_preview/hash.hpp"
+#include "rive_preview/core/hash.hpp"
 
 #include <gtest/gtest.h>
 

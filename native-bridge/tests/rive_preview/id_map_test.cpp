@@ -1,4 +1,4 @@
-#include "rive_preview/id_map.hpp"
+#include "rive_preview/model/id_map.hpp"
 
 #include <gtest/gtest.h>
 

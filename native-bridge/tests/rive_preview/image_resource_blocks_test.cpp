@@ -1,4 +1,4 @@
-#include "rive_preview/image_resource_blocks.hpp"
+#include "rive_preview/rev/image_resource_blocks.hpp"
 
 #include "preview_fixture.hpp"
 

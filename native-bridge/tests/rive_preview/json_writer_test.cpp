@@ -1,4 +1,4 @@
-#include "rive_preview/json_writer.hpp"
+#include "rive_preview/model/json_writer.hpp"
 
 #include <gtest/gtest.h>
 

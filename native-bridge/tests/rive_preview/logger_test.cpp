@@ -1,4 +1,4 @@
-#include "rive_preview/logger.hpp"
+#include "rive_preview/core/logger.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/modified_utf8.hpp"
+#include "rive_preview/core/modified_utf8.hpp"
 
 #include <gtest/gtest.h>
 

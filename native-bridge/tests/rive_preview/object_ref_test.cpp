@@ -1,4 +1,4 @@
-#include "rive_preview/object_ref.hpp"
+#include "rive_preview/model/object_ref.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // pictures of a chosen size, and the corpus template.
 
 #include "rev_fixture_builder.hpp"
-#include "rive_preview/diagnostics.hpp"
+#include "rive_preview/core/diagnostics.hpp"
 #include "support/corpus.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "rive_preview/preview_pipeline.hpp"
+#include "rive_preview/pipeline/preview_pipeline.hpp"
 
-#include "rive_preview/hash.hpp"
-#include "rive_preview/json_writer.hpp"
+#include "rive_preview/core/hash.hpp"
+#include "rive_preview/model/json_writer.hpp"
 
 #include "preview_fixture.hpp"
 

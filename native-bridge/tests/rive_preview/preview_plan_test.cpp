@@ -1,4 +1,4 @@
-#include "rive_preview/preview_plan.hpp"
+#include "rive_preview/model/preview_plan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/preview_planner.hpp"
+#include "rive_preview/pipeline/preview_planner.hpp"
 
 #include "preview_fixture.hpp"
 

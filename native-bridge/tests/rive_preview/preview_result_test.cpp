@@ -1,4 +1,4 @@
-#include "rive_preview/preview_result.hpp"
+#include "rive_preview/model/preview_result.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/preview_types.hpp"
+#include "rive_preview/model/preview_types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "rive_preview/preview_validator.hpp"
+#include "rive_preview/pipeline/preview_validator.hpp"
 
-#include "rive_preview/mesh_skin_closure_checker.hpp"
-#include "rive_preview/proxy_ownership_checker.hpp"
+#include "rive_preview/pipeline/mesh_skin_closure_checker.hpp"
+#include "rive_preview/pipeline/proxy_ownership_checker.hpp"
 
 #include "preview_fixture.hpp"
 

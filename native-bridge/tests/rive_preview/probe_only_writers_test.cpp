@@ -1,7 +1,7 @@
-#include "rive_preview/keyframe_writer.hpp"
-#include "rive_preview/mesh_skin_writer.hpp"
-#include "rive_preview/proxy_ownership_writer.hpp"
-#include "rive_preview/rev_writer.hpp"
+#include "rive_preview/pipeline/keyframe_writer.hpp"
+#include "rive_preview/pipeline/mesh_skin_writer.hpp"
+#include "rive_preview/pipeline/proxy_ownership_writer.hpp"
+#include "rive_preview/rev/rev_writer.hpp"
 
 #include "preview_fixture.hpp"
 

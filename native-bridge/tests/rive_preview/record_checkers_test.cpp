@@ -1,5 +1,5 @@
-#include "rive_preview/riv_reference_checker.hpp"
-#include "rive_preview/runtime_safety_checker.hpp"
+#include "rive_preview/runtime_stream/riv_reference_checker.hpp"
+#include "rive_preview/runtime_stream/runtime_safety_checker.hpp"
 
 #include "preview_fixture.hpp"
 

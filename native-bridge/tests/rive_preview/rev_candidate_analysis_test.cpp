@@ -1,4 +1,4 @@
-#include "rive_preview/rev_candidate_analysis.hpp"
+#include "rive_preview/rev/rev_candidate_analysis.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/rev_document.hpp"
+#include "rive_preview/rev/rev_document.hpp"
 
 #include <gtest/gtest.h>
 

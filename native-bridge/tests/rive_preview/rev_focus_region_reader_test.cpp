@@ -1,4 +1,4 @@
-#include "rive_preview/rev_focus_region_reader.hpp"
+#include "rive_preview/rev/rev_focus_region_reader.hpp"
 
 #include <gtest/gtest.h>
 

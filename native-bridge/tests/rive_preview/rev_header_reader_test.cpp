@@ -1,4 +1,4 @@
-#include "rive_preview/rev_header_reader.hpp"
+#include "rive_preview/rev/rev_header_reader.hpp"
 
 #include "rev_fixture_builder.hpp"
 

@@ -1,5 +1,5 @@
-#include "rive_preview/rev_keyframe_probe.hpp"
-#include "rive_preview/rev_keyframe_probe_semantics.hpp"
+#include "rive_preview/probes/keyframe/rev_keyframe_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_keyframe_probe_semantics.hpp"
 
 #include "rive_preview/keyframe_signal_probe_fixture.hpp"
 

@@ -1,6 +1,6 @@
-#include "rive_preview/rev_reader.hpp"
+#include "rive_preview/rev/rev_reader.hpp"
 
-#include "rive_preview/logger.hpp"
+#include "rive_preview/core/logger.hpp"
 #include "rev_fixture_builder.hpp"
 #include "support/corpus.hpp"
 

@@ -1,4 +1,4 @@
-#include "rive_preview/rev_semantic_candidate_reader.hpp"
+#include "rive_preview/rev/rev_semantic_candidate_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/rev_signal_probe.hpp"
+#include "rive_preview/probes/keyframe/rev_signal_probe.hpp"
 
 #include "rive_preview/keyframe_signal_probe_fixture.hpp"
 

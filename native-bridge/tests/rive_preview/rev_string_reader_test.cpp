@@ -1,4 +1,4 @@
-#include "rive_preview/rev_string_reader.hpp"
+#include "rive_preview/rev/rev_string_reader.hpp"
 
 #include "rev_fixture_builder.hpp"
 

@@ -1,5 +1,5 @@
-#include "rive_preview/rev_weight_probe_bytes.hpp"
-#include "rive_preview/rev_weight_probe_records.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe_bytes.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/rev_weight_probe_clusters.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe_clusters.hpp"
 
 #include "rive_preview/rev_weight_probe_fixture.hpp"
 

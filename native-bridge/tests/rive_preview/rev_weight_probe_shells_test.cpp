@@ -1,5 +1,5 @@
-#include "rive_preview/rev_weight_probe_shell_summary.hpp"
-#include "rive_preview/rev_weight_probe_shells.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe_shell_summary.hpp"
+#include "rive_preview/probes/weight/rev_weight_probe_shells.hpp"
 
 #include "rive_preview/rev_weight_probe_fixture.hpp"
 

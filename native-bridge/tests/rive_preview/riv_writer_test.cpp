@@ -1,6 +1,6 @@
-#include "rive_preview/riv_writer.hpp"
+#include "rive_preview/pipeline/riv_writer.hpp"
 
-#include "rive_preview/hash.hpp"
+#include "rive_preview/core/hash.hpp"
 
 #include "preview_fixture.hpp"
 

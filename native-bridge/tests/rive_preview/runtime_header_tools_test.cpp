@@ -1,4 +1,4 @@
-#include "rive_preview/runtime_header_tools.hpp"
+#include "rive_preview/runtime_stream/runtime_header_tools.hpp"
 
 #include <gtest/gtest.h>
 

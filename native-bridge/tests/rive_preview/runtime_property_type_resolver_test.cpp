@@ -1,4 +1,4 @@
-#include "rive_preview/runtime_property_type_resolver.hpp"
+#include "rive_preview/runtime_stream/runtime_property_type_resolver.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rive_preview/runtime_record_parser.hpp"
+#include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
 #include "support/corpus.hpp"
 

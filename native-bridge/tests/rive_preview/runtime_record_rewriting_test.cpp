@@ -1,8 +1,8 @@
-#include "rive_preview/riv_reader.hpp"
-#include "rive_preview/runtime_defs.hpp"
-#include "rive_preview/runtime_record_patcher.hpp"
-#include "rive_preview/runtime_record_writer.hpp"
-#include "rive_preview/runtime_reference_remapper.hpp"
+#include "rive_preview/pipeline/riv_reader.hpp"
+#include "rive_preview/runtime_stream/runtime_defs.hpp"
+#include "rive_preview/runtime_stream/runtime_record_patcher.hpp"
+#include "rive_preview/runtime_stream/runtime_record_writer.hpp"
+#include "rive_preview/runtime_stream/runtime_reference_remapper.hpp"
 
 #include <gtest/gtest.h>
 

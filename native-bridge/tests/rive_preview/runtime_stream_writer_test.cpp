@@ -1,4 +1,4 @@
-#include "rive_preview/runtime_stream_writer.hpp"
+#include "rive_preview/pipeline/runtime_stream_writer.hpp"
 
 #include "preview_fixture.hpp"
 

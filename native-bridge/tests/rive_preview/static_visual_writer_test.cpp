@@ -1,4 +1,4 @@
-#include "rive_preview/static_visual_writer.hpp"
+#include "rive_preview/pipeline/static_visual_writer.hpp"
 
 #include "preview_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "rive_preview/template_guard.hpp"
+#include "rive_preview/pipeline/template_guard.hpp"
 
 #include "preview_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "rive_preview/var_uint.hpp"
+#include "rive_preview/core/var_uint.hpp"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,8 @@
 namespace {
 
 using rive::TextLayout;
-using rive::TextRunSpec;
-using rive::TextStyleSpec;
+using rive::TextRunRecord;
+using rive::TextStyleRecord;
 
 // The bytes of the font embedded in the corpus file unit/double_line.riv.
 std::vector<uint8_t> corpusFontBytes() {
@@ -58,17 +58,17 @@ protected:
         font = rive::decodeFont(rive::Span<const uint8_t>(fontBytes.data(), fontBytes.size()));
         ASSERT_NE(font, nullptr);
     }
-    std::vector<TextStyleSpec> styles(float size = 20.0f) const {
-        TextStyleSpec style;
+    std::vector<TextStyleRecord> styles(float size = 20.0f) const {
+        TextStyleRecord style;
         style.font = font;
         style.size = size;
         return {style};
     }
     TextLayout layout(const std::string& text, float maxWidth, bool wrap) const {
-        rive::ParagraphSpec spec;
-        spec.maxWidth = maxWidth;
-        spec.wrap = wrap;
-        return rive::layoutText(styles(), {TextRunSpec{text, 0}}, spec);
+        rive::ParagraphFormat paragraph;
+        paragraph.maxWidth = maxWidth;
+        paragraph.wrap = wrap;
+        return rive::layoutText(styles(), {TextRunRecord{text, 0}}, paragraph);
     }
     std::vector<uint8_t> fontBytes;
     rive::rcp<rive::Font> font;
@@ -185,11 +185,11 @@ TEST_F(TextLayoutTest, DamagedFontsAndAbsurdInputStayBounded) {
         if (broken == nullptr) {
             continue;
         }
-        TextStyleSpec style;
+        TextStyleRecord style;
         style.font = broken;
         style.size = 30.0f;
         style.axes = {{0x77676874, 650.0f}}; // wght
-        const TextLayout result = rive::layoutText({style}, {TextRunSpec{"Damaged fonts \xE2\x80\x94 fi fl", 0}}, {});
+        const TextLayout result = rive::layoutText({style}, {TextRunRecord{"Damaged fonts \xE2\x80\x94 fi fl", 0}}, {});
         rive::RawPath path;
         for (const rive::PlacedGlyph& g : result.glyphs) {
             rive::appendGlyphPath(result, g, rive::Mat2D(), path);

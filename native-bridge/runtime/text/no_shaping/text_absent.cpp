@@ -24,8 +24,8 @@ rcp<Font> decodeFont(Span<const uint8_t> bytes) {
 
 rcp<Font> Factory::decodeFont(Span<const uint8_t> encodedBytes) { return rive::decodeFont(encodedBytes); }
 
-TextLayout layoutText(const std::vector<TextStyleSpec>& styles, const std::vector<TextRunSpec>& runs,
-                      const ParagraphSpec& paragraph) {
+TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vector<TextRunRecord>& runs,
+                      const ParagraphFormat& paragraph) {
     (void)styles;
     (void)runs;
     (void)paragraph;
@@ -38,7 +38,7 @@ void alignLines(TextLayout& layout, TextAlignment align, float width) {
     (void)width;
 }
 
-void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleSpec>& styles, float maxWidth) {
+void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextStyleRecord>& styles, float maxWidth) {
     (void)layout;
     (void)lineIndex;
     (void)styles;

@@ -3,7 +3,7 @@
 // the library's render context over that WGL context.
 #include "common/bridge_library.hpp"
 #include "common/minimal_jni_env.hpp"
-#include "gl_proc_lookup.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
 #include "parity_environment.hpp"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@ class StateMachine;
 
 // Where one data-bind record of a file points: the record it binds (a
 // definition object) and who owns it.
-struct DataBindSpec {
+struct DataBindEntry {
     const DataBind* bind = nullptr;
     const Core* target = nullptr;
     // Component targets: the owning source artboard and the target's id in
@@ -27,7 +27,7 @@ struct DataBindSpec {
 // The links between data-binding records that only their order in the file
 // gives, collected while importing.
 struct DataBindTable {
-    std::vector<DataBindSpec> binds;
+    std::vector<DataBindEntry> binds;
     // Converter groups to their items, formulas to their tokens (file order).
     std::unordered_map<const Core*, std::vector<const Core*>> converterParts;
     // View-model conditions to their comparators (left, then right).

@@ -1,0 +1,48 @@
+#include "handles/rive_file_handle.hpp"
+
+#include <utility>
+
+namespace {
+
+// A bound data context is cleared before the instances drop, where the
+// runtime offers that; instances without one have nothing to clear.
+template <typename T> auto clearDataContext(T& object, int) -> decltype(object.clearDataContext(), void()) {
+    object.clearDataContext();
+}
+
+template <typename T> void clearDataContext(T&, long) {}
+
+} // namespace
+
+void releaseActiveRuntime(RiveFileHandle* handle) {
+    if (handle == nullptr)
+        return;
+    if (handle->stateMachine != nullptr)
+        clearDataContext(*handle->stateMachine, 0);
+    if (handle->artboard != nullptr)
+        clearDataContext(*handle->artboard, 0);
+    handle->stateMachine.reset();
+    handle->animation.reset();
+    handle->viewModel.reset();
+    handle->stateMachineIndex = -1;
+    handle->manualStateMachineAdvance = false;
+    handle->hasLastFrameTime = false;
+    handle->hasPointerEpoch = false;
+}
+
+bool switchArtboard(RiveFileHandle* handle, int index) {
+    if (handle == nullptr || index < 0 || handle->file == nullptr ||
+        static_cast<size_t>(index) >= handle->file->artboardCount())
+        return false;
+    if (handle->artboard != nullptr && index == handle->artboardIndex)
+        return true;
+    std::unique_ptr<rive::ArtboardInstance> instance = handle->file->artboardAt(static_cast<size_t>(index));
+    if (instance == nullptr)
+        return false;
+    releaseActiveRuntime(handle);
+    if (handle->artboard != nullptr)
+        handle->retiredArtboards.push_back(std::move(handle->artboard));
+    handle->artboard = std::move(instance);
+    handle->artboardIndex = index;
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "playback/playback.hpp"
+
+#include "jni/jni_support.hpp"
+#include "rive/animation/artboard_stepping.hpp"
+#include "rive/animation/state_machine_listener.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr float kNanosPerSecond = 1e9f;
+constexpr float kLargestStep = 0.1f;
+constexpr float kAnimationMix = 1.0f;
+// Advance flags in the runtime's numbering.
+constexpr uint32_t kFrameAdvance = 0x0b;
+constexpr uint32_t kFirstSettleAdvance = 0x0f;
+constexpr uint32_t kSettleAdvance = 0x07;
+constexpr int kMaxSettlePasses = 5;
+
+std::int64_t steadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+
+} // namespace
+
+bool needsManualAdvance(const rive::StateMachineInstance* instance) {
+    const rive::StateMachine* machine = instance != nullptr ? instance->stateMachine() : nullptr;
+    if (machine == nullptr)
+        return false;
+    for (size_t i = 0; i < machine->listenerCount(); ++i) {
+        const rive::StateMachineListener* listener = machine->listener(i);
+        if (listener == nullptr)
+            return true;
+        for (const rive::Core* inputType : listener->inputTypes()) {
+            if (inputType == nullptr)
+                return true;
+        }
+    }
+    return false;
+}
+
+float advanceDelta(RiveFileHandle* handle) {
+    const std::int64_t now = steadyNanos();
+    float step = 0.0f;
+    if (handle->hasLastFrameTime)
+        step = std::min(kLargestStep, static_cast<float>(now - handle->lastFrameTime) / kNanosPerSecond);
+    handle->lastFrameTime = now;
+    handle->hasLastFrameTime = true;
+    return handle->paused ? 0.0f : step * handle->speed;
+}
+
+void advanceCurrentPose(RiveFileHandle* handle, float step) {
+    if (handle == nullptr || handle->artboard == nullptr)
+        return;
+    if (handle->stateMachine != nullptr) {
+        advanceStateMachinePreview(handle, step);
+        return;
+    }
+    if (handle->animation != nullptr) {
+        handle->animation->advance(step);
+        handle->animation->animation()->apply(handle->animation->artboard(), handle->animation->time(),
+                                              kAnimationMix);
+    }
+    rive::advanceArtboard(*handle->artboard, step, kFrameAdvance);
+}
+
+void advanceStateMachinePreview(RiveFileHandle* handle, float step) {
+    if (handle == nullptr || handle->artboard == nullptr || handle->stateMachine == nullptr)
+        return;
+    rive::StateMachineInstance& machine = *handle->stateMachine;
+    rive::ArtboardInstance& artboard = *handle->artboard;
+    if (!handle->manualStateMachineAdvance) {
+        machine.advanceAndApply(step);
+        return;
+    }
+    machine.advance(step, false);
+    rive::advanceArtboardInternal(artboard, step, kFirstSettleAdvance);
+    for (int pass = 0;; ++pass) {
+        bool changed = rive::updateArtboard(artboard, true);
+        if (machine.tryChangeState()) {
+            machine.advance(0.0f, false);
+            changed = true;
+        }
+        const bool advanced = rive::advanceArtboardInternal(artboard, 0.0f, kSettleAdvance);
+        machine.reset();
+        if (!((changed || advanced || rive::artboardHasDirt(artboard)) && pass < kMaxSettlePasses - 1))
+            break;
+    }
+}
+
+bool bindDefaultViewModelInstance(RiveFileHandle* handle) {
+    if (handle == nullptr || handle->file == nullptr || handle->artboard == nullptr ||
+        handle->stateMachine == nullptr)
+        return false;
+    rive::rcp<rive::ViewModelInstance> instance = handle->file->createDefaultViewModelInstance(handle->artboard.get());
+    if (instance == nullptr) {
+        handle->viewModel = nullptr;
+        return false;
+    }
+    handle->stateMachine->bindViewModelInstance(instance);
+    handle->viewModel = rive::make_rcp<rive::ViewModelInstanceRuntime>(instance, handle->file.get());
+    return true;
+}
+
+void setAnimation(RiveFileHandle* handle, jint artboard, jint animation) {
+    if (!switchArtboard(handle, artboard))
+        return;
+    if (animation < 0 || handle->artboard == nullptr ||
+        static_cast<size_t>(animation) >= handle->artboard->animationCount())
+        return;
+    releaseActiveRuntime(handle);
+    handle->animation = handle->artboard->animationAt(static_cast<size_t>(animation));
+    handle->hasLastFrameTime = false;
+}
+
+void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged) {
+    releaseActiveRuntime(handle);
+    handle->stateMachine = handle->artboard->stateMachineAt(static_cast<size_t>(stateMachine));
+    handle->stateMachineIndex = stateMachine;
+    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
+    handle->hasLastFrameTime = false;
+    handle->hasPointerEpoch = false;
+    if (handle->stateMachine == nullptr)
+        return;
+    if (bindDefaultViewModelInstance(handle) && logged)
+        rive_native_log("RiveBridge: bound default view model instance\n");
+    advanceStateMachinePreview(handle, 0.0f);
+    if (logged)
+        rive_native_log("RiveBridge: state machine mode smIndex=%d\n", stateMachine);
+}
+
+void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
+    if (!switchArtboard(handle, artboard))
+        return;
+    if (stateMachine < 0 || handle->artboard == nullptr ||
+        static_cast<size_t>(stateMachine) >= handle->artboard->stateMachineCount())
+        return;
+    activateStateMachine(handle, static_cast<int>(stateMachine), true);
+}
+
+void setAnimationSpeed(RiveFileHandle* handle, float speed) {
+    if (handle != nullptr)
+        handle->speed = speed;
+}
+
+void pauseAnimation(RiveFileHandle* handle) {
+    if (handle != nullptr)
+        handle->paused = true;
+}
+
+void resumeAnimation(RiveFileHandle* handle) {
+    if (handle == nullptr)
+        return;
+    handle->paused = false;
+    // The first frame after a resume steps by 0.
+    handle->hasLastFrameTime = false;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "rive_preview/model/preview_result.hpp"
+
+#include <jni.h>
+
+#include <functional>
+#include <string>
+
+// Builds a previewable .riv from a .rev file and returns the outcome as JSON;
+// every failure, exceptions included, is a JSON result with ok false.
+jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePath, jstring outputPath,
+                            jstring resourceSourcePath);
+
+// The JSON text of the result `build` returns; an exception it raises becomes
+// a failed result with the one error "rev_preview.pipeline_exception".
+std::string previewResultJson(const std::function<quorlin::rive_preview::PreviewResult()>& build);

@@ -1,0 +1,126 @@
+#include "render/frame_render.hpp"
+
+#ifndef KELVARA_CG_RENDER_PATH
+
+#include "render/gl/gl_proc_lookup.hpp"
+#include "playback/playback.hpp"
+#include "rive/gl/gl_functions.hpp"
+#include "rive/gpu/render_context_gl_impl.hpp"
+#include "rive/renderer.hpp"
+#include "rive/renderer/rive_renderer.hpp"
+
+#include <cstdint>
+
+namespace {
+
+// The largest length of a Java array.
+constexpr std::int64_t kMaxJavaArrayLength = 2147483647;
+constexpr std::uint32_t kClearColor = 0xFF1E1E1E;
+
+// (Re)makes the context's texture and target for a new frame size.
+void rebuildTarget(RiveContext* context, jint width, jint height) {
+    const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
+    if (context->texture != 0) {
+        gl.DeleteTextures(1, &context->texture);
+        context->texture = 0;
+    }
+    gl.GenTextures(1, &context->texture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, context->texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    context->renderTarget = rive::rcp<rive::gpu::TextureRenderTargetGL>(new rive::gpu::TextureRenderTargetGL(width, height));
+    context->renderTarget->setTargetTexture(context->texture);
+    context->width = width;
+    context->height = height;
+}
+
+// The largest texture side of the current GL context; 0 when no context is
+// current (the dispatch then leaves the value untouched).
+GLint maxTextureSize() {
+    static const auto getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(gl_get_proc("glGetIntegerv"));
+    if (getIntegerv == nullptr)
+        return 0;
+    GLint size = 0;
+    getIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+} // namespace
+
+jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+    if (context == nullptr || handle == nullptr || width <= 0 || height <= 0)
+        return nullptr;
+    // Inspector handles were imported without render objects.
+    if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
+        return nullptr;
+    if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
+        return nullptr;
+    // A frame the GL context cannot hold (or no context at all) would only
+    // allocate gigabytes to read back nothing.
+    const GLint maxSide = maxTextureSize();
+    if (width > maxSide || height > maxSide)
+        return nullptr;
+
+    const float step = advanceDelta(handle);
+    advanceCurrentPose(handle, step);
+
+    rive::gpu::RenderContext& renderContext = *context->renderContext;
+    auto* glImpl = renderContext.static_impl_cast<rive::gpu::RenderContextGLImpl>();
+    glImpl->invalidateGLState();
+    const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
+    // Errors of the host's earlier GL work must not reach the frame.
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+
+    if (context->renderTarget == nullptr || width != context->width || height != context->height)
+        rebuildTarget(context, width, height);
+
+    rive::gpu::RenderContext::FrameDescriptor frame;
+    frame.renderTargetWidth = width;
+    frame.renderTargetHeight = height;
+    frame.loadAction = rive::gpu::LoadAction::clear;
+    frame.clearColor = kClearColor;
+    renderContext.beginFrame(frame);
+    {
+        rive::RiveRenderer renderer(&renderContext);
+        renderer.save();
+        renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
+                                                  rive::AABB(0.0f, 0.0f, static_cast<float>(width),
+                                                             static_cast<float>(height)),
+                                                  handle->artboard->bounds(), 1.0f));
+        handle->artboard->draw(&renderer);
+        renderer.restore();
+    }
+
+    const std::uint64_t frameNumber = ++context->frameNumber;
+    rive::gpu::RenderContext::FlushResources flush;
+    flush.renderTarget = context->renderTarget.get();
+    flush.currentFrameNumber = frameNumber;
+    flush.safeFrameNumber = frameNumber >= 3 ? frameNumber - 2 : 0;
+    renderContext.flush(flush);
+    glImpl->unbindGLInternalResources();
+
+    jbyteArray result = env->NewByteArray(width * height * 4);
+    if (result == nullptr)
+        return nullptr;
+    // The texture holds the frame top row first, as the result does, so the
+    // pixels are read straight into the Java array.
+    void* out = env->GetPrimitiveArrayCritical(result, nullptr);
+    if (out == nullptr)
+        return nullptr;
+    context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    env->ReleasePrimitiveArrayCritical(result, out, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Flush();
+    return result;
+}
+
+#endif

@@ -1,0 +1,16 @@
+#include "render/frame_renderer_choice.hpp"
+
+#ifndef KELVARA_CG_RENDER_PATH
+
+#include <cstring>
+
+rive::gpu::RenderContextGLImpl::FrameRenderer frameRendererFromSetting(const char* value) {
+    using FrameRenderer = rive::gpu::RenderContextGLImpl::FrameRenderer;
+    if (value != nullptr && std::strcmp(value, "gl") == 0)
+        return FrameRenderer::gl;
+    if (value != nullptr && std::strcmp(value, "cpu") == 0)
+        return FrameRenderer::cpu;
+    return FrameRenderer::automatic;
+}
+
+#endif

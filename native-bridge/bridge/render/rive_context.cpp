@@ -1,0 +1,42 @@
+#include "render/rive_context.hpp"
+
+#ifndef KELVARA_CG_RENDER_PATH
+
+#include "render/frame_renderer_choice.hpp"
+#include "render/gl/gl_proc_lookup.hpp"
+#include "jni/jni_support.hpp"
+#include "rive/gl/gl_loader.hpp"
+#include "rive/gpu/render_context_gl_impl.hpp"
+
+#include <cstdlib>
+
+RiveContext* createContext(JNIEnv* env) {
+    const int loaded = rive::gl::gladLoadCustomLoader(gl_get_proc);
+    // The loader's result is only logged: making the render context decides.
+    rive_native_log("RiveBridge: gladLoadCustomLoader=%d\n", loaded);
+
+    auto context = std::make_unique<RiveContext>();
+    rive::gpu::RenderContextGLImpl::ContextOptions options;
+    options.frameRenderer = frameRendererFromSetting(std::getenv(kRendererVariable));
+    context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext(options);
+    if (context->renderContext == nullptr) {
+        throwRuntimeException(env, "RenderContextGLImpl::MakeContext() failed");
+        return nullptr;
+    }
+    rive_native_log("RiveBridge: GL context created\n");
+    return context.release();
+}
+
+void destroyContext(RiveContext* context) {
+    if (context == nullptr)
+        return;
+    if (context->texture != 0) {
+        rive::gl::glFunctions().DeleteTextures(1, &context->texture);
+        context->texture = 0;
+    }
+    context->renderTarget.reset();
+    context->renderContext.reset();
+    delete context;
+}
+
+#endif

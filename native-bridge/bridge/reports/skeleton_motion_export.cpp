@@ -1,0 +1,536 @@
+#include "reports/skeleton_motion_export.hpp"
+
+#include "rive_preview/model/json_numbers.hpp"
+
+#include "handles/inspector_asset_loader.hpp"
+#include "jni/jni_support.hpp"
+#include "reports/report_text.hpp"
+#include "reports/state_machine_graph_report.hpp"
+
+#include "rive/animation/linear_animation.hpp"
+#include "rive/animation/linear_animation_instance.hpp"
+#include "rive/animation/state_machine.hpp"
+#include "rive/animation/state_machine_bool.hpp"
+#include "rive/animation/state_machine_input.hpp"
+#include "rive/animation/state_machine_number.hpp"
+#include "rive/animation/state_machine_trigger.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/event.hpp"
+#include "rive/file.hpp"
+#include "rive/generated/bones/bone_base.hpp"
+#include "rive/generated/bones/root_bone_base.hpp"
+#include "rive/math/aabb.hpp"
+#include "rive/math/mat2d.hpp"
+#include "rive/no_op_factory.hpp"
+#include "rive/open_url_event.hpp"
+#include "rive/span.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+
+namespace {
+
+constexpr float maxSampleFps = 120.0f;
+constexpr float minPlaybackSpeed = 0.001f;
+constexpr std::uint32_t maxFrameCount = 10000;
+// The largest document made: a bigger one would cost gigabytes of memory
+// here and in the JVM (a Java string cannot even hold more than 2^31 chars).
+constexpr std::size_t maxDocumentBytes = std::size_t{256} << 20;
+constexpr const char* kTooLarge = "Skeleton motion export exceeds 256 MiB";
+// Advance flags of the pose passes: nested, animate, root.
+constexpr std::uint32_t poseAdvanceFlags = 0x0b;
+
+void writeFloat(std::ostringstream& out, float value) { out << static_cast<double>(value); }
+
+void writeIntVectorJson(std::ostringstream& out, const std::vector<int>& values) {
+    out << '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0)
+            out << ',';
+        out << values[i];
+    }
+    out << ']';
+}
+
+// A bone's local translation: a root bone has its own, any other bone sits at
+// the tip of its parent bone.
+float boneLocalX(const rive::Bone& bone) {
+    if (bone.is<rive::RootBone>())
+        return bone.as<rive::RootBone>()->x();
+    const rive::Component* parent = bone.parent();
+    return parent != nullptr && parent->is<rive::Bone>() ? parent->as<rive::Bone>()->length() : 0.0f;
+}
+
+float boneLocalY(const rive::Bone& bone) {
+    return bone.is<rive::RootBone>() ? bone.as<rive::RootBone>()->y() : 0.0f;
+}
+
+rive::Mat2D boneWorld(rive::Artboard& artboard, const rive::Bone& bone) {
+    rive::Mat2D world;
+    artboard.worldTransform(&bone, world);
+    return world;
+}
+
+void writeBonePoseJson(std::ostringstream& out, rive::Artboard& artboard, const SkeletonBone& entry) {
+    const rive::Bone& bone = *entry.bone;
+    const rive::Mat2D m = boneWorld(artboard, bone);
+    const rive::Vec2D start = m * rive::Vec2D{0.0f, 0.0f};
+    const rive::Vec2D tip = m * rive::Vec2D{bone.length(), 0.0f};
+    out << "{\"id\":" << entry.id << ",\"local\":{\"x\":";
+    writeFloat(out, boneLocalX(bone));
+    out << ",\"y\":";
+    writeFloat(out, boneLocalY(bone));
+    out << ",\"rotation\":";
+    writeFloat(out, bone.rotation());
+    out << ",\"scaleX\":";
+    writeFloat(out, bone.scaleX());
+    out << ",\"scaleY\":";
+    writeFloat(out, bone.scaleY());
+    out << "},\"world\":{\"x\":";
+    writeFloat(out, m.tx());
+    out << ",\"y\":";
+    writeFloat(out, m.ty());
+    out << ",\"rotation\":";
+    writeFloat(out, std::atan2(m.xy(), m.xx()));
+    out << "},\"segment\":{\"startX\":";
+    writeFloat(out, start.x);
+    out << ",\"startY\":";
+    writeFloat(out, start.y);
+    out << ",\"endX\":";
+    writeFloat(out, tip.x);
+    out << ",\"endY\":";
+    writeFloat(out, tip.y);
+    out << "},\"worldTransform\":[";
+    for (int i = 0; i < 6; ++i) {
+        if (i != 0)
+            out << ',';
+        writeFloat(out, m[i]);
+    }
+    out << "]}";
+}
+
+std::string artboardEventsJson(const rive::Artboard& artboard) {
+    std::ostringstream out;
+    out << '[';
+    std::size_t index = 0;
+    for (const rive::Event* event : artboard.find<rive::Event>()) {
+        if (index != 0)
+            out << ',';
+        out << "{\"index\":" << index++ << ",\"name\":";
+        jsonString(out, event->name());
+        out << ",\"type\":";
+        jsonString(out, event->is<rive::OpenUrlEvent>() ? "OpenURL" : "General");
+        out << '}';
+    }
+    out << ']';
+    return out.str();
+}
+
+const char* inputType(const rive::StateMachineInput* input) {
+    if (input == nullptr)
+        return "Unknown";
+    if (input->is<rive::StateMachineBool>())
+        return "Boolean";
+    if (input->is<rive::StateMachineNumber>())
+        return "Number";
+    if (input->is<rive::StateMachineTrigger>())
+        return "Trigger";
+    return "Unknown";
+}
+
+void writeInputJson(std::ostringstream& out, const rive::StateMachineInput* input, std::size_t index) {
+    out << "{\"index\":" << index << ",\"name\":";
+    jsonString(out, input != nullptr ? input->name() : std::string());
+    out << ",\"type\":";
+    jsonString(out, inputType(input));
+    if (input != nullptr && input->is<rive::StateMachineBool>())
+        out << ",\"default\":" << (input->as<rive::StateMachineBool>()->value() ? "true" : "false");
+    else if (input != nullptr && input->is<rive::StateMachineNumber>()) {
+        out << ",\"default\":";
+        writeFloat(out, input->as<rive::StateMachineNumber>()->value());
+    }
+    out << '}';
+}
+
+void writeStateMachineJson(std::ostringstream& out, const rive::Artboard& artboard, std::size_t index,
+                           const std::string& eventsJson) {
+    const rive::StateMachine* machine = artboard.stateMachine(index);
+    out << "{\"index\":" << index << ",\"name\":";
+    jsonString(out, machine != nullptr ? machine->name() : std::string());
+    out << ",\"inputs\":[";
+    if (machine != nullptr) {
+        for (std::size_t j = 0; j < machine->inputCount(); ++j) {
+            if (j != 0)
+                out << ',';
+            writeInputJson(out, machine->input(j), j);
+        }
+    }
+    out << "],\"events\":" << eventsJson << ",\"layers\":[";
+    if (machine != nullptr) {
+        for (std::size_t i = 0; i < machine->layerCount(); ++i) {
+            if (i != 0)
+                out << ',';
+            writeStateMachineLayerJson(out, artboard, *machine, i, true);
+        }
+    }
+    out << "]}";
+}
+
+const char* loopWord(std::uint32_t loop) {
+    static const char* const words[] = {"oneShot", "loop", "pingPong"};
+    return loop < std::size(words) ? words[loop] : "unknown";
+}
+
+void writeAnimationJson(std::ostringstream& out, const rive::LinearAnimationInstance& instance, int index,
+                        const MotionSampling& sampling) {
+    out << "{\"index\":" << index << ",\"name\":";
+    jsonString(out, instance.name());
+    out << ",\"durationSeconds\":";
+    writeFloat(out, sampling.playedDuration);
+    out << ",\"fps\":" << instance.fps() << ",\"durationFrames\":" << instance.duration() << ",\"speed\":";
+    writeFloat(out, instance.speed());
+    const rive::LinearAnimation* definition = instance.animation();
+    if (definition != nullptr) {
+        const float fps = static_cast<float>(definition->fps());
+        out << ",\"rawDurationSeconds\":";
+        writeFloat(out, fps == 0.0f ? 0.0f : static_cast<float>(definition->duration()) / fps);
+        out << ",\"workStart\":" << definition->workStart() << ",\"workEnd\":" << definition->workEnd()
+            << ",\"enableWorkArea\":" << (definition->enableWorkArea() ? "true" : "false")
+            << ",\"quantize\":" << (definition->quantize() ? "true" : "false");
+    }
+    // The raw loop value, so that values the runtime does not know read "unknown".
+    const std::uint32_t loop =
+        definition != nullptr ? definition->loopValue() : static_cast<std::uint32_t>(instance.loopValue());
+    out << ",\"loop\":\"" << loopWord(loop) << "\"}";
+}
+
+// The artboard's bounds, or a box of at least 1 x 1 from the origin when they are empty.
+rive::AABB contentBounds(const rive::Artboard& artboard) {
+    const rive::AABB bounds = artboard.bounds();
+    if (bounds.maxX > bounds.minX && bounds.maxY > bounds.minY)
+        return bounds;
+    return rive::AABB(0.0f, 0.0f, std::max(artboard.width(), 1.0f), std::max(artboard.height(), 1.0f));
+}
+
+void writeSkeletonJson(std::ostringstream& out, rive::Artboard& artboard, const SkeletonHierarchy& skeleton) {
+    out << "{\"boneCount\":" << skeleton.bones.size() << ",\"rootIds\":";
+    writeIntVectorJson(out, skeleton.rootIds);
+    out << ",\"nodes\":[";
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+        const SkeletonBone& bone = skeleton.bones[i];
+        if (i != 0)
+            out << ',';
+        out << "{\"id\":" << static_cast<std::int32_t>(bone.id) << ",\"type\":\"bone\",\"name\":";
+        jsonString(out, bone.name);
+        out << ",\"path\":";
+        jsonString(out, bone.path);
+        out << ",\"parentId\":" << bone.parentId << ",\"childrenIds\":";
+        writeIntVectorJson(out, bone.childrenIds);
+        out << ",\"depth\":" << bone.depth << ",\"root\":" << (bone.parentId == -1 ? "true" : "false")
+            << ",\"length\":";
+        writeFloat(out, bone.bone->length());
+        out << ",\"rest\":";
+        writeBonePoseJson(out, artboard, bone);
+        out << '}';
+    }
+    out << "],\"bones\":[";
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+        const SkeletonBone& bone = skeleton.bones[i];
+        if (i != 0)
+            out << ',';
+        out << "{\"id\":" << bone.id << ",\"name\":";
+        jsonString(out, bone.name);
+        out << ",\"parentId\":" << bone.parentId
+            << ",\"root\":" << (bone.bone->is<rive::RootBone>() ? "true" : "false") << ",\"length\":";
+        writeFloat(out, bone.bone->length());
+        out << ",\"rest\":";
+        writeBonePoseJson(out, artboard, bone);
+        out << '}';
+    }
+    out << "]}";
+}
+
+// Poses the artboard at the sample's time, then writes the frame.
+void writeFrameJson(std::ostringstream& out, rive::ArtboardInstance& artboard,
+                    rive::LinearAnimationInstance& instance, const SkeletonHierarchy& skeleton,
+                    const MotionSampleTime& time, std::uint32_t index) {
+    instance.time(time.sourceTimeSeconds);
+    instance.animation()->apply(&artboard, instance.time(), 1.0f);
+    artboard.advance(0.0f, poseAdvanceFlags);
+    artboard.updateComponents();
+    out << "{\"index\":" << index << ",\"timeSeconds\":";
+    writeFloat(out, time.timeSeconds);
+    out << ",\"sourceTimeSeconds\":";
+    writeFloat(out, time.sourceTimeSeconds);
+    out << ",\"playbackTimeSeconds\":";
+    writeFloat(out, time.playbackTimeSeconds);
+    out << ",\"timelineTimeSeconds\":";
+    writeFloat(out, time.sourceTimeSeconds);
+    out << ",\"normalizedTime\":";
+    writeFloat(out, time.normalizedTime);
+    out << ",\"bones\":[";
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
+        if (i != 0)
+            out << ',';
+        writeBonePoseJson(out, artboard, skeleton.bones[i]);
+    }
+    out << "]}";
+}
+
+bool overLimit(std::ostringstream& out) {
+    return static_cast<std::size_t>(out.tellp()) > maxDocumentBytes;
+}
+
+// The document; nothing when it would exceed maxDocumentBytes.
+std::optional<std::string> motionDocument(const std::string& path, std::size_t sizeBytes, const std::string& generatorVersion,
+                           int artboardIndex, rive::ArtboardInstance& artboard, int animationIndex,
+                           rive::LinearAnimationInstance& instance, const SkeletonHierarchy& skeleton,
+                           const MotionSampling& sampling) {
+    std::ostringstream out;
+    out.precision(7);
+    // The schema types these members as numbers: NaN and infinities are written as 0.
+    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::zero);
+    out << "{\"schemaVersion\":\"quorlin-motion-v1\",\"kind\":\"quorlin.motion.skeleton\","
+           "\"generator\":{\"name\":\"Lumarist\",\"version\":";
+    jsonString(out, generatorVersion);
+    out << "},\"source\":{\"type\":\"rive\",\"path\":";
+    jsonString(out, path);
+    out << ",\"fileName\":";
+    jsonString(out, motionFileName(path));
+    out << ",\"sizeBytes\":" << sizeBytes
+        << ",\"runtimeVersion\":7,\"license\":{\"source\":\"user-local\",\"redistributable\":false,"
+           "\"commercialUse\":\"unknown\"}},\"export\":{\"mode\":\"linearAnimation\",\"sampleFps\":";
+    writeFloat(out, sampling.sampleFps);
+    out << ",\"playbackSpeed\":";
+    writeFloat(out, sampling.playbackSpeed);
+    out << ",\"durationSeconds\":";
+    writeFloat(out, sampling.exportSeconds);
+    out << ",\"frameCount\":" << sampling.frameCount
+        << ",\"includeRestPose\":true,\"includeWorldMatrices\":true,\"includeLocalTransforms\":true,"
+           "\"includeSegments\":true},\"artboard\":{\"index\":"
+        << artboardIndex << ",\"name\":";
+    jsonString(out, artboard.name());
+    out << ",\"width\":";
+    writeFloat(out, artboard.width());
+    out << ",\"height\":";
+    writeFloat(out, artboard.height());
+    const rive::AABB bounds = contentBounds(artboard);
+    out << ",\"bounds\":{\"left\":";
+    writeFloat(out, bounds.left());
+    out << ",\"top\":";
+    writeFloat(out, bounds.top());
+    out << ",\"right\":";
+    writeFloat(out, bounds.right());
+    out << ",\"bottom\":";
+    writeFloat(out, bounds.bottom());
+    out << "}},\"animation\":";
+    writeAnimationJson(out, instance, animationIndex, sampling);
+    out << ",\"stateMachines\":[";
+    const std::string eventsJson = artboardEventsJson(artboard);
+    for (std::size_t i = 0; i < artboard.stateMachineCount(); ++i) {
+        if (i != 0)
+            out << ',';
+        writeStateMachineJson(out, artboard, i, eventsJson);
+    }
+    out << "],\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":\"riveArtboardUnits\","
+           "\"origin\":\"riveArtboard\",\"yAxis\":\"down\","
+           "\"screenCoordinates\":\"not included in v1 primary frames\"},\"skeleton\":";
+    writeSkeletonJson(out, artboard, skeleton);
+    if (overLimit(out))
+        return std::nullopt;
+    out << ",\"frames\":[";
+    for (std::uint32_t i = 0; i < sampling.frameCount; ++i) {
+        if (i != 0)
+            out << ',';
+        writeFrameJson(out, artboard, instance, skeleton, motionSampleTime(sampling, i), i);
+        if (overLimit(out))
+            return std::nullopt;
+    }
+    out << "]}";
+    return out.str();
+}
+
+SkeletonMotionExport failed(const char* text) {
+    SkeletonMotionExport result;
+    result.failure = text;
+    return result;
+}
+
+} // namespace
+
+MotionSampling motionSampling(float durationSeconds, float startTime, float sampleFps, float playbackSpeed) {
+    MotionSampling sampling;
+    sampling.sampleFps = std::isnan(sampleFps) ? maxSampleFps : std::max(std::min(sampleFps, maxSampleFps), 1.0f);
+    sampling.playbackSpeed = std::isnan(playbackSpeed) ? minPlaybackSpeed : std::max(playbackSpeed, minPlaybackSpeed);
+    sampling.duration = durationSeconds;
+    sampling.playedDuration = std::isnan(durationSeconds) ? 0.0f : std::max(durationSeconds, 0.0f);
+    sampling.exportSeconds = sampling.playedDuration / sampling.playbackSpeed;
+    sampling.startTime = startTime;
+    if (sampling.playedDuration <= 0.0f) {
+        sampling.frameCount = 1;
+        return sampling;
+    }
+    // Compared as a float: the product can be far beyond any integer type.
+    const float samples = std::floor(sampling.sampleFps * sampling.exportSeconds);
+    sampling.frameCount = samples >= static_cast<float>(maxFrameCount) ? maxFrameCount
+                                                                       : static_cast<std::uint32_t>(samples) + 1;
+    return sampling;
+}
+
+MotionSampleTime motionSampleTime(const MotionSampling& sampling, std::uint32_t index) {
+    MotionSampleTime time;
+    if (sampling.playedDuration > 0.0f)
+        time.timeSeconds = std::min(static_cast<float>(index) / sampling.sampleFps, sampling.exportSeconds);
+    time.playbackTimeSeconds = std::min(sampling.playbackSpeed * time.timeSeconds, sampling.playedDuration);
+    time.sourceTimeSeconds = sampling.startTime + time.playbackTimeSeconds;
+    time.normalizedTime = sampling.duration > 0.0f ? time.playbackTimeSeconds / sampling.duration : 0.0f;
+    return time;
+}
+
+std::string motionFileName(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string effectiveBoneName(const rive::Artboard* artboard, const rive::Bone* bone) {
+    if (bone == nullptr)
+        return "Bone";
+    if (!bone->name().empty())
+        return bone->name();
+    const std::int32_t id = artboard != nullptr ? static_cast<std::int32_t>(artboard->idOf(bone)) : 0;
+    return "Bone " + std::to_string(id);
+}
+
+SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard) {
+    SkeletonHierarchy skeleton;
+    // Ids once per bone: looking one up walks the whole object list.
+    std::unordered_map<const rive::Core*, std::uint32_t> ids;
+    const std::vector<rive::Core*>& objects = artboard.objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] == nullptr || !objects[i]->is<rive::Bone>())
+            continue;
+        ids.emplace(objects[i], static_cast<std::uint32_t>(i));
+        SkeletonBone entry;
+        entry.bone = objects[i]->as<rive::Bone>();
+        entry.id = static_cast<std::uint32_t>(i);
+        entry.name = effectiveBoneName(&artboard, entry.bone);
+        skeleton.bones.push_back(std::move(entry));
+    }
+    const std::size_t count = skeleton.bones.size();
+    std::size_t pathBytes = 0;
+    std::unordered_map<int, int> parentOf;
+    std::map<int, std::vector<int>> childrenOf;
+    for (SkeletonBone& entry : skeleton.bones) {
+        const rive::Component* parent = entry.bone->parent();
+        if (parent != nullptr && parent->is<rive::Bone>()) {
+            const auto found = ids.find(parent);
+            entry.parentId = found != ids.end() ? static_cast<int>(found->second)
+                                                : static_cast<std::int32_t>(artboard.idOf(parent));
+        }
+        parentOf[static_cast<int>(entry.id)] = entry.parentId;
+        if (entry.parentId == -1)
+            skeleton.rootIds.push_back(static_cast<int>(entry.id));
+        else
+            childrenOf[entry.parentId].push_back(static_cast<int>(entry.id));
+    }
+    std::sort(skeleton.rootIds.begin(), skeleton.rootIds.end());
+    for (SkeletonBone& entry : skeleton.bones) {
+        const auto children = childrenOf.find(static_cast<int>(entry.id));
+        if (children != childrenOf.end()) {
+            entry.childrenIds = children->second;
+            std::sort(entry.childrenIds.begin(), entry.childrenIds.end());
+        }
+        // Both walks stop after count steps, so a looped chain cannot hang them.
+        int parentId = entry.parentId;
+        while (parentId >= 0 && entry.depth < count) {
+            ++entry.depth;
+            const auto up = parentOf.find(parentId);
+            parentId = up != parentOf.end() ? up->second : -1;
+        }
+        std::vector<const rive::Bone*> chain;
+        for (const rive::Component* at = entry.bone; at != nullptr && at->is<rive::Bone>() && chain.size() < count;
+             at = at->parent())
+            chain.push_back(at->as<rive::Bone>());
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (it != chain.rbegin())
+                entry.path += '/';
+            entry.path += effectiveBoneName(&artboard, *it);
+        }
+        // Paths grow with the square of a chain's depth: stop once they alone
+        // would pass the document limit.
+        pathBytes += entry.path.size();
+        if (pathBytes > maxDocumentBytes) {
+            skeleton.oversized = true;
+            return skeleton;
+        }
+    }
+    return skeleton;
+}
+
+SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboard, int animation, float sampleFps,
+                                          float playbackSpeed, const std::string& generatorVersion) {
+    const std::vector<std::uint8_t> bytes = readAllBytes(rivPath);
+    if (bytes.empty())
+        return failed("Unable to read .riv file for skeleton export");
+
+    // Made once, never freed: this export's own headless factory.
+    static rive::NoOpFactory factory;
+    auto loader = rive::make_rcp<InspectorAssetLoader>();
+    rive::ImportResult result = rive::ImportResult::malformed;
+    rive::rcp<rive::File> file =
+        rive::File::import(rive::Span<const std::uint8_t>(bytes.data(), bytes.size()), &factory, &result, loader,
+                           nullptr);
+    if (result != rive::ImportResult::success || file == nullptr)
+        return failed("File::import failed for skeleton export");
+
+    if (artboard < 0 || static_cast<std::size_t>(artboard) >= file->artboardCount())
+        return failed("Invalid artboard index for skeleton export");
+    std::unique_ptr<rive::ArtboardInstance> instance = file->artboardAt(static_cast<std::size_t>(artboard));
+    if (instance == nullptr)
+        return failed("Unable to instantiate artboard for skeleton export");
+
+    if (animation < 0 || static_cast<std::size_t>(animation) >= instance->animationCount())
+        return failed("Invalid animation index for skeleton export");
+    std::unique_ptr<rive::LinearAnimationInstance> playhead = instance->animationAt(static_cast<std::size_t>(animation));
+    if (playhead == nullptr)
+        return failed("Unable to instantiate animation for skeleton export");
+
+    // The rest pose: the artboard as stored, before the animation touches it.
+    instance->advance(0.0f, poseAdvanceFlags);
+    instance->updateComponents();
+
+    const SkeletonHierarchy skeleton = collectSkeleton(*instance);
+    if (skeleton.oversized)
+        return failed(kTooLarge);
+    const MotionSampling sampling =
+        motionSampling(playhead->durationSeconds(), playhead->startTime(), sampleFps, playbackSpeed);
+
+    std::optional<std::string> document = motionDocument(rivPath, bytes.size(), generatorVersion, artboard, *instance,
+                                                         animation, *playhead, skeleton, sampling);
+    if (!document)
+        return failed(kTooLarge);
+    SkeletonMotionExport exported;
+    exported.json = std::move(*document);
+    // The playhead goes before the artboard it points at.
+    playhead.reset();
+    instance.reset();
+    return exported;
+}
+
+jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, jint animation, float sampleFps,
+                                 float playbackSpeed, jstring generatorVersion) {
+    const std::string path = toStdString(env, rivPath);
+    const std::string version = toStdString(env, generatorVersion);
+    const SkeletonMotionExport exported =
+        skeletonMotionExport(path, artboard, animation, sampleFps, playbackSpeed, version);
+    if (exported.failure != nullptr) {
+        throwRuntimeException(env, exported.failure);
+        return nullptr;
+    }
+    return newJavaString(env, exported.json);
+}

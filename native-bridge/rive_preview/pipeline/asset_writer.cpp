@@ -1,0 +1,113 @@
+#include "rive_preview/pipeline/asset_writer.hpp"
+
+#include "rive_preview/core/byte_writer.hpp"
+#include "rive_preview/core/file_io.hpp"
+#include "rive_preview/rev/image_resource_blocks.hpp"
+#include "rive_preview/rev/rev_resource_reader.hpp"
+#include "rive_preview/runtime_stream/value_codec.hpp"
+
+#include <string>
+
+namespace quorlin::rive_preview {
+
+namespace {
+
+constexpr std::uint64_t kBackboardTypeKey = 23;
+constexpr std::uint64_t kImageAssetTypeKey = 105;
+constexpr std::uint64_t kFileAssetContentsTypeKey = 106;
+constexpr std::uint64_t kAssetNameKey = 203;
+constexpr std::uint64_t kAssetIdKey = 204;
+constexpr std::uint64_t kHeightKey = 207;
+constexpr std::uint64_t kWidthKey = 208;
+constexpr std::uint64_t kBytesKey = 212;
+
+std::vector<std::uint8_t> payloadFloat(float value) {
+    ByteWriter writer;
+    writer.writeF32Le(value);
+    return writer.bytes();
+}
+
+void writeAssetRecords(ByteWriter& writer, std::uint64_t index, const std::vector<std::uint8_t>& picture,
+                       PictureSize size) {
+    ValueCodec::writeVarUint(writer, kImageAssetTypeKey);
+    ValueCodec::writeVarUint(writer, kAssetNameKey);
+    ValueCodec::writeLengthPrefixedString(writer, "Resource " + std::to_string(index));
+    ValueCodec::writeVarUint(writer, kAssetIdKey);
+    ValueCodec::writeVarUint(writer, index);
+    ValueCodec::writeVarUint(writer, kWidthKey);
+    writer.writeBytes(payloadFloat(size.width));
+    ValueCodec::writeVarUint(writer, kHeightKey);
+    writer.writeBytes(payloadFloat(size.height));
+    ValueCodec::writeVarUint(writer, 0);
+
+    ValueCodec::writeVarUint(writer, kFileAssetContentsTypeKey);
+    ValueCodec::writeVarUint(writer, kBytesKey);
+    ValueCodec::writeLengthPrefixedBytes(writer, picture);
+    ValueCodec::writeVarUint(writer, 0);
+}
+
+} // namespace
+
+bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+    if (!plan.canWriteCapability("Assets")) {
+        diagnostics.error("asset_writer.assets_not_writable", "preview plan does not allow writing assets");
+        return false;
+    }
+    const std::string& resourcePath = plan.resourceSourcePath.empty() ? plan.sourcePath : plan.resourceSourcePath;
+    std::vector<std::uint8_t> resource;
+    if (!FileIo::readAllBytes(resourcePath, resource, diagnostics)) {
+        return false;
+    }
+    std::vector<std::uint8_t> output;
+    if (!FileIo::readAllBytes(plan.outputPath, output, diagnostics)) {
+        return false;
+    }
+
+    const RevResourceReader reader;
+    const std::size_t existing = reader.scanResources(output, diagnostics).size();
+    const std::vector<RevResourceBlock> blocks = selectWritableImageBlocks(reader.scanResources(resource, diagnostics));
+    if (blocks.empty()) {
+        diagnostics.error("asset_writer.no_image_resources",
+                          "source file does not contain writable PNG/WebP resources");
+        return false;
+    }
+    if (existing != 0) {
+        if (existing < blocks.size()) {
+            diagnostics.error("asset_writer.partial_existing_resources",
+                              "output already contains fewer resources than source; refusing to append "
+                              "duplicate/partial assets");
+            return false;
+        }
+        diagnostics.info("asset_writer.assets_already_present",
+                         "output already contains embedded resources; skipping duplicate asset append: " +
+                             std::to_string(existing));
+        return diagnostics.ok();
+    }
+
+    ByteWriter appended;
+    ValueCodec::writeVarUint(appended, kBackboardTypeKey);
+    ValueCodec::writeVarUint(appended, 0);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const RevResourceBlock& block = blocks[i];
+        if (!blockWithinBounds(block, resource.size())) {
+            diagnostics.error("asset_writer.resource_out_of_bounds", "resource block exceeds source file bounds");
+            return false;
+        }
+        const auto begin = resource.begin() + static_cast<std::ptrdiff_t>(block.offset);
+        const std::vector<std::uint8_t> picture(begin, begin + static_cast<std::ptrdiff_t>(block.size));
+        const PictureSize size = block.kind == "riff-webp" ? webpDimensions(picture) : pngDimensions(picture);
+        writeAssetRecords(appended, i, picture, size);
+    }
+
+    output.insert(output.end(), appended.bytes().begin(), appended.bytes().end());
+    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
+        return false;
+    }
+    std::string readBack;
+    FileIo::sha256OfFile(plan.outputPath, readBack, diagnostics);
+    diagnostics.info("asset_writer.assets_written", "embedded image resources were appended to output from " +
+                                                        resourcePath + ": " + std::to_string(blocks.size()));
+    return diagnostics.ok();
+}
+
+} // namespace quorlin::rive_preview

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "rive_preview/core/diagnostics.hpp"
+#include "rive_preview/model/preview_plan.hpp"
+
+namespace quorlin::rive_preview {
+
+// Mesh and skin writing is not enabled: counts the source's mesh, vertex,
+// skin, tendon and weight records and reports them in one warning.
+class MeshSkinWriter {
+public:
+    // Always false.
+    bool writeMeshSkinClosure(const PreviewPlan& plan, Diagnostics& diagnostics) const;
+};
+
+} // namespace quorlin::rive_preview

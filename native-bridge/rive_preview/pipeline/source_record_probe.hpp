@@ -1,0 +1,16 @@
+#pragma once
+
+#include "rive_preview/core/diagnostics.hpp"
+#include "rive_preview/runtime_stream/runtime_record.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quorlin::rive_preview {
+
+// The object records of a probe-only writer's source: a runtime file is
+// parsed as such, anything else through the rev-like ART probe. An
+// unreadable source gives no records (its read error stays in the list).
+std::vector<RuntimeRecord> readSourceRecords(const std::string& sourcePath, Diagnostics& diagnostics);
+
+} // namespace quorlin::rive_preview

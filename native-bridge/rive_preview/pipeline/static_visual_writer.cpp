@@ -1,0 +1,124 @@
+#include "rive_preview/pipeline/static_visual_writer.hpp"
+
+#include "rive_preview/core/byte_writer.hpp"
+#include "rive_preview/core/file_io.hpp"
+#include "rive_preview/rev/image_resource_blocks.hpp"
+#include "rive_preview/rev/rev_resource_reader.hpp"
+#include "rive_preview/runtime_stream/value_codec.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace quorlin::rive_preview {
+
+namespace {
+
+constexpr std::uint64_t kImageTypeKey = 100;
+constexpr std::uint64_t kNameKey = 4;
+constexpr std::uint64_t kParentIdKey = 5;
+constexpr std::uint64_t kXKey = 13;
+constexpr std::uint64_t kYKey = 14;
+constexpr std::uint64_t kScaleXKey = 16;
+constexpr std::uint64_t kScaleYKey = 17;
+constexpr std::uint64_t kAssetIdKey = 206;
+constexpr std::uint64_t kOriginXKey = 380;
+constexpr std::uint64_t kOriginYKey = 381;
+constexpr float kPosition = 20.0f;
+constexpr float kBoxWidth = 360.0f;
+constexpr float kBoxHeight = 260.0f;
+
+std::vector<std::uint8_t> payloadVarUint(std::uint64_t value) {
+    ByteWriter writer;
+    ValueCodec::writeVarUint(writer, value);
+    return writer.bytes();
+}
+
+std::vector<std::uint8_t> payloadFloat(float value) {
+    ByteWriter writer;
+    writer.writeF32Le(value);
+    return writer.bytes();
+}
+
+void writeProperty(ByteWriter& writer, std::uint64_t key, const std::vector<std::uint8_t>& payload) {
+    ValueCodec::writeVarUint(writer, key);
+    writer.writeBytes(payload);
+}
+
+std::vector<std::uint8_t> imageRecord(float scale) {
+    ByteWriter writer;
+    ValueCodec::writeVarUint(writer, kImageTypeKey);
+    ValueCodec::writeVarUint(writer, kNameKey);
+    ValueCodec::writeLengthPrefixedString(writer, "Static Preview Image 0");
+    writeProperty(writer, kParentIdKey, payloadVarUint(0));
+    writeProperty(writer, kXKey, payloadFloat(kPosition));
+    writeProperty(writer, kYKey, payloadFloat(kPosition));
+    writeProperty(writer, kScaleXKey, payloadFloat(scale));
+    writeProperty(writer, kScaleYKey, payloadFloat(scale));
+    writeProperty(writer, kAssetIdKey, payloadVarUint(0));
+    writeProperty(writer, kOriginXKey, payloadFloat(0.0f));
+    writeProperty(writer, kOriginYKey, payloadFloat(0.0f));
+    ValueCodec::writeVarUint(writer, 0);
+    return writer.bytes();
+}
+
+std::string formatG(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+} // namespace
+
+bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+    if (!plan.canWriteCapability("StaticVisual")) {
+        diagnostics.error("static_visual_writer.not_writable", "preview plan does not allow static visual writing");
+        return false;
+    }
+    const std::string& resourcePath = plan.resourceSourcePath.empty() ? plan.sourcePath : plan.resourceSourcePath;
+    std::vector<std::uint8_t> resource;
+    if (!FileIo::readAllBytes(resourcePath, resource, diagnostics)) {
+        return false;
+    }
+    std::vector<std::uint8_t> output;
+    if (!FileIo::readAllBytes(plan.outputPath, output, diagnostics)) {
+        return false;
+    }
+
+    const std::vector<RevResourceBlock> blocks =
+        selectWritableImageBlocks(RevResourceReader().scanResources(resource, diagnostics));
+    if (blocks.empty()) {
+        diagnostics.error("static_visual_writer.no_image_resources",
+                          "source file does not contain a PNG/WebP resource for static visual preview");
+        return false;
+    }
+    const RevResourceBlock& first = blocks.front();
+    if (!blockWithinBounds(first, resource.size())) {
+        diagnostics.error("static_visual_writer.resource_out_of_bounds",
+                          "first image resource exceeds source file bounds");
+        return false;
+    }
+    const auto begin = resource.begin() + static_cast<std::ptrdiff_t>(first.offset);
+    const std::vector<std::uint8_t> picture(begin, begin + static_cast<std::ptrdiff_t>(first.size));
+    const PictureSize size = first.kind == "png" ? pngDimensions(picture) : webpDimensions(picture);
+
+    float scale = 1.0f;
+    if (size.known()) {
+        scale = std::min({kBoxWidth / size.width, kBoxHeight / size.height, 1.0f});
+    }
+
+    const std::vector<std::uint8_t> record = imageRecord(scale);
+    output.insert(output.end(), record.begin(), record.end());
+    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
+        return false;
+    }
+
+    std::string message = "static image preview record written for assetId=0";
+    if (size.known()) {
+        message += " size=" + formatG(size.width) + "x" + formatG(size.height) + " scale=" + formatG(scale);
+    }
+    diagnostics.info("static_visual_writer.static_image_written", message);
+    return diagnostics.ok();
+}
+
+} // namespace quorlin::rive_preview

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "rive_preview/core/diagnostics.hpp"
+#include "rive_preview/model/preview_plan.hpp"
+
+namespace quorlin::rive_preview {
+
+// Phase "write-visuals": appends one Image record that shows the first
+// embedded picture of the resource source, scaled to fit 360 x 260. The
+// picture's bytes come later, from the asset writer, as image asset 0.
+class StaticVisualWriter {
+public:
+    bool writeStaticVisuals(const PreviewPlan& plan, Diagnostics& diagnostics) const;
+};
+
+} // namespace quorlin::rive_preview

@@ -1,9 +1,0 @@
-#include "rive_preview/runtime_record_writer.hpp"
-
-namespace quorlin::rive_preview {
-
-void RuntimeRecordWriter::writeRawRecord(ByteWriter& writer, const RuntimeRecord& record) const {
-    writer.writeBytes(record.rawBytes);
-}
-
-} // namespace quorlin::rive_preview
