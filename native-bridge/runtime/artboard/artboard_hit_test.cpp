@@ -140,22 +140,16 @@ private:
 };
 } // namespace
 
-bool Artboard::hitTest(const Core* component, float x, float y) {
-    const uint32_t id = idOf(component);
-    ArtboardScene* s = scene();
-    if (!s->hasWorld(id) || s->collapsed(id)) {
+bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
+    if (component == nullptr || !component->is<Component>()) {
         return false;
     }
+    ArtboardScene* s = scene();
     s->update();
     const Vec2D p(x, y);
-    RawPath outline;
-    if (!s->worldOutline(id, outline) || !insideBox(outline, p)) {
-        return false;
-    }
-    // Ancestors: a hidden drawable hides what is under it; a clipping layout
-    // (or artboard) keeps hits inside its box.
-    for (const Component* at = component->is<Component>() ? component->as<Component>()->parent() : nullptr;
-         at != nullptr; at = at->parent()) {
+    // A hidden drawable hides what is under it; a clipping layout (or
+    // artboard) keeps hits inside its box.
+    for (const Component* at = component->as<Component>()->parent(); at != nullptr; at = at->parent()) {
         if (at->is<DrawableBase>() && at != this && (at->as<DrawableBase>()->drawableFlags() & kHiddenFlag) != 0) {
             return false;
         }
@@ -176,6 +170,24 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
         if (at == this) {
             break;
         }
+    }
+    return true;
+}
+
+bool Artboard::hitTest(const Core* component, float x, float y) {
+    const uint32_t id = idOf(component);
+    ArtboardScene* s = scene();
+    if (!s->hasWorld(id) || s->collapsed(id)) {
+        return false;
+    }
+    s->update();
+    const Vec2D p(x, y);
+    RawPath outline;
+    if (!s->worldOutline(id, outline) || !insideBox(outline, p)) {
+        return false;
+    }
+    if (!ancestorsAdmit(component, x, y)) {
+        return false;
     }
     if (!component->is<ShapeBase>()) {
         return true; // layout boxes: the box itself is the test

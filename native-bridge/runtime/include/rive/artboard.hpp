@@ -114,6 +114,9 @@ public:
     // winding) of a shape or path of this artboard after the last update
     // pass; false for anything else.
     bool hitTest(const Core* component, float x, float y);
+    // Whether the component's ancestors let a hit at (x, y) through: none
+    // of them hidden, and inside every clipping layout (or artboard) box.
+    bool ancestorsAdmit(const Core* component, float x, float y);
     // Whether a component is collapsed (hidden by a solo) after the last
     // update pass.
     bool collapsed(const Core* component) const;
