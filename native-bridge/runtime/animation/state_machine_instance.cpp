@@ -12,6 +12,7 @@
 #include "rive/animation/state_machine_number.hpp"
 #include "rive/animation/state_machine_trigger.hpp"
 #include "rive/artboard_instance.hpp"
+#include "rive/core_registry.hpp"
 #include "rive/event.hpp"
 #include "rive/generated/animation/animation_state_base.hpp"
 #include "rive/generated/animation/listener_action_base.hpp"
@@ -165,6 +166,13 @@ void StateMachineInstance::reportKeyedCallback(uint32_t objectId, uint32_t prope
     } else if (object != nullptr && propertyKey == 401) {
         if (auto* trigger = dynamic_cast<SMITrigger*>(nestedInput(objectId))) {
             trigger->fire();
+        }
+    } else if (object != nullptr && (propertyKey == 869 || propertyKey == 1016)) {
+        // A keyed fire of a view-model or custom-property trigger counts it
+        // up, as a host fire does; binds carry the change on.
+        const int countKey = propertyKey == 869 ? 870 : 687;
+        if (CoreRegistry::isPropertyOf(*object, countKey)) {
+            CoreRegistry::setUint(*object, countKey, CoreRegistry::getUint(*object, countKey) + 1);
         }
     }
 }
@@ -348,6 +356,9 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
         if (m_artboard->updatePass(true)) {
             keepGoing = true;
         }
+        // Values the update pass wrote back into the view model (a keyed
+        // trigger, a two-way bind) can take a transition in this same step.
+        updateBindings(0.0f);
         if (tryChangeState()) {
             advance(0.0f, false);
             keepGoing = true;

@@ -152,6 +152,11 @@ HitResult StateMachineInstance::forwardToNested(const HitTarget& target, Pointer
         return HitResult::none;
     }
     const Vec2D local = inverse * Vec2D(x, y);
+    // The host's own ancestors in this artboard (hidden, clipping) come first:
+    // where they keep the point out, the nested hovers just end.
+    if (kind != PointerKind::exit && !m_artboard->ancestorsAdmit(host, x, y)) {
+        kind = PointerKind::exit;
+    }
     HitResult result = HitResult::none;
     for (const auto& player : host->players()) {
         if (player->machine != nullptr) {

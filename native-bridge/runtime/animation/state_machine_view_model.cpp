@@ -9,12 +9,11 @@ namespace rive {
 void StateMachineInstance::updateBindings(float seconds) {
     const std::shared_ptr<DataContext> context =
         m_artboard != nullptr ? m_artboard->sharedDataContext() : std::shared_ptr<DataContext>();
-    if (context != m_bindingsContext) {
+    if (context != m_bindingsContext || m_bindings == nullptr) {
         // Nested machines follow the context their artboard was handed.
+        // Without one, only conditions on the artboard itself can hold.
         m_bindingsContext = context;
-        m_bindings = context != nullptr ? std::make_unique<MachineBindings>(*m_machine, m_artboard, context,
-                                                                            m_artboard->file())
-                                        : nullptr;
+        m_bindings = std::make_unique<MachineBindings>(*m_machine, m_artboard, context, m_artboard->file());
     }
     if (m_bindings == nullptr) {
         return;

@@ -150,80 +150,6 @@ float Artboard::renderOpacity(const Core* component) {
     return s->renderOpacity(id);
 }
 
-namespace {
-
-// Signed crossings of the segment a-b with the ray from p to the right.
-int windingOf(Vec2D a, Vec2D b, Vec2D p) {
-    if (a.y <= p.y) {
-        if (b.y > p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) > 0.0f) {
-            return 1;
-        }
-    } else if (b.y <= p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) < 0.0f) {
-        return -1;
-    }
-    return 0;
-}
-
-Vec2D cubicPoint(const Vec2D* pts, float t) {
-    const float u = 1.0f - t;
-    const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
-    return {a * pts[0].x + b * pts[1].x + c * pts[2].x + d * pts[3].x,
-            a * pts[0].y + b * pts[1].y + c * pts[2].y + d * pts[3].y};
-}
-
-// Non-zero fill of the path, every contour closed as a fill closes it;
-// cubics are flattened into short lines.
-bool fillContains(const RawPath& path, Vec2D p) {
-    constexpr int kCubicSegments = 16;
-    int winding = 0;
-    Vec2D contourStart, last;
-    bool open = false;
-    path.forEach([&](PathVerb verb, const Vec2D* pts) {
-        switch (verb) {
-            case PathVerb::move:
-                if (open) {
-                    winding += windingOf(last, contourStart, p);
-                }
-                contourStart = last = pts[0];
-                open = true;
-                break;
-            case PathVerb::line:
-                winding += windingOf(pts[0], pts[1], p);
-                last = pts[1];
-                break;
-            case PathVerb::cubic:
-                for (int i = 1; i <= kCubicSegments; ++i) {
-                    const Vec2D next = cubicPoint(pts, static_cast<float>(i) / kCubicSegments);
-                    winding += windingOf(last, next, p);
-                    last = next;
-                }
-                break;
-            case PathVerb::close:
-                winding += windingOf(last, contourStart, p);
-                last = contourStart;
-                open = false;
-                break;
-        }
-    });
-    if (open) {
-        winding += windingOf(last, contourStart, p);
-    }
-    return winding != 0;
-}
-
-} // namespace
-
-bool Artboard::hitTest(const Core* component, float x, float y) {
-    const uint32_t id = idOf(component);
-    ArtboardScene* s = scene();
-    if (!s->hasWorld(id)) {
-        return false;
-    }
-    s->update();
-    RawPath outline;
-    return s->worldOutline(id, outline) && fillContains(outline, Vec2D(x, y));
-}
-
 void Artboard::hostOpacity(float value) {
     if (value != m_hostOpacity) {
         m_hostOpacity = value;
@@ -321,6 +247,15 @@ std::unique_ptr<ArtboardInstance> Artboard::instance() const {
     return makeInstance(*this, nesting);
 }
 
+std::unique_ptr<ArtboardInstance> Artboard::instanceWithin(const std::vector<const Artboard*>& hosts) const {
+    if (hosts.size() >= kMaxNestingDepth || std::find(hosts.begin(), hosts.end(), this) != hosts.end()) {
+        return nullptr;
+    }
+    Nesting nesting;
+    nesting.chain = hosts;
+    return makeInstance(*this, nesting);
+}
+
 namespace {
 std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& nesting) {
     auto copy = std::make_unique<ArtboardInstance>();
@@ -359,6 +294,7 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         auto* nested = copies[id]->as<NestedArtboard>();
         Artboard* target = objects[id]->as<NestedArtboard>()->sourceArtboard();
         nested->sourceArtboard(target);
+        nested->hostChain(chain);
         if (target == nullptr || chain.size() >= kMaxNestingDepth || nesting.instancesLeft == 0 ||
             target->objects().size() > nesting.objectsLeft ||
             std::find(chain.begin(), chain.end(), target) != chain.end()) {
@@ -367,6 +303,12 @@ std::unique_ptr<ArtboardInstance> makeInstance(const Artboard& source, Nesting& 
         --nesting.instancesLeft;
         nesting.objectsLeft -= target->objects().size();
         nested->nest(makeInstance(*target, nesting));
+        // A host that keeps its own view-model instance binds it from the start.
+        if (nested->artboardInstance() != nullptr) {
+            if (auto context = nested->hostedDataContext(nullptr, source.file())) {
+                nested->artboardInstance()->bindDataContext(std::move(context));
+            }
+        }
     }
     chain.pop_back();
     return copy;

@@ -13,6 +13,7 @@
 #include "rive/generated/animation/nested_remap_animation_base.hpp"
 #include "rive/generated/animation/nested_simple_animation_base.hpp"
 #include "rive/generated/animation/nested_state_machine_base.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <cmath>
 

@@ -198,17 +198,9 @@ void Artboard::bindDataContext(std::shared_ptr<DataContext> context) {
     }
     for (NestedArtboard* nested : m_nestedArtboards) {
         ArtboardInstance* hosted = nested->artboardInstance();
-        if (hosted == nullptr) {
-            continue;
+        if (hosted != nullptr) {
+            hosted->bindDataContext(nested->hostedDataContext(context, file));
         }
-        if (context == nullptr) {
-            hosted->bindDataContext(nullptr);
-            continue;
-        }
-        // A nested artboard bound to a view-model property gets that
-        // instance, with the host's context above it; others share the host's.
-        rcp<ViewModelInstance> own = context->resolveInstance(decodeIdList(nested->dataBindPathIds()), file);
-        hosted->bindDataContext(own != nullptr ? std::make_shared<DataContext>(std::move(own), context) : context);
     }
     for (ArtboardComponentList* list : m_componentLists) {
         list->syncItems(context);

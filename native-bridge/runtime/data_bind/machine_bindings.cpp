@@ -8,6 +8,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/animation/listener_types/listener_input_type_viewmodel_base.hpp"
 #include "rive/generated/animation/state_machine_listener_single_base.hpp"
+#include "rive/generated/animation/transition_property_artboard_comparator_base.hpp"
 #include "rive/generated/animation/transition_property_component_comparator_base.hpp"
 #include "rive/generated/animation/transition_property_viewmodel_comparator_base.hpp"
 #include "rive/generated/animation/transition_self_comparator_base.hpp"
@@ -247,6 +248,20 @@ bool MachineBindings::operand(const Core* comparator, DataValue& out, const Slot
         out = slot->value;
         return true;
     }
+    if (comparator->is<TransitionPropertyArtboardComparator>()) {
+        // The artboard's laid-out size (a nested layout sizes its artboard).
+        if (m_artboard == nullptr) {
+            return false;
+        }
+        const float width = m_artboard->width();
+        const float height = m_artboard->height();
+        switch (comparator->as<TransitionPropertyArtboardComparator>()->propertyType()) {
+            case 0: out = DataValue::ofNumber(width); return true;
+            case 1: out = DataValue::ofNumber(height); return true;
+            case 2: out = DataValue::ofNumber(height != 0.0f ? width / height : 0.0f); return true;
+            default: return false;
+        }
+    }
     if (comparator->is<TransitionPropertyComponentComparator>()) {
         const auto* component = comparator->as<TransitionPropertyComponentComparator>();
         const Core* object = m_artboard != nullptr ? m_artboard->resolve(component->objectId()) : nullptr;
@@ -336,8 +351,27 @@ void MachineBindings::consume(const Core& condition, const void* layer) {
         return;
     }
     auto slot = m_slots.find(link->second);
-    if (slot != m_slots.end() && (slot->second.fired || slot->second.changed)) {
-        slot->second.consumedBy.push_back(layer);
+    if (slot == m_slots.end() || !(slot->second.fired || slot->second.changed)) {
+        return;
+    }
+    // Spent is a mark of the view-model value: every bindable property it
+    // feeds (each transition has its own) is spent for the layer at once,
+    // so one fire moves a layer one step.
+    auto sharesSource = [&](const Slot& other) {
+        for (const Feed& mine : slot->second.toSlot) {
+            for (const Feed& theirs : other.toSlot) {
+                if (mine.source.value == theirs.source.value) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (auto& entry : m_slots) {
+        Slot& other = entry.second;
+        if (&other == &slot->second || ((other.fired || other.changed) && sharesSource(other))) {
+            other.consumedBy.push_back(layer);
+        }
     }
 }
 

@@ -242,4 +242,39 @@ INSTANTIATE_TEST_SUITE_P(Runs, GlCorpusFrames,
                                          CorpusRun::viewModelSet, CorpusRun::pointer),
                          runName);
 
+// The pointer rows listed as "listeners" differ only because the bridge
+// settles the machine with a 0 s step after a pointer hit, which the
+// reference's run did not: sent straight to the machine, their calls give
+// the reference's frames.
+TEST(CorpusListenerRows, MatchTheReferenceWithoutTheSettleAfterAHit) {
+    KELVARA_REQUIRE_CORPUS();
+    if (kelvara::test::corpusGoldenDir().empty())
+        GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
+    JNIEnv* env = inProcessJvm();
+    ASSERT_NE(env, nullptr) << "no in-process JVM";
+    std::ifstream in(knownDifferencesFile(CorpusRenderer::cpu));
+    std::stringstream text;
+    text << in.rdbuf();
+    size_t checked = 0;
+    for (const Row& row : parseRows(text.str())) {
+        if (row.run != "ptr" || row.reason.rfind("listeners", 0) != 0)
+            continue;
+        const fs::path riv = kelvara::test::corpusRivDir() / row.file;
+        if (!fs::exists(riv))
+            continue;
+        ++checked;
+        const auto result = kelvara::test::playCorpusRun(env, riv, CorpusRun::pointerUnsettled);
+        EXPECT_TRUE(result.failure.empty()) << row.file << ": " << result.failure;
+        EXPECT_FALSE(result.frames.empty()) << row.file;
+        for (const auto& frame : result.frames) {
+            const auto reference = kelvara::test::readReferenceFrame(frame.reference);
+            ASSERT_TRUE(reference) << row.file << ": unreadable reference frame " << frame.reference;
+            const auto verdict = kelvara::test::compareFrame(frame.rgba, reference->rgba);
+            EXPECT_TRUE(verdict.matches()) << row.file << " " << frame.reference.filename().string() << ": "
+                                           << verdict.offPixels << " pixels off, " << verdict.allowedOff << " allowed";
+        }
+    }
+    std::cout << checked << " listener rows replayed without the settle\n";
+}
+
 } // namespace

@@ -192,7 +192,7 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
 }
 
 // The pointer run: every advance of the call list is followed by a frame.
-RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, CorpusRenderer renderer) {
+RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, CorpusRenderer renderer, bool settle) {
     RunFrames result;
     const ReferenceJson& frames = reference["frames"];
     if (frames.size() == 0)
@@ -207,12 +207,22 @@ RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, Co
         const std::string& op = call["op"].string;
         const auto x = static_cast<float>(call["x"].number);
         const auto y = static_cast<float>(call["y"].number);
+        rive::StateMachineInstance* machine = handle->stateMachine.get();
         if (op == "pointerMove") {
-            pointerMove(handle, x, y);
+            if (settle)
+                pointerMove(handle, x, y);
+            else if (machine != nullptr)
+                machine->pointerMove(x, y);
         } else if (op == "pointerDown") {
-            pointerDown(handle, x, y);
+            if (settle)
+                pointerDown(handle, x, y);
+            else if (machine != nullptr)
+                machine->pointerDown(x, y);
         } else if (op == "pointerUp") {
-            pointerUp(handle, x, y);
+            if (settle)
+                pointerUp(handle, x, y);
+            else if (machine != nullptr)
+                machine->pointerUp(x, y);
         } else if (op == "advanceAndApply") {
             advanceCurrentPose(handle, static_cast<float>(call["dt"].number));
             if (frame < frames.size())
@@ -236,6 +246,8 @@ const char* corpusRunName(CorpusRun run) {
         return "vmset";
     case CorpusRun::pointer:
         return "ptr";
+    case CorpusRun::pointerUnsettled:
+        return "ptr-unsettled";
     }
     return "?";
 }
@@ -256,9 +268,10 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusR
             return {};
         return playViewModelRun(env, riv, reference, run == CorpusRun::viewModelSet, renderer);
     case CorpusRun::pointer:
+    case CorpusRun::pointerUnsettled:
         if (!readReference(withSuffix(base, ".ptr.json"), reference))
             return {};
-        return playPointerRun(riv, reference, renderer);
+        return playPointerRun(riv, reference, renderer, run == CorpusRun::pointer);
     }
     return {};
 }

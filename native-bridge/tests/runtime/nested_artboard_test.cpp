@@ -147,6 +147,18 @@ TEST_F(NestedArtboardTest, PointerEventsReachTheNestedMachineThroughTheHostTrans
     host->isPaused(true);
     machine->pointerDown(80.0f, 25.0f);
     EXPECT_EQ(level(), 0.0f);
+
+    // Moved to span x 165..215: past Host's edge, a clipping Host keeps the
+    // press away from the nested machine.
+    host->isPaused(false);
+    host->x(190.0f);
+    machine->advanceAndApply(0.0f);
+    artboard->clip(true);
+    machine->pointerDown(205.0f, 25.0f);
+    EXPECT_EQ(level(), 0.0f);
+    artboard->clip(false);
+    machine->pointerDown(205.0f, 25.0f);
+    EXPECT_EQ(level(), 99.0f);
 }
 
 TEST_F(NestedArtboardTest, OriginOverrideAndHostOpacityReachTheNestedInstance) {

@@ -117,6 +117,9 @@ public:
     // winding) of a shape or path of this artboard after the last update
     // pass; false for anything else.
     bool hitTest(const Core* component, float x, float y);
+    // Whether the component's ancestors let a hit at (x, y) through: none
+    // of them hidden, and inside every clipping layout (or artboard) box.
+    bool ancestorsAdmit(const Core* component, float x, float y);
     // Whether a component is collapsed (hidden by a solo) after the last
     // update pass.
     bool collapsed(const Core* component) const;
@@ -128,6 +131,9 @@ public:
 
     // A new instance of this (source) artboard, or null when it cannot link.
     std::unique_ptr<ArtboardInstance> instance() const;
+    // An instance made to be nested under hosts (their sources, outermost
+    // first): null when this artboard is one of them or they nest too deep.
+    std::unique_ptr<ArtboardInstance> instanceWithin(const std::vector<const Artboard*>& hosts) const;
 
     // Import-side building (used by the importer and instancing).
     void addObject(Core* object) { m_objects.push_back(object); }

@@ -2,6 +2,7 @@
 
 #include "rive/artboard_instance.hpp"
 #include "rive/generated/nested_artboard_base.hpp"
+#include "rive/refcnt.hpp"
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,10 @@
 namespace rive {
 
 class ArtboardInstance;
+class DataContext;
+class File;
 class NestedInput;
+class ViewModelInstance;
 struct NestedPlayer;
 class SMIInput;
 
@@ -44,6 +48,24 @@ public:
     // NestedTrigger child of this host stands for, or null.
     SMIInput* nestedInput(const NestedInput& record) const;
 
+    // The view-model instance this host keeps for its artboard (a
+    // ViewModelInstance child with its values), over the host instance's own
+    // value objects so that host binds and keyframes reach it; null when the
+    // host has none.
+    rcp<ViewModelInstance> ownViewModelInstance(const File* file);
+    // The context the hosted artboard gets under a host context (which may
+    // be null): the instance dataBindPathIds names, else the own instance,
+    // each with the host's context above it; else the host's context.
+    std::shared_ptr<DataContext> hostedDataContext(const std::shared_ptr<DataContext>& host, const File* file);
+
+    // The sources of the artboards this host sits in, outermost first (its
+    // own artboard's last): a bound artboardId never nests one of them.
+    void hostChain(std::vector<const Artboard*> chain) { m_hostChain = std::move(chain); }
+
+protected:
+    // A bind that changes artboardId swaps the hosted instance.
+    void artboardIdChanged() override;
+
 private:
     void buildPlayers();
     // A ComponentOrigin child (its values may be keyed) sets the hosted
@@ -58,6 +80,9 @@ private:
     // Declared after the instance: players die first.
     std::vector<std::unique_ptr<NestedPlayer>> m_players;
     float m_quantizeTime = 0.0f;
+    rcp<ViewModelInstance> m_ownViewModel;
+    std::vector<const Artboard*> m_hostChain;
+    bool m_ownViewModelBuilt = false;
 };
 
 } // namespace rive

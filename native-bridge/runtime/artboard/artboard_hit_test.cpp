@@ -1,0 +1,200 @@
+// Whether a pointer position hits a shape or a layout box, as the reference
+// player decides it: a bounds pre-check, every ancestor's clip and hidden
+// flag, then a non-zero coverage test over the 4 x 4 unit box around the
+// point (within the bounds, a point up to 2 units off the fill still hits).
+#include "rive/artboard.hpp"
+
+#include "artboard/artboard_scene.hpp"
+#include "rive/generated/drawable_base.hpp"
+#include "rive/generated/layout_component_base.hpp"
+#include "rive/generated/shapes/shape_base.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace rive {
+
+namespace {
+constexpr uint32_t kHiddenFlag = 1;
+constexpr int kCells = 4;
+constexpr int kMaxCubicPieces = 256;
+
+float roundHalfUp(float v) { return std::floor(v + 0.5f); }
+
+bool insideBox(const RawPath& path, Vec2D p) {
+    bool any = false;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    path.forEach([&](PathVerb verb, const Vec2D* pts) {
+        const int count = verb == PathVerb::move || verb == PathVerb::line ? 1 : verb == PathVerb::cubic ? 3 : 0;
+        const Vec2D* at = verb == PathVerb::move ? pts : pts + 1;
+        for (int i = 0; i < count; ++i) {
+            if (!any) {
+                minX = maxX = at[i].x;
+                minY = maxY = at[i].y;
+                any = true;
+            }
+            minX = std::min(minX, at[i].x);
+            maxX = std::max(maxX, at[i].x);
+            minY = std::min(minY, at[i].y);
+            maxY = std::max(maxY, at[i].y);
+        }
+    });
+    return any && p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+}
+
+// Winding deltas of a path's edges in the 4 x 4 cells at (left, top): an
+// edge adds its direction to the cell where it crosses each row's centre
+// (edges left of the box to the first cell, right of it to none).
+class CoverageGrid {
+public:
+    CoverageGrid(float left, float top) : m_left(left), m_top(top) {}
+
+    void edge(Vec2D a, Vec2D b) {
+        if (a.y == b.y) {
+            return;
+        }
+        const int direction = a.y < b.y ? 1 : -1;
+        if (direction < 0) {
+            std::swap(a, b);
+        }
+        const int firstRow = std::max(0, static_cast<int>(roundHalfUp(a.y) - m_top));
+        const int endRow = std::min(kCells, static_cast<int>(roundHalfUp(b.y) - m_top));
+        for (int row = firstRow; row < endRow; ++row) {
+            const float y = m_top + static_cast<float>(row) + 0.5f;
+            const float t = std::min(1.0f, std::max(0.0f, (y - a.y) / (b.y - a.y)));
+            const float x = a.x + (b.x - a.x) * t;
+            const int column = std::max(0, static_cast<int>(std::floor(x - m_left + 0.5f)));
+            if (column < kCells) {
+                m_cells[static_cast<size_t>(row * kCells + column)] += direction;
+            }
+        }
+    }
+
+    void cubic(const Vec2D* pts) {
+        const float top = std::min({pts[0].y, pts[1].y, pts[2].y, pts[3].y});
+        const float bottom = std::max({pts[0].y, pts[1].y, pts[2].y, pts[3].y});
+        if (bottom < m_top || top > m_top + kCells) {
+            return; // wholly above or below the box: it crosses no row
+        }
+        const float ddx = std::max(std::fabs(pts[0].x - 2.0f * pts[1].x + pts[2].x),
+                                   std::fabs(pts[1].x - 2.0f * pts[2].x + pts[3].x));
+        const float ddy = std::max(std::fabs(pts[0].y - 2.0f * pts[1].y + pts[2].y),
+                                   std::fabs(pts[1].y - 2.0f * pts[2].y + pts[3].y));
+        const float d = std::sqrt(ddx * ddx + ddy * ddy);
+        const float wanted = std::ceil(std::sqrt(3.0f * d));
+        const int pieces = std::isfinite(wanted) ? std::min(kMaxCubicPieces, std::max(1, static_cast<int>(wanted)))
+                                                 : kMaxCubicPieces;
+        Vec2D last = pts[0];
+        for (int i = 1; i <= pieces; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(pieces);
+            const float u = 1.0f - t;
+            const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, e = t * t * t;
+            const Vec2D next{a * pts[0].x + b * pts[1].x + c * pts[2].x + e * pts[3].x,
+                             a * pts[0].y + b * pts[1].y + c * pts[2].y + e * pts[3].y};
+            edge(last, next);
+            last = next;
+        }
+    }
+
+    void path(const RawPath& path) {
+        Vec2D start, last;
+        bool open = false;
+        path.forEach([&](PathVerb verb, const Vec2D* pts) {
+            switch (verb) {
+                case PathVerb::move:
+                    if (open) {
+                        edge(last, start);
+                    }
+                    start = last = pts[0];
+                    open = true;
+                    break;
+                case PathVerb::line:
+                    edge(pts[0], pts[1]);
+                    last = pts[1];
+                    break;
+                case PathVerb::cubic:
+                    cubic(pts);
+                    last = pts[3];
+                    break;
+                case PathVerb::close:
+                    edge(last, start);
+                    last = start;
+                    open = false;
+                    break;
+            }
+        });
+        if (open) {
+            edge(last, start);
+        }
+    }
+
+    bool anyCovered() const {
+        return std::any_of(m_cells.begin(), m_cells.end(), [](int winding) { return winding != 0; });
+    }
+
+private:
+    float m_left;
+    float m_top;
+    std::array<int, kCells * kCells> m_cells{};
+};
+} // namespace
+
+bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
+    if (component == nullptr || !component->is<Component>()) {
+        return false;
+    }
+    ArtboardScene* s = scene();
+    s->update();
+    const Vec2D p(x, y);
+    // A hidden drawable hides what is under it; a clipping layout (or
+    // artboard) keeps hits inside its box.
+    for (const Component* at = component->as<Component>()->parent(); at != nullptr; at = at->parent()) {
+        if (at->is<DrawableBase>() && at != this && (at->as<DrawableBase>()->drawableFlags() & kHiddenFlag) != 0) {
+            return false;
+        }
+        if (at->is<LayoutComponentBase>() && at->as<LayoutComponentBase>()->clip()) {
+            if (at == this) {
+                const float left = -originX() * width();
+                const float top = -originY() * height();
+                if (x < left || y < top || x > left + width() || y > top + height()) {
+                    return false;
+                }
+            } else {
+                RawPath box;
+                if (s->worldOutline(idOf(at), box) && !insideBox(box, p)) {
+                    return false;
+                }
+            }
+        }
+        if (at == this) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool Artboard::hitTest(const Core* component, float x, float y) {
+    const uint32_t id = idOf(component);
+    ArtboardScene* s = scene();
+    if (!s->hasWorld(id) || s->collapsed(id)) {
+        return false;
+    }
+    s->update();
+    const Vec2D p(x, y);
+    RawPath outline;
+    if (!s->worldOutline(id, outline) || !insideBox(outline, p)) {
+        return false;
+    }
+    if (!ancestorsAdmit(component, x, y)) {
+        return false;
+    }
+    if (!component->is<ShapeBase>()) {
+        return true; // layout boxes: the box itself is the test
+    }
+    CoverageGrid grid(roundHalfUp(x - 2.0f), roundHalfUp(y - 2.0f));
+    grid.path(outline);
+    return grid.anyCovered();
+}
+
+} // namespace rive
