@@ -118,15 +118,18 @@ bool holdsScrolledContent(const ContainerComponent& layout) {
 }
 
 // A nested artboard layout that hugs: its size is its instance's content.
+// The instance can be swapped or dropped by a bind, so it is looked up at
+// every measure and its layout rebuilt when it changed.
 class NestedContentMeasure : public LayoutMeasurable {
 public:
-    explicit NestedContentMeasure(const Artboard& instance) : m_layout(instance) {}
-    Vec2D measureLayout(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode) override {
-        return m_layout.measureContent(width, widthMode, height, heightMode);
-    }
+    explicit NestedContentMeasure(const NestedArtboardLayout& nested) : m_nested(nested) {}
+    Vec2D measureLayout(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode) override;
 
 private:
-    ArtboardLayout m_layout;
+    const NestedArtboardLayout& m_nested;
+    const Artboard* m_instance = nullptr;
+    const Core* const* m_objects = nullptr;
+    std::unique_ptr<ArtboardLayout> m_layout;
 };
 
 // A layout component whose content is plain shapes (no layout items): on
@@ -169,10 +172,34 @@ thread_local int nestedMeasureDepth = 0;
 
 } // namespace
 
+Vec2D NestedContentMeasure::measureLayout(float width, LayoutMeasureMode widthMode, float height,
+                                          LayoutMeasureMode heightMode) {
+    const Artboard* instance = m_nested.artboardInstance();
+    if (instance == nullptr) {
+        m_layout.reset();
+        m_instance = nullptr;
+        return Vec2D();
+    }
+    // Nested artboards within nested artboards measure through their own
+    // layouts; deeper than this they keep their artboard's size.
+    if (nestedMeasureDepth >= kMaxNestedMeasureDepth) {
+        return Vec2D(instance->width(), instance->height());
+    }
+    const Core* const* objects = instance->objects().data();
+    if (m_layout == nullptr || instance != m_instance || objects != m_objects) {
+        m_layout = std::make_unique<ArtboardLayout>(*instance);
+        m_instance = instance;
+        m_objects = objects;
+    }
+    ++nestedMeasureDepth;
+    const Vec2D size = m_layout->measureContent(width, widthMode, height, heightMode);
+    --nestedMeasureDepth;
+    return size;
+}
+
 ArtboardLayout::~ArtboardLayout() = default;
 
 ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) {
-    ++nestedMeasureDepth;
     const std::vector<Core*>& objects = artboard.objects();
     m_nodeOfObject.assign(objects.size(), -1);
     // Parents first, without recursion: hierarchies can be as deep as the
@@ -211,12 +238,10 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
                     std::make_unique<TextMeasureCache>(*const_cast<Component*>(component)->as<Text>()));
                 m_tree.measurable(node, m_measures.back().get());
             }
-            if (component->is<NestedArtboardLayout>() && nestedMeasureDepth <= kMaxNestedMeasureDepth) {
+            if (component->is<NestedArtboardLayout>()) {
                 const auto* nested = component->as<NestedArtboardLayout>();
-                const Artboard* instance = nested->artboardInstance();
-                if (instance != nullptr && (nested->instanceWidthScaleType() == kScaleHug ||
-                                            nested->instanceHeightScaleType() == kScaleHug)) {
-                    m_measures.push_back(std::make_unique<NestedContentMeasure>(*instance));
+                if (nested->instanceWidthScaleType() == kScaleHug || nested->instanceHeightScaleType() == kScaleHug) {
+                    m_measures.push_back(std::make_unique<NestedContentMeasure>(*nested));
                     m_tree.measurable(node, m_measures.back().get());
                 }
             }
@@ -245,7 +270,6 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
     }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());
     m_motion.assign(m_objectOfNode.size(), Motion());
-    --nestedMeasureDepth;
 }
 
 Vec2D ArtboardLayout::measureContent(float width, LayoutMeasureMode widthMode, float height,

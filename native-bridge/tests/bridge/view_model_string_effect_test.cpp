@@ -2,10 +2,10 @@
 // setter returns: a text run's value, and a position through a to-number
 // converter.
 #include "in_process_jvm.hpp"
-#include "playback.hpp"
+#include "playback/playback.hpp"
 #include "riv_writer.hpp"
-#include "rive_file_handle.hpp"
-#include "view_model_setters.hpp"
+#include "handles/rive_file_handle.hpp"
+#include "playback/view_model_setters.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/core_registry.hpp"
