@@ -25,8 +25,6 @@ const std::map<std::string, std::string>& expectedDifferences() {
     static const std::map<std::string, std::string> differences = {
         {"unit/double_line.riv", "text: the Windows library does not shape text"},
         {"unit/ellipsis.riv", "text: the Windows library does not shape text"},
-        {"unit/semantic/simpsons.riv",
-         "text and WebP pictures: the Windows library does not shape text, and wine has no WebP codec"},
         {"unit/text_stroke_test.riv", "text: the Windows library does not shape text"},
     };
     return differences;
