@@ -56,6 +56,23 @@ void boxOutline(const Artboard& artboard, const Core& layout, Vec2D size, RawPat
                                               corner(size.x, size.y, br), corner(0.0f, size.y, bl)};
     buildOutline(vertices, true, out);
 }
+
+// The x and y scales of a picture of w by h fitted into slot by a fit
+// value (fill, contain, cover, fit width, fit height, none, scale down).
+Vec2D fitScale(uint32_t fit, Vec2D slot, float w, float h) {
+    const float contain = std::min(slot.x / w, slot.y / h);
+    const float cover = std::max(slot.x / w, slot.y / h);
+    switch (fit) {
+        case 0: case 7: return Vec2D(slot.x / w, slot.y / h);
+        case 1: return Vec2D(contain, contain);
+        case 2: return Vec2D(cover, cover);
+        case 3: return Vec2D(slot.x / w, slot.x / w);
+        case 4: return Vec2D(slot.y / h, slot.y / h);
+        case 6: return Vec2D(std::min(contain, 1.0f), std::min(contain, 1.0f));
+        default: return Vec2D(1.0f, 1.0f);
+    }
+}
+
 } // namespace
 
 void ArtboardScene::buildLayout() {
@@ -177,18 +194,8 @@ bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
     if (!(w > 0.0f) || !(h > 0.0f)) {
         return false;
     }
-    float fx = 1.0f, fy = 1.0f;
-    const float contain = std::min(slot.x / w, slot.y / h);
-    const float cover = std::max(slot.x / w, slot.y / h);
-    switch (image->fit()) {
-        case 0: case 7: fx = slot.x / w; fy = slot.y / h; break;
-        case 1: fx = fy = contain; break;
-        case 2: fx = fy = cover; break;
-        case 3: fx = fy = slot.x / w; break;
-        case 4: fx = fy = slot.y / h; break;
-        case 6: fx = fy = std::min(contain, 1.0f); break;
-        default: break;
-    }
+    const Vec2D scale = fitScale(image->fit(), slot, w, h);
+    const float fx = scale.x, fy = scale.y;
     const float left = meshed ? -w / 2.0f : -w * image->originX();
     const float top = meshed ? -h / 2.0f : -h * image->originY();
     const float ax = (image->alignmentX() + 1.0f) / 2.0f;
@@ -223,18 +230,8 @@ bool ArtboardScene::fittedLeafLocal(uint32_t id, Mat2D& out) const {
     if (!(w > 0.0f) || !(h > 0.0f)) {
         return false;
     }
-    float fx = 1.0f, fy = 1.0f;
-    const float contain = std::min(slot.x / w, slot.y / h);
-    const float cover = std::max(slot.x / w, slot.y / h);
-    switch (leaf->fit()) {
-        case 0: case 7: fx = slot.x / w; fy = slot.y / h; break;
-        case 1: fx = fy = contain; break;
-        case 2: fx = fy = cover; break;
-        case 3: fx = fy = slot.x / w; break;
-        case 4: fx = fy = slot.y / h; break;
-        case 6: fx = fy = std::min(contain, 1.0f); break;
-        default: break;
-    }
+    const Vec2D scale = fitScale(leaf->fit(), slot, w, h);
+    const float fx = scale.x, fy = scale.y;
     // Drawn without its frame origin, the artboard spans from -origin * size.
     const float left = -w * instance->originX();
     const float top = -h * instance->originY();
