@@ -2,6 +2,7 @@
 // file whose list of items is made from a number, scrolled by its timeline,
 // with the number raised to the item count, virtualised (only the items in
 // view keep an artboard) and with every item realised.
+#include "corpus_bytes.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -24,13 +25,11 @@ namespace {
 constexpr const char* kFile = "unit/virtualize_blendmode.riv";
 
 void listFrames(benchmark::State& state, bool virtualized) {
-    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / kFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        state.SkipWithError("corpus file not found");
+    const auto read = kelvara::bench::readCorpusRiv(state, kFile);
+    if (!read) {
         return;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t>& bytes = *read;
     rive::NoOpFactory factory;
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
     auto artboard = file != nullptr ? file->artboardDefault() : nullptr;

@@ -1,6 +1,7 @@
 // Per-frame cost of the data-binding pass on the corpus file with the most
 // binds: the state machine's frame with its default view-model instance bound
 // and a bound number changing every frame, next to the same frame unbound.
+#include "corpus_bytes.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -22,13 +23,11 @@ namespace {
 constexpr const char* kFile = "unit/data_binding_test.riv";
 
 void machineFrames(benchmark::State& state, bool bound, bool changing) {
-    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / kFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        state.SkipWithError("corpus file not found");
+    const auto read = kelvara::bench::readCorpusRiv(state, kFile);
+    if (!read) {
         return;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t>& bytes = *read;
     rive::NoOpFactory factory;
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
     auto artboard = file != nullptr ? file->artboardDefault() : nullptr;

@@ -2,6 +2,7 @@
 // pass and drawing a frame of 256 x 256 or 1920 x 1080 (no GL upload). The
 // large frame is drawn both ways: in bands on several threads (as frames
 // are) and in one pass on one thread, side by side under the same load.
+#include "corpus_bytes.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -31,13 +32,11 @@ public:
 };
 
 void drawFrames(benchmark::State& state, const std::string& relative) {
-    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / relative;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        state.SkipWithError("corpus file not found");
+    const auto read = kelvara::bench::readCorpusRiv(state, relative);
+    if (!read) {
         return;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t>& bytes = *read;
     rive::gpu::RenderContext context(std::make_unique<CpuOnlyImpl>());
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &context);
     auto artboard = file != nullptr ? file->artboardDefault() : nullptr;

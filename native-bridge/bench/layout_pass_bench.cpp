@@ -1,6 +1,7 @@
 // Cost of one layout pass: reading the styles and laying out the tree, on
 // the corpus file with the most layout components and on generated trees
 // of 1k and 10k nodes (the time per node should stay about the same).
+#include "corpus_bytes.hpp"
 #include "layout/artboard_layout.hpp"
 #include "layout/layout_engine.hpp"
 #include "rive/artboard_instance.hpp"
@@ -18,13 +19,11 @@
 namespace {
 
 void layoutLargestFile(benchmark::State& state) {
-    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / "unit" / "data_binding_test.riv";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        state.SkipWithError("corpus file not found");
+    const auto read = kelvara::bench::readCorpusRiv(state, "unit/data_binding_test.riv");
+    if (!read) {
         return;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t>& bytes = *read;
     rive::NoOpFactory factory;
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
     auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
