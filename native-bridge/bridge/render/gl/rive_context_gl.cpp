@@ -2,7 +2,7 @@
 
 #ifndef KELVARA_CG_RENDER_PATH
 
-#include "render/frame_renderer_choice.hpp"
+#include "render/gl/frame_renderer_choice.hpp"
 #include "render/gl/gl_proc_lookup.hpp"
 #include "jni/jni_support.hpp"
 #include "rive/gl/gl_loader.hpp"

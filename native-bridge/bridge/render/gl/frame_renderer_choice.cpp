@@ -1,4 +1,4 @@
-#include "render/frame_renderer_choice.hpp"
+#include "render/gl/frame_renderer_choice.hpp"
 
 #ifndef KELVARA_CG_RENDER_PATH
 
