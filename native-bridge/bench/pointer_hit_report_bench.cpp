@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // `shapes` rectangles side by side on the artboard and `listeners` pointer

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 void renderFrames(benchmark::State& state, const std::string& backend, const std::string& relative) {

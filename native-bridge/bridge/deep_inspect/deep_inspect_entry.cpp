@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace kelvara::bridge {
+
 jstring getDeepInspectJson(JNIEnv* env, jstring path) {
     std::string report;
     try {
@@ -15,3 +17,5 @@ jstring getDeepInspectJson(JNIEnv* env, jstring path) {
     }
     return report.empty() ? nullptr : newJavaString(env, report);
 }
+
+} // namespace kelvara::bridge

@@ -2,5 +2,9 @@
 
 #include <jni.h>
 
+namespace kelvara::bridge {
+
 // The deep inspection evidence report over a file on disk, as JSON.
 jstring getDeepInspectJson(JNIEnv* env, jstring path);
+
+} // namespace kelvara::bridge

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -263,4 +263,4 @@ void writeEvidenceArrays(std::ostringstream& out, const DeepInspectRun& run) {
     out << ']';
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

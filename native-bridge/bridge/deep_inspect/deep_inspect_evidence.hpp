@@ -4,11 +4,11 @@
 
 #include <sstream>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // The four evidence arrays, each written as "key":[...] with a leading comma:
 // the weight probe's lists in a revision run, the parsed Weight records and
 // Tendon groups otherwise.
 void writeEvidenceArrays(std::ostringstream& out, const DeepInspectRun& run);
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

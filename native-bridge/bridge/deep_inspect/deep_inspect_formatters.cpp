@@ -2,7 +2,7 @@
 
 #include "rive_preview/core/var_uint.hpp"
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string runtimePropertyValueText(const rp::RuntimeRecord& record, std::uint6
     }
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

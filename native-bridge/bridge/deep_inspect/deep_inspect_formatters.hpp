@@ -11,7 +11,7 @@
 // Text forms of the lists and raw property bytes in the deep inspection report.
 // Each returns a new text (the empty text for an empty input); the caller
 // writes it as a JSON string.
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace rp = quorlin::rive_preview;
 
@@ -41,4 +41,4 @@ std::string runtimePropertyValueText(const rp::RuntimeRecord& record, std::uint6
 // Lowercase hex with at least `minDigits` digits.
 std::string lowerHex(std::uint64_t value, int minDigits);
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // The state of one pass of the count heuristics.
 struct HeuristicPass {
@@ -29,4 +29,4 @@ void applyMeshChildListClosures(HeuristicPass& pass);   // steps 52 to 57
 void applyTimelineClosures(HeuristicPass& pass);        // steps 58 to 70
 void applyLateAlignmentRules(HeuristicPass& pass);      // steps 71 to 94
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -2,7 +2,7 @@
 
 #include "deep_inspect/deep_inspect_heuristic_steps.hpp"
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 HeuristicInputs heuristicInputs(const DeepInspectRun& run) {
     HeuristicInputs n;
@@ -107,4 +107,4 @@ void applyCountHeuristics(const HeuristicInputs& n, Counters& c, rp::Diagnostics
     applyLateAlignmentRules(pass);
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

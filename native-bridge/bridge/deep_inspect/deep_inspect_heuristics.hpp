@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // What the count heuristics read, under short names; none of it changes
 // while they run. Probe values are 0 in runs that are not revision runs.
@@ -35,4 +35,4 @@ inline void applyCountHeuristics(DeepInspectRun& run) {
     applyCountHeuristics(heuristicInputs(run), run.counters, run.diagnostics);
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

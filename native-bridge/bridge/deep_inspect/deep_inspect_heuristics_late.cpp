@@ -2,7 +2,7 @@
 
 // Late skin-binding, sentinel and animation alignment rules: the last of the
 // count heuristics.
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -288,4 +288,4 @@ void applyLateAlignmentRules(HeuristicPass& r) {
     applyAnimationAlignmentRules(r);
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

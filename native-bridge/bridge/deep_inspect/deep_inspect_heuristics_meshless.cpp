@@ -3,7 +3,7 @@
 #include <algorithm>
 
 // Skin, Tendon and Weight closures of meshless and resource-free shells.
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 void applyMeshlessClosures(HeuristicPass& r) {
     const HeuristicInputs& n = r.n;
@@ -217,4 +217,4 @@ void applyMeshlessClosures(HeuristicPass& r) {
     }
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

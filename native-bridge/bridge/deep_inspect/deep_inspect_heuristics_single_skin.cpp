@@ -1,7 +1,7 @@
 #include "deep_inspect/deep_inspect_heuristic_steps.hpp"
 
 // Single-Skin reshaping and Mesh child-list closures.
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 void applySingleSkinReshaping(HeuristicPass& r) {
     const HeuristicInputs& n = r.n;
@@ -180,4 +180,4 @@ void applyMeshChildListClosures(HeuristicPass& r) {
     }
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -1,7 +1,7 @@
 #include "deep_inspect/deep_inspect_heuristic_steps.hpp"
 
 // Timeline helper tails and closures of the four timeline counters.
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 void applyTimelineHelperTails(HeuristicPass& r) {
     const HeuristicInputs& n = r.n;
@@ -232,4 +232,4 @@ void applyTimelineClosures(HeuristicPass& r) {
     }
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

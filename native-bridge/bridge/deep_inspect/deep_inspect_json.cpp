@@ -7,7 +7,7 @@
 
 #include <exception>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 std::string buildDeepInspectJson(const std::string& path) {
     DeepInspectRun run = runDeepInspectStages(path);
@@ -38,4 +38,4 @@ std::string guardedDeepInspectJson(const std::function<std::string()>& build) no
     }
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // The whole deep inspection of the file at path (its bytes as given), as the
 // one-line JSON report; an unreadable or empty file still gets a report.
@@ -20,4 +20,4 @@ std::string guardedDeepInspectJson(const std::function<std::string()>& build) no
 // empty only when even that cannot be allocated.
 std::string deepInspectFailureJson(const char* message) noexcept;
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -314,4 +314,4 @@ std::string deepInspectExceptionReport(const std::string& message) {
     return out.str();
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 inline constexpr const char* kDeepInspectSchema = "quorlin.deep-inspect.evidence.v0";
 
@@ -15,4 +15,4 @@ std::string writeDeepInspectReport(const DeepInspectRun& run);
 // "deep_inspect.exception" error with the given message.
 std::string deepInspectExceptionReport(const std::string& message);
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace rp = quorlin::rive_preview;
 
@@ -78,4 +78,4 @@ struct DeepInspectRun {
     bool isRev() const { return fileKind == kFileKindRev; }
 };
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

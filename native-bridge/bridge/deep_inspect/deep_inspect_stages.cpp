@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -181,4 +181,4 @@ DeepInspectRun runDeepInspectStages(const std::string& path) {
     return run;
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

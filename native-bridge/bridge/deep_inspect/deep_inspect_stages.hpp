@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // Reads the file at path and runs the readers and, for files that do not
 // start with "RIVE", the probes over it; writes a timing line per stage when
@@ -29,4 +29,4 @@ ResourceTallies tallyResources(const std::vector<rp::RevResourceBlock>& blocks, 
 // "RIVE/1.2/body=9", "REV-ART/1.2/marker=ART/body=9" or "UNKNOWN/1.2/body=9".
 std::string headerProfile(const rp::RuntimeHeaderInfo& header);
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 namespace {
 
@@ -245,4 +245,4 @@ void applyRecordTallies(DeepInspectRun& run) {
     c.vertices = run.meshNameAnchors != 0 ? run.weight.revRawVertexXyClusters : 0;
 }
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

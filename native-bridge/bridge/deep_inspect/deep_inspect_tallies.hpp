@@ -2,7 +2,7 @@
 
 #include "deep_inspect/deep_inspect_run.hpp"
 
-namespace deep_inspect {
+namespace kelvara::bridge::deep_inspect {
 
 // Record type-key tallies of a parsed stream.
 RecordTallies tallyRecords(const std::vector<rp::RuntimeRecord>& records);
@@ -12,4 +12,4 @@ RecordTallies tallyRecords(const std::vector<rp::RuntimeRecord>& records);
 // timeline corrections, plus the diagnostics on what the stream probe found.
 void applyRecordTallies(DeepInspectRun& run);
 
-} // namespace deep_inspect
+} // namespace kelvara::bridge::deep_inspect

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+namespace kelvara::bridge {
+
 namespace {
 
 struct LoadedBytes {
@@ -172,3 +174,5 @@ jobjectArray getAnimationNames(JNIEnv* env, jstring path) {
     }
     return names;
 }
+
+} // namespace kelvara::bridge

@@ -8,6 +8,8 @@
 // Making and freeing file handles. Every load returns null on failure, with
 // the Java exception its method raises already pending.
 
+namespace kelvara::bridge {
+
 RiveFileHandle* loadFile(JNIEnv* env, RiveContext* context, jstring path);
 RiveFileHandle* loadFileWithAssets(JNIEnv* env, RiveContext* context, jstring path, jobjectArray assetNames,
                                    jobjectArray assetBytes);
@@ -16,3 +18,5 @@ void destroyFile(RiveFileHandle* handle);
 
 // The names of the default artboard's animations; an empty array on failure.
 jobjectArray getAnimationNames(JNIEnv* env, jstring path);
+
+} // namespace kelvara::bridge

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <unordered_set>
 
+namespace kelvara::bridge {
+
 namespace {
 
 struct Registry {
@@ -47,3 +49,5 @@ bool unregisterHandle(HandleKind kind, jlong handle) {
     std::lock_guard<std::mutex> lock(live.mutex);
     return live.of(kind).erase(key(handle)) != 0;
 }
+
+} // namespace kelvara::bridge

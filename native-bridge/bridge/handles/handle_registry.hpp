@@ -7,6 +7,8 @@
 // kind) is answered as handle 0 is, instead of being followed into freed or
 // foreign memory.
 
+namespace kelvara::bridge {
+
 enum class HandleKind { context, file };
 
 // Records a handle just made; null is ignored.
@@ -18,3 +20,5 @@ bool isLiveHandle(HandleKind kind, jlong handle);
 // Forgets a live handle; true when it was live, so that the caller frees it
 // exactly once.
 bool unregisterHandle(HandleKind kind, jlong handle);
+
+} // namespace kelvara::bridge

@@ -1,5 +1,7 @@
 #include "handles/inspector_asset_loader.hpp"
 
+namespace kelvara::bridge {
+
 bool InspectorAssetLoader::loadContents(rive::FileAsset& asset, rive::Span<const std::uint8_t> inBandBytes,
                                         rive::Factory*) {
     if (!inBandBytes.empty())
@@ -7,3 +9,5 @@ bool InspectorAssetLoader::loadContents(rive::FileAsset& asset, rive::Span<const
     // The runtime still decodes the in-band bytes itself.
     return false;
 }
+
+} // namespace kelvara::bridge

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kelvara::bridge {
+
 // Keeps a copy of the in-band bytes of every embedded asset for the asset
 // queries, and leaves decoding to the runtime.
 class InspectorAssetLoader : public rive::FileAssetLoader {
@@ -18,3 +20,5 @@ public:
 
     std::unordered_map<const rive::FileAsset*, std::vector<std::uint8_t>> bytesByAsset;
 };
+
+} // namespace kelvara::bridge

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace kelvara::bridge {
+
 namespace {
 
 std::vector<std::uint8_t> javaBytes(JNIEnv* env, jbyteArray array) {
@@ -74,3 +76,5 @@ AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray
     }
     return bytesByKey;
 }
+
+} // namespace kelvara::bridge

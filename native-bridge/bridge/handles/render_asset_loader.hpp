@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace kelvara::bridge {
+
 using AssetBytesByKey = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
 // Serves assets that a file references through the CDN from bytes the host
@@ -39,3 +41,5 @@ void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, const
 // arrays (n the shorter length), skipping null elements; empty when either
 // array is null.
 AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray bytes);
+
+} // namespace kelvara::bridge

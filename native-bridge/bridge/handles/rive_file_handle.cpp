@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kelvara::bridge {
+
 void releaseActiveRuntime(RiveFileHandle* handle) {
     if (handle == nullptr)
         return;
@@ -35,3 +37,5 @@ bool switchArtboard(RiveFileHandle* handle, int index) {
     handle->artboardIndex = index;
     return true;
 }
+
+} // namespace kelvara::bridge

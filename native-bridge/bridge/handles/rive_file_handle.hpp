@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvara::bridge {
+
 // What a platform end of the frame road keeps per handle (the CoreGraphics
 // bitmap); ends that draw into the context's own target leave it null.
 struct FrameSurface;
@@ -53,3 +55,5 @@ void releaseActiveRuntime(RiveFileHandle* handle);
 // replaces. True when that artboard is active afterwards; false (nothing
 // changed) for a null handle, an index out of range or a failed instance.
 bool switchArtboard(RiveFileHandle* handle, int index);
+
+} // namespace kelvara::bridge

@@ -4,6 +4,8 @@
 #include <memory>
 #include <system_error>
 
+namespace kelvara::bridge {
+
 namespace {
 
 struct CloseFile {
@@ -36,3 +38,5 @@ std::vector<std::uint8_t> readOpenedFile(std::FILE* file) {
     static_cast<void>(read);
     return bytes;
 }
+
+} // namespace kelvara::bridge

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace kelvara::bridge {
+
 std::string toStdString(JNIEnv* env, jstring text) {
     if (text == nullptr)
         return std::string();
@@ -43,16 +45,6 @@ void throwFileNotFoundException(JNIEnv* env, const std::string& path) {
     throwJavaException(env, "java/io/FileNotFoundException", path.c_str());
 }
 
-void rive_native_log(const char* format, ...) {
-    const char* value = std::getenv("KELVARA_NATIVE_LOG");
-    if (value == nullptr || value[0] != '1' || value[1] != '\0')
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-}
-
 ScopedUtfChars::ScopedUtfChars(JNIEnv* env, jstring text) : m_env(env), m_text(text) {
     if (text != nullptr)
         m_chars = env->GetStringUTFChars(text, nullptr);
@@ -61,4 +53,16 @@ ScopedUtfChars::ScopedUtfChars(JNIEnv* env, jstring text) : m_env(env), m_text(t
 ScopedUtfChars::~ScopedUtfChars() {
     if (m_chars != nullptr)
         m_env->ReleaseStringUTFChars(m_text, m_chars);
+}
+
+} // namespace kelvara::bridge
+
+void rive_native_log(const char* format, ...) {
+    const char* value = std::getenv("KELVARA_NATIVE_LOG");
+    if (value == nullptr || value[0] != '1' || value[1] != '\0')
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
 }

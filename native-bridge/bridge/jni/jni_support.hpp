@@ -7,6 +7,8 @@
 
 // Conversions and failure mapping shared by every JNI entry point.
 
+namespace kelvara::bridge {
+
 // The bytes of a Java string (modified UTF-8, unchanged); null gives "".
 std::string toStdString(JNIEnv* env, jstring text);
 
@@ -19,16 +21,6 @@ jstring newJavaString(JNIEnv* env, const std::string& text);
 void throwJavaException(JNIEnv* env, const char* className, const char* message);
 void throwRuntimeException(JNIEnv* env, const char* message);
 void throwFileNotFoundException(JNIEnv* env, const std::string& path);
-
-// One diagnostic line to standard error, only while KELVARA_NATIVE_LOG is "1".
-#if defined(__MINGW32__)
-// The Windows build uses MinGW's C99 printf family, which this archetype checks.
-void rive_native_log(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
-#elif defined(__GNUC__)
-void rive_native_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-#else
-void rive_native_log(const char* format, ...);
-#endif
 
 // The characters of a Java string, held for the length of a call. A null
 // string, or one whose characters cannot be had, holds null.
@@ -73,3 +65,15 @@ template <typename Body> void guardedCall(Body&& body) noexcept {
     } catch (...) {
     }
 }
+
+} // namespace kelvara::bridge
+
+// One diagnostic line to standard error, only while KELVARA_NATIVE_LOG is "1".
+#if defined(__MINGW32__)
+// The Windows build uses MinGW's C99 printf family, which this archetype checks.
+void rive_native_log(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
+#elif defined(__GNUC__)
+void rive_native_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#else
+void rive_native_log(const char* format, ...);
+#endif

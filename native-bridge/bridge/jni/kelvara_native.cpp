@@ -18,6 +18,8 @@
 
 #define KELVARA_JNI(result, name) JNIEXPORT result JNICALL Java_com_quorlin_kelvara_bridge_RiveBridge_##name
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // A handle that is not live for its kind (destroyed, never made, or of the

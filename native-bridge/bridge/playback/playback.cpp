@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr float kNanosPerSecond = 1e9f;
@@ -159,3 +161,5 @@ void resumeAnimation(RiveFileHandle* handle) {
     // The first frame after a resume steps by 0.
     handle->hasLastFrameTime = false;
 }
+
+} // namespace kelvara::bridge

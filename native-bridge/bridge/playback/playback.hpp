@@ -7,6 +7,8 @@
 // Frame timing and what plays on a handle. Invalid handles and indices change
 // nothing; none of these raises a Java exception.
 
+namespace kelvara::bridge {
+
 // The step of the next frame in seconds: wall-clock time since the handle's
 // previous frame (0 for the first), at most 0.1 s, times the speed; 0 while
 // paused. Stores the clock. handle must not be null.
@@ -38,3 +40,5 @@ void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine);
 void setAnimationSpeed(RiveFileHandle* handle, float speed);
 void pauseAnimation(RiveFileHandle* handle);
 void resumeAnimation(RiveFileHandle* handle);
+
+} // namespace kelvara::bridge

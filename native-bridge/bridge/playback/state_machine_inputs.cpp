@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr float kNanosPerSecond = 1e9f;
@@ -84,3 +86,5 @@ jboolean pointerUp(RiveFileHandle* handle, float x, float y) {
         return JNI_FALSE;
     return sendPointer(handle, handle->stateMachine->pointerUp(x, y, kPointerId));
 }
+
+} // namespace kelvara::bridge

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace kelvara::bridge {
+
 namespace {
 
 // The characters of a Java string, released when this goes out of scope.
@@ -242,3 +244,5 @@ jboolean fireViewModelTrigger(JNIEnv* env, RiveFileHandle* handle, jstring path)
 jstring getLastViewModelApplyError(JNIEnv* env, RiveFileHandle* handle) {
     return newJavaString(env, handle == nullptr ? std::string() : handle->lastViewModelApplyError);
 }
+
+} // namespace kelvara::bridge

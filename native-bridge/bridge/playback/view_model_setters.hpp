@@ -10,6 +10,8 @@
 // failure returns false and, for a non-null handle, leaves its text in
 // lastViewModelApplyError; none raises a Java exception.
 
+namespace kelvara::bridge {
+
 jboolean setViewModelBool(JNIEnv* env, RiveFileHandle* handle, jstring path, jboolean value);
 jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, float value);
 jboolean setViewModelString(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value);
@@ -45,3 +47,5 @@ rive::rcp<rive::ViewModelInstanceRuntime> runtimeForNestedArtboard(RiveFileHandl
 // instance and returns a runtime over it.
 rive::rcp<rive::ViewModelInstanceRuntime> bindDefaultRuntimeForNestedArtboard(RiveFileHandle* handle,
                                                                               rive::NestedArtboard* nested);
+
+} // namespace kelvara::bridge

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace kelvara::bridge {
+
 namespace {
 
 using quorlin::rive_preview::JsonWriter;
@@ -44,3 +46,5 @@ jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePat
     });
     return newJavaString(env, text);
 }
+
+} // namespace kelvara::bridge

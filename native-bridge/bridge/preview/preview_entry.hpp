@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace kelvara::bridge {
+
 // Builds a previewable .riv from a .rev file and returns the outcome as JSON;
 // every failure, exceptions included, is a JSON result with ok false.
 jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePath, jstring outputPath,
@@ -15,3 +17,5 @@ jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePat
 // The JSON text of the result `build` returns; an exception it raises becomes
 // a failed result with the one error "rev_preview.pipeline_exception".
 std::string previewResultJson(const std::function<quorlin::rive_preview::PreviewResult()>& build);
+
+} // namespace kelvara::bridge

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kelvara::bridge {
+
 namespace {
 
 // The largest length of a Java array.
@@ -47,3 +49,5 @@ jbyteArray newFrameArray(JNIEnv* env, jint width, jint height, const std::functi
     env->ReleasePrimitiveArrayCritical(result, out, 0);
     return result;
 }
+
+} // namespace kelvara::bridge

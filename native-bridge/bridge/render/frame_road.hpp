@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace kelvara::bridge {
+
 // One frame of the handle's artboard as width x height RGBA rows, top row
 // first, in a new Java array; null when no frame can be made. The shared
 // road: guards, pose step, then the platform end (render/gl/ or render/cg/,
@@ -27,3 +29,5 @@ jbyteArray newFrameArray(JNIEnv* env, jint width, jint height, const std::functi
 bool frameEndAccepts(RiveContext* context, jint width, jint height);
 // Draws the handle's advanced artboard and returns the frame's pixels.
 jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height);
+
+} // namespace kelvara::bridge

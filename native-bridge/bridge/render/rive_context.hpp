@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace kelvara::bridge {
+
 // One render context: the runtime's render context over the host's current GL
 // context (also the factory rendering files are imported with) and the
 // offscreen colour target frames are drawn into.
@@ -38,5 +40,7 @@ RiveContext* createContext(JNIEnv* env);
 // Frees the context and its texture; null is ignored. The GL context of
 // creation must be current.
 void destroyContext(RiveContext* context);
+
+} // namespace kelvara::bridge
 
 #endif

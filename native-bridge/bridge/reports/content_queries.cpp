@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace kelvara::bridge {
+
 namespace {
 
 // Lookups of the file's definitions (never the handle's instances), each
@@ -399,3 +401,5 @@ jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset) {
     env->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(bytes->second.data()));
     return array;
 }
+
+} // namespace kelvara::bridge

@@ -7,6 +7,8 @@
 // What a loaded file contains, read from the file's definitions. A failed
 // lookup raises its RuntimeException and returns the getter's failure value.
 
+namespace kelvara::bridge {
+
 jint getFileRuntimeVersion(JNIEnv* env, RiveFileHandle* handle);
 jint getArtboardCount(JNIEnv* env, RiveFileHandle* handle);
 jstring getArtboardName(JNIEnv* env, RiveFileHandle* handle, jint artboard);
@@ -47,3 +49,5 @@ jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset);
 jstring getAssetCdnUuid(JNIEnv* env, RiveFileHandle* handle, jint asset);
 jstring getAssetCdnUrl(JNIEnv* env, RiveFileHandle* handle, jint asset);
 jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset);
+
+} // namespace kelvara::bridge

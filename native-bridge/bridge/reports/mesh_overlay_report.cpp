@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kelvara::bridge {
+
 jstring getMeshOverlayJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint viewWidth, jint viewHeight) {
     if (handle == nullptr || handle->file == nullptr) {
         throwRuntimeException(env, "Invalid file handle");
@@ -22,3 +24,5 @@ jstring getMeshOverlayJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, j
         quorlin::tessivo::buildRuntimeMeshOverlayJson(handle->artboard.get(), artboard, viewWidth, viewHeight);
     return newJavaString(env, json);
 }
+
+} // namespace kelvara::bridge

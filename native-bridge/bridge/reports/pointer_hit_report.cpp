@@ -17,6 +17,8 @@
 #include <sstream>
 #include <unordered_map>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr int kScanRadius = 100;
@@ -164,3 +166,5 @@ std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint st
     out << "]}";
     return out.str();
 }
+
+} // namespace kelvara::bridge

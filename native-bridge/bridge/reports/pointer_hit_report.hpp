@@ -12,5 +12,9 @@
 // artboard's geometry, the machine's hit test at the point and on a grid
 // around it, and each listener's target and the shapes under it.
 
+namespace kelvara::bridge {
+
 // Never raises: every failure is a status word at the end of the text.
 std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y);
+
+} // namespace kelvara::bridge

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace kelvara::bridge {
+
 void jsonString(std::ostringstream& out, const std::string& text) {
     // Escaped apart and appended once, so the caller's stream flags stay as they are.
     out << '"' << quorlin::rive_preview::escapeJson(text) << '"';
@@ -18,3 +20,5 @@ std::vector<std::uint8_t> readAllBytes(const std::string& path) {
         return {};
     return std::move(*bytes);
 }
+
+} // namespace kelvara::bridge

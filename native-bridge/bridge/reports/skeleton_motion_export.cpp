@@ -35,6 +35,8 @@
 #include <sstream>
 #include <unordered_map>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr float maxSampleFps = 120.0f;
@@ -529,3 +531,5 @@ jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, ji
     }
     return newJavaString(env, exported.json);
 }
+
+} // namespace kelvara::bridge

@@ -16,6 +16,8 @@ class Bone;
 // bone at evenly spaced sample times. It imports its own copy of the file and
 // keeps nothing after the call.
 
+namespace kelvara::bridge {
+
 // Export settings after clamping, and the frame count they give.
 struct MotionSampling {
     float sampleFps = 1.0f;       // 1 to 120
@@ -79,3 +81,5 @@ SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboa
 // Raises a RuntimeException with the failure text and returns null on failure.
 jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, jint animation, float sampleFps,
                                  float playbackSpeed, jstring generatorVersion);
+
+} // namespace kelvara::bridge

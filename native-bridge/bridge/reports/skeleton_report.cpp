@@ -21,6 +21,8 @@
 #include <sstream>
 #include <vector>
 
+namespace kelvara::bridge {
+
 namespace {
 
 void writePoint(std::ostringstream& out, const char* xKey, const char* yKey, rive::Vec2D p) {
@@ -102,3 +104,5 @@ jstring getSkeletonJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint
     }
     return newJavaString(env, report.json);
 }
+
+} // namespace kelvara::bridge

@@ -11,6 +11,8 @@
 // that size uses, so the host can draw them over the frame. Like a frame, the
 // report first advances the handle's pose by one frame step.
 
+namespace kelvara::bridge {
+
 // The report JSON; raises a RuntimeException and returns null for a missing
 // handle or file, an artboard index out of range, or an artboard that is not
 // the active one (the report never switches artboards).
@@ -23,3 +25,5 @@ struct SkeletonReport {
 };
 
 SkeletonReport skeletonReport(RiveFileHandle* handle, int artboard, int viewWidth, int viewHeight);
+
+} // namespace kelvara::bridge

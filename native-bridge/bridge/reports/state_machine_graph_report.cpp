@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+namespace kelvara::bridge {
+
 namespace {
 
 const char* const invalidStateMachine = "Invalid state machine index";
@@ -259,3 +261,5 @@ jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artbo
     }
     return newJavaString(env, *report);
 }
+
+} // namespace kelvara::bridge

@@ -20,6 +20,8 @@ class StateMachine;
 // nodes, transitions as edges), read from the definitions only: it works on
 // render and inspector handles alike and changes nothing on the handle.
 
+namespace kelvara::bridge {
+
 // The report JSON; raises "Invalid state machine index" and returns null when
 // the handle, the indices or the definitions they name are missing.
 jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine);
@@ -49,3 +51,5 @@ std::string nodeDisplayName(const rive::Artboard& artboard, const rive::LayerSta
 
 // One condition object; the machine gives the names of the inputs.
 void writeConditionJson(std::ostringstream& out, const rive::StateMachine* machine, const rive::Core* condition);
+
+} // namespace kelvara::bridge

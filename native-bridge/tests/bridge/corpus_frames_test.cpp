@@ -33,6 +33,8 @@
 #include <sstream>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace fs = std::filesystem;
 using kelvara::test::CorpusRenderer;
 using kelvara::test::CorpusRun;

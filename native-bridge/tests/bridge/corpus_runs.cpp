@@ -17,6 +17,8 @@
 #include <iterator>
 #include <memory>
 
+using namespace kelvara::bridge;
+
 namespace fs = std::filesystem;
 
 namespace kelvara::test {

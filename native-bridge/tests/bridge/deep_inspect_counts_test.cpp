@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace deep_inspect;
+using namespace kelvara::bridge::deep_inspect;
 using quorlin::rive_preview::Diagnostics;
 using quorlin::rive_preview::DiagnosticSeverity;
 using quorlin::rive_preview::RuntimePropertyValue;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace deep_inspect;
+using namespace kelvara::bridge::deep_inspect;
 using kelvara::test::JsonValue;
 using kelvara::test::parseJson;
 namespace rp = quorlin::rive_preview;

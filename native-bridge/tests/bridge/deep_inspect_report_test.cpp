@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 namespace fs = std::filesystem;

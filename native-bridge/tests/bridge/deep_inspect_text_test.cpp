@@ -13,7 +13,8 @@
 
 namespace {
 
-using namespace deep_inspect;
+using namespace kelvara::bridge;
+using namespace kelvara::bridge::deep_inspect;
 namespace fs = std::filesystem;
 
 std::string quoted(const std::string& text) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // Decodes nothing: enough to import files without a GL context.

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 std::set<std::string>& requestedNames() {

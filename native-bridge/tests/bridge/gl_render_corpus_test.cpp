@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 using FrameRenderer = rive::gpu::RenderContextGLImpl::FrameRenderer;

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 JNIEnv* jvmEnv() {

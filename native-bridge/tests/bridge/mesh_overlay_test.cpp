@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // Two artboards, A (200 x 100) active, B not.

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 using kelvara::test::RivWriter;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 using kelvara::test::RivWriter;

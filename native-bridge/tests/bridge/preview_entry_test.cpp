@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace kelvara::bridge;
+
 using quorlin::rive_preview::PreviewResult;
 
 namespace {

@@ -29,6 +29,8 @@
 
 #include <unistd.h>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 using Json = kelvara::test::JsonValue;

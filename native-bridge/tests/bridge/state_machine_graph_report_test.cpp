@@ -43,6 +43,8 @@
 #include <type_traits>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // Definitions built by hand, owned here as the file would own them.

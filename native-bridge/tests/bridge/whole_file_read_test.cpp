@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+using namespace kelvara::bridge;
+
 namespace fs = std::filesystem;
 
 namespace {

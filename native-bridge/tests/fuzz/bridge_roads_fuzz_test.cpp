@@ -45,6 +45,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 namespace fs = std::filesystem;

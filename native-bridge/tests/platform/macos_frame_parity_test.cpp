@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 // The Linux library's own entry points, loaded beside this test's build of

@@ -5,6 +5,8 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <jni.h>
 
+namespace kelvara::bridge {
+
 // The render context of the CoreGraphics build: the factory files are
 // imported with (first, so the context's address is also the factory's) and
 // the colour space of every bitmap made for it.
@@ -24,3 +26,5 @@ RiveContext* createContext(JNIEnv* env);
 // Releases the colour space and frees the context; null is ignored. Bitmaps
 // of files rendered with it keep their own reference.
 void destroyContext(RiveContext* context);
+
+} // namespace kelvara::bridge

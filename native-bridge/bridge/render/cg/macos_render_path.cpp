@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr float kBackgroundGrey = 0.12f;
@@ -97,5 +99,7 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
         pixelWordsToRgba(surface.pixels.data(), surface.pixels.size(), static_cast<std::uint8_t*>(out));
     });
 }
+
+} // namespace kelvara::bridge
 
 #endif

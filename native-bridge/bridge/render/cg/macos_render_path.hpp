@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kelvara::bridge {
+
 // The CoreGraphics bitmap a file handle's frames are drawn into, over pixels.
 struct FrameSurface {
     std::vector<std::uint32_t> pixels;
@@ -29,3 +31,5 @@ struct FrameSurface {
 // The bitmap's pixel words (premultiplied, alpha in the top byte) as the
 // bytes red, green, blue, alpha each, in the same order.
 void pixelWordsToRgba(const std::uint32_t* words, std::size_t count, std::uint8_t* out);
+
+} // namespace kelvara::bridge

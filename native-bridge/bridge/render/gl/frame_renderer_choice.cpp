@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace kelvara::bridge {
+
 rive::gpu::RenderContextGLImpl::FrameRenderer frameRendererFromSetting(const char* value) {
     using FrameRenderer = rive::gpu::RenderContextGLImpl::FrameRenderer;
     if (value != nullptr && std::strcmp(value, "gl") == 0)
@@ -12,5 +14,7 @@ rive::gpu::RenderContextGLImpl::FrameRenderer frameRendererFromSetting(const cha
         return FrameRenderer::cpu;
     return FrameRenderer::automatic;
 }
+
+} // namespace kelvara::bridge
 
 #endif

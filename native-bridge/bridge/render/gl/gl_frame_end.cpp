@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace kelvara::bridge {
+
 namespace {
 
 constexpr std::uint32_t kClearColor = 0xFF1E1E1E;
@@ -101,3 +103,5 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
     gl.Flush();
     return result;
 }
+
+} // namespace kelvara::bridge

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kelvara::bridge {
+
 void* wglLookup(const WglCalls& calls, OpenGl32Module& library, const char* name) {
     void* proc = calls.wglGetProcAddress(name);
     // Some drivers answer a miss with 1, 2, 3 or -1 instead of null; calling
@@ -16,6 +18,8 @@ void* wglLookup(const WglCalls& calls, OpenGl32Module& library, const char* name
         return nullptr;
     return calls.getProcAddress(library.module, name);
 }
+
+} // namespace kelvara::bridge
 
 #ifdef _WIN32
 #include <windows.h>
@@ -37,9 +41,9 @@ void* moduleProc(void* module, const char* name) {
 } // namespace
 
 void* gl_get_proc(const char* name) {
-    static const WglCalls calls{driverProc, loadLibrary, moduleProc};
-    static OpenGl32Module library;
-    return wglLookup(calls, library, name);
+    static const kelvara::bridge::WglCalls calls{driverProc, loadLibrary, moduleProc};
+    static kelvara::bridge::OpenGl32Module library;
+    return kelvara::bridge::wglLookup(calls, library, name);
 }
 
 #elif !defined(__APPLE__)

@@ -6,6 +6,8 @@
 // of the named entry point, or null.
 void* gl_get_proc(const char* name);
 
+namespace kelvara::bridge {
+
 // The Windows calls the lookup of the Windows build makes, as plain function
 // pointers so that the lookup also runs (over fakes) where they do not exist.
 struct WglCalls {
@@ -23,3 +25,5 @@ struct OpenGl32Module {
 
 // The current context's driver first, then the exports of opengl32.dll.
 void* wglLookup(const WglCalls& calls, OpenGl32Module& library, const char* name);
+
+} // namespace kelvara::bridge

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace kelvara::bridge {
+
 RiveContext* createContext(JNIEnv* env) {
     const int loaded = rive::gl::gladLoadCustomLoader(gl_get_proc);
     // The loader's result is only logged: making the render context decides.
@@ -38,5 +40,7 @@ void destroyContext(RiveContext* context) {
     context->renderContext.reset();
     delete context;
 }
+
+} // namespace kelvara::bridge
 
 #endif

@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+using namespace kelvara::bridge;
+
 namespace {
 
 using namespace kelvara::test;
