@@ -10,6 +10,12 @@
 
 namespace quorlin::rive_preview {
 
+// The write phases the planner puts into a plan and the writer runs, in that order.
+inline constexpr const char* kRuntimeStreamPhase = "write-runtime-stream";
+inline constexpr const char* kCopyTemplatePhase = "copy-template";
+inline constexpr const char* kVisualsPhase = "write-visuals";
+inline constexpr const char* kAssetsPhase = "write-assets";
+
 // What the planner decided before anything is written.
 struct PreviewPlan {
     std::string sourcePath;

@@ -80,7 +80,7 @@ PreviewResult PreviewPipeline::buildPreview(const PreviewRequest& request) const
     result.outputPath = written.outputPath;
     result.outputSha256 = written.outputSha256;
 
-    if (!result.ok && plan.hasWritePhase("write-runtime-stream")) {
+    if (!result.ok && plan.hasWritePhase(kRuntimeStreamPhase)) {
         result.classificationCode = "C_RUNTIME_STREAM_NEEDS_MIGRATION";
         result.classificationStatus = "blocked";
         result.classificationReason = "header/ToC wrapping reached runtime import preflight but the object stream is "

@@ -13,11 +13,6 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-const char* const kRuntimeStreamPhase = "write-runtime-stream";
-const char* const kCopyTemplatePhase = "copy-template";
-const char* const kVisualsPhase = "write-visuals";
-const char* const kAssetsPhase = "write-assets";
-
 void classify(PreviewPlan& plan, std::string code, std::string status, std::string reason) {
     plan.classificationCode = std::move(code);
     plan.classificationStatus = std::move(status);

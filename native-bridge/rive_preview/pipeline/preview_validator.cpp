@@ -16,7 +16,7 @@ void requireWritableCapability(const PreviewPlan& plan, const std::string& capab
 }
 
 bool hasVisibleWritePhase(const PreviewPlan& plan) {
-    static const char* const visiblePhases[] = {"write-runtime-stream", "write-visuals", "write-drawable-layers",
+    static const char* const visiblePhases[] = {kRuntimeStreamPhase, kVisualsPhase, "write-drawable-layers",
                                                 "write-mesh-skin", "write-animation-state-isolation"};
     for (const char* phase : visiblePhases) {
         if (plan.hasWritePhase(phase)) {
@@ -34,13 +34,13 @@ void checkWritablePlan(const PreviewPlan& plan, Diagnostics& diagnostics) {
         diagnostics.error("preview_validator.empty_capabilities", "writable preview plan has no capability results");
     }
     static const char* const required[][2] = {
-        {"copy-template", "TemplateCopy"}, {"write-runtime-stream", "RevRuntimeStream"}, {"write-assets", "Assets"}};
+        {kCopyTemplatePhase, "TemplateCopy"}, {kRuntimeStreamPhase, "RevRuntimeStream"}, {kAssetsPhase, "Assets"}};
     for (const auto& phase : required) {
         if (plan.hasWritePhase(phase[0])) {
             requireWritableCapability(plan, phase[1], diagnostics);
         }
     }
-    if (plan.hasWritePhase("write-visuals") && !plan.canWriteCapability("StaticVisual")) {
+    if (plan.hasWritePhase(kVisualsPhase) && !plan.canWriteCapability("StaticVisual")) {
         diagnostics.error("preview_validator.missing_static_visual_capability",
                           "write-visuals phase requires StaticVisual capability");
     }

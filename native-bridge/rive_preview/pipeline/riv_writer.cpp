@@ -12,11 +12,6 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-const char* const kRuntimeStreamPhase = "write-runtime-stream";
-const char* const kCopyTemplatePhase = "copy-template";
-const char* const kVisualsPhase = "write-visuals";
-const char* const kAssetsPhase = "write-assets";
-
 void phaseAttempted(Diagnostics& diagnostics, const std::string& phase) {
     diagnostics.info("riv_writer.phase_attempted", "attempting write phase: " + phase);
 }
