@@ -125,6 +125,14 @@ jstring javaString(JNIEnv* env, const std::string& bytes) {
     return newJavaString(env, bytes);
 }
 
+// A text of the asset at index; "" for an empty slot.
+template <typename Read> jstring assetString(JNIEnv* env, RiveFileHandle* handle, jint asset, Read read) {
+    const rive::FileAsset* found = nullptr;
+    if (!assetLookup(handle, asset, found))
+        return failAsset(env, handle, jstring{nullptr});
+    return javaString(env, found != nullptr ? read(*found) : std::string());
+}
+
 } // namespace
 
 jint getFileRuntimeVersion(JNIEnv* env, RiveFileHandle* handle) {
@@ -357,10 +365,7 @@ jint getAssetCount(JNIEnv* env, RiveFileHandle* handle) {
 }
 
 jstring getAssetName(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    const rive::FileAsset* found = nullptr;
-    if (!assetLookup(handle, asset, found))
-        return failAsset(env, handle, jstring{nullptr});
-    return javaString(env, found != nullptr ? found->name() : std::string());
+    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return a.name(); });
 }
 
 jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset) {
@@ -371,17 +376,11 @@ jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset) {
 }
 
 jstring getAssetCdnUuid(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    const rive::FileAsset* found = nullptr;
-    if (!assetLookup(handle, asset, found))
-        return failAsset(env, handle, jstring{nullptr});
-    return javaString(env, found != nullptr ? found->cdnUuidStr() : std::string());
+    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return a.cdnUuidStr(); });
 }
 
 jstring getAssetCdnUrl(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    const rive::FileAsset* found = nullptr;
-    if (!assetLookup(handle, asset, found))
-        return failAsset(env, handle, jstring{nullptr});
-    return javaString(env, found != nullptr ? cdnAssetKey(*found) : std::string());
+    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return cdnAssetKey(a); });
 }
 
 jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset) {
