@@ -839,45 +839,58 @@ TEST(RevKeyFrameProbeDefaults, StandardDefaultKeyFrames) {
 }
 
 TEST(RevKeyFrameProbeDefaults, LearnedHeaderScans) {
+    // Each scan keeps its own fit rule: a keyframe header one byte shorter
+    // than its keyed property's fits a Double but never a Bool. A second keyed
+    // property (siblingHeader, 0 for none) adds its learned lengths to the
+    // tries, so a keyframe can be tried at lengths its own property gives it.
     struct Case {
         const char* name;
         std::uint64_t type;
         std::uint64_t propertyKey;
-        std::size_t propertyHeader;
-        bool frame;
-        std::uint64_t boolCount, singleField, idCount, owned, drawTarget;
+        std::size_t propertyHeader, keyFrameHeader, siblingHeader;
+        bool frame, interpolation;
+        std::uint64_t boolCount, singleField, idCount, valueCount, owned, drawTarget;
     } cases[] = {
-        {"single-field bool", 84, 245, 5, false, 1, 1, 0, 1, 0},
-        {"frame-only bool", 84, 94, 5, true, 1, 0, 0, 1, 0},
-        {"other bool", 84, 13, 5, false, 1, 0, 0, 0, 0},
-        {"draw-target id", 50, 121, 5, false, 0, 0, 1, 1, 1},
-        {"id under a 4-byte keyed property", 50, 121, 4, false, 0, 0, 0, 0, 0},
+        {"single-field bool", 84, 245, 5, 6, 0, false, false, 1, 1, 0, 0, 1, 0},
+        {"frame-only bool", 84, 94, 5, 6, 0, true, false, 1, 0, 0, 0, 1, 0},
+        {"other bool", 84, 13, 5, 6, 0, false, false, 1, 0, 0, 0, 0, 0},
+        {"bool one byte under its keyed property", 84, 245, 6, 5, 5, false, false, 0, 0, 0, 0, 0, 0},
+        {"bool under a 4-byte keyed property", 84, 13, 4, 5, 0, false, false, 1, 0, 0, 0, 0, 0},
+        {"draw-target id", 50, 121, 5, 6, 0, false, false, 0, 0, 1, 0, 1, 1},
+        {"id under a 4-byte keyed property", 50, 121, 4, 5, 0, false, false, 0, 0, 0, 0, 0, 0},
+        {"double one byte under its keyed property", 30, 13, 5, 4, 0, true, true, 0, 0, 0, 1, 1, 0},
+    };
+    auto headerBytes = [](std::uint8_t first, std::size_t length) {
+        ProbeBytes::Bytes header;
+        for (std::size_t i = 0; i < length; ++i) {
+            header.push_back(static_cast<std::uint8_t>(first + i));
+        }
+        return header;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeBytes::Bytes header;
-        for (std::size_t i = 0; i < c.propertyHeader; ++i) {
-            header.push_back(static_cast<std::uint8_t>(0xD1 + i));
-        }
+        const ProbeBytes::Bytes header = headerBytes(0xD1, c.propertyHeader);
         ProbeBytes b;
         b.fill().animationBlock(kBlockHeader, "Idle").fill();
         b.keyedObject(kObjectHeader, kBlockId).fill();
         b.keyedProperty(header, kObjectId, c.propertyKey).fill();
+        if (c.siblingHeader != 0) {
+            b.keyedProperty(headerBytes(0xC1, c.siblingHeader), kObjectId, c.propertyKey).fill();
+        }
         KeyFrame k;
         k.typeKey = c.type;
-        k.header.clear();
-        for (std::size_t i = 0; i <= c.propertyHeader; ++i) {
-            k.header.push_back(static_cast<std::uint8_t>(0xE1 + i));
-        }
+        k.header = headerBytes(0xE1, c.keyFrameHeader);
         k.keyedPropertyRef.assign(header.begin(), header.end() - 1);
         if (c.frame) {
             k.frame = ProbeBytes::Bytes{0x00};
         }
+        k.interpolation = c.interpolation;
         b.keyFrame(k).fill();
         const auto s = analyze(b);
         EXPECT_EQ(s.revClosedNonstandardDefaultBoolKeyFrames, c.boolCount);
         EXPECT_EQ(s.revClosedNonstandardSingleFieldDefaultBoolKeyFrames, c.singleField);
         EXPECT_EQ(s.revClosedNonstandardDefaultIdKeyFrames, c.idCount);
+        EXPECT_EQ(s.revClosedNonstandardDefaultValueKeyFrames, c.valueCount);
         EXPECT_EQ(s.revAcceptedLengthCodedKeyFrames, c.owned);
         EXPECT_EQ(s.revTimelineDrawTargetKeyedPropertyRefs, c.drawTarget);
         EXPECT_EQ(s.revTimelineAcceptedDrawTargetKeyedObjectRefs, c.drawTarget);
