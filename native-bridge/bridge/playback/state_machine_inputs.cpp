@@ -1,5 +1,6 @@
 #include "playback/state_machine_inputs.hpp"
 
+#include "jni/jni_support.hpp"
 #include "playback/playback.hpp"
 
 #include <chrono>
@@ -21,13 +22,9 @@ std::int64_t steadyNanos() {
 // Runs apply with the input name's bytes when the handle has a state
 // machine and the characters could be read.
 template <typename Apply> void withInputName(JNIEnv* env, RiveFileHandle* handle, jstring name, Apply apply) {
-    if (name == nullptr)
-        return;
-    const char* chars = env->GetStringUTFChars(name, nullptr);
-    if (handle != nullptr && handle->stateMachine != nullptr && chars != nullptr)
-        apply(*handle->stateMachine, std::string(chars));
-    if (chars != nullptr)
-        env->ReleaseStringUTFChars(name, chars);
+    const ScopedUtfChars chars(env, name);
+    if (handle != nullptr && handle->stateMachine != nullptr && chars.get() != nullptr)
+        apply(*handle->stateMachine, std::string(chars.get()));
 }
 
 jboolean sendPointer(RiveFileHandle* handle, rive::HitResult result) {

@@ -12,25 +12,6 @@ namespace kelvara::bridge {
 
 namespace {
 
-// The characters of a Java string, released when this goes out of scope.
-class Utf8Chars {
-public:
-    Utf8Chars(JNIEnv* env, jstring text)
-        : m_env(env), m_text(text), m_chars(text != nullptr ? env->GetStringUTFChars(text, nullptr) : nullptr) {}
-    ~Utf8Chars() {
-        if (m_chars != nullptr)
-            m_env->ReleaseStringUTFChars(m_text, m_chars);
-    }
-    Utf8Chars(const Utf8Chars&) = delete;
-    Utf8Chars& operator=(const Utf8Chars&) = delete;
-    const char* get() const { return m_chars; }
-
-private:
-    JNIEnv* m_env;
-    jstring m_text;
-    const char* m_chars;
-};
-
 rive::rcp<rive::ViewModelInstanceRuntime> runtimeOver(RiveFileHandle* handle,
                                                       rive::rcp<rive::ViewModelInstance> instance) {
     return rive::make_rcp<rive::ViewModelInstanceRuntime>(std::move(instance), handle->file.get());
@@ -143,7 +124,7 @@ rive::rcp<rive::ViewModelInstanceRuntime> bindDefaultRuntimeForNestedArtboard(Ri
 }
 
 jboolean setViewModelBool(JNIEnv* env, RiveFileHandle* handle, jstring path, jboolean value) {
-    Utf8Chars chars(env, path);
+    const ScopedUtfChars chars(env, path);
     return applyByPath(
         handle, chars.get(), "Boolean",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyBoolean(p); },
@@ -151,7 +132,7 @@ jboolean setViewModelBool(JNIEnv* env, RiveFileHandle* handle, jstring path, jbo
 }
 
 jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, float value) {
-    Utf8Chars chars(env, path);
+    const ScopedUtfChars chars(env, path);
     const char* pathChars = chars.get();
     if (!prepareViewModelApply(handle, pathChars, "Number"))
         return JNI_FALSE;
@@ -196,8 +177,8 @@ jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, f
 }
 
 jboolean setViewModelString(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value) {
-    Utf8Chars chars(env, path);
-    Utf8Chars valueChars(env, value);
+    const ScopedUtfChars chars(env, path);
+    const ScopedUtfChars valueChars(env, value);
     if (valueChars.get() == nullptr) {
         if (handle != nullptr)
             handle->lastViewModelApplyError = "Missing ViewModel string value";
@@ -211,7 +192,7 @@ jboolean setViewModelString(JNIEnv* env, RiveFileHandle* handle, jstring path, j
 }
 
 jboolean setViewModelColor(JNIEnv* env, RiveFileHandle* handle, jstring path, jint color) {
-    Utf8Chars chars(env, path);
+    const ScopedUtfChars chars(env, path);
     return applyByPath(
         handle, chars.get(), "Color",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyColor(p); },
@@ -219,8 +200,8 @@ jboolean setViewModelColor(JNIEnv* env, RiveFileHandle* handle, jstring path, ji
 }
 
 jboolean setViewModelEnum(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value) {
-    Utf8Chars chars(env, path);
-    Utf8Chars valueChars(env, value);
+    const ScopedUtfChars chars(env, path);
+    const ScopedUtfChars valueChars(env, value);
     if (valueChars.get() == nullptr) {
         if (handle != nullptr)
             handle->lastViewModelApplyError = "Missing ViewModel enum value";
@@ -234,7 +215,7 @@ jboolean setViewModelEnum(JNIEnv* env, RiveFileHandle* handle, jstring path, jst
 }
 
 jboolean fireViewModelTrigger(JNIEnv* env, RiveFileHandle* handle, jstring path) {
-    Utf8Chars chars(env, path);
+    const ScopedUtfChars chars(env, path);
     return applyByPath(
         handle, chars.get(), "Trigger",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyTrigger(p); },
