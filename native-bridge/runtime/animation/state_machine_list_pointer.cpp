@@ -16,7 +16,9 @@ HitResult StateMachineInstance::forwardToListItems(const HitTarget& target, Poin
     const bool hidden = m_artboard->collapsed(list);
     HitResult result = HitResult::none;
     bool canHit = kind != PointerKind::exit && !hidden;
-    for (size_t i = list->itemCount(); i-- > 0;) {
+    const std::vector<size_t> order = list->drawOrder();
+    for (auto at = order.rbegin(); at != order.rend(); ++at) {
+        const size_t i = *at;
         StateMachineInstance* machine = list->itemMachine(i);
         Mat2D inverse;
         if (machine == nullptr || !list->itemTransform(i).invert(&inverse)) {

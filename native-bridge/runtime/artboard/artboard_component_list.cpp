@@ -12,11 +12,13 @@
 #include "rive/generated/data_bind/converters/data_converter_group_item_base.hpp"
 #include "rive/generated/data_bind/converters/data_converter_number_to_list_base.hpp"
 #include "rive/generated/data_bind/data_bind_context_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_number_base.hpp"
 #include "rive/generated/viewmodel/viewmodel_instance_symbol_list_index_base.hpp"
 #include "rive/viewmodel/data_context.hpp"
 #include "rive/viewmodel/viewmodel.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
 #include "rive/viewmodel/viewmodel_instance_list.hpp"
+#include "rive/viewmodel/viewmodel_property.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +35,29 @@ constexpr size_t kMaxItems = 4096;
 // Objects one list's item instances may clone.
 constexpr size_t kMaxItemObjects = size_t{1} << 20;
 
+// The symbol a view-model number carries when it orders drawing.
+constexpr uint32_t kDrawIndexSymbol = 16;
+
 thread_local int t_listDepth = 0;
 
 struct DepthGuard {
     DepthGuard() { ++t_listDepth; }
     ~DepthGuard() { --t_listDepth; }
 };
+
+float drawIndexOf(const ViewModelInstance* instance) {
+    if (instance == nullptr) {
+        return 0.0f;
+    }
+    for (const ViewModelInstanceValue* value : instance->propertyValues()) {
+        const ViewModelProperty* property = value->viewModelProperty();
+        if (property != nullptr && property->symbolTypeValue() == kDrawIndexSymbol && value->is<ViewModelInstanceNumber>()) {
+            const float index = value->as<ViewModelInstanceNumber>()->propertyValue();
+            return std::isfinite(index) ? index : 0.0f;
+        }
+    }
+    return 0.0f;
+}
 
 // The number-to-list converter a bind's converter is or ends with, or null.
 const Core* numberToList(const Core* converter, const File& file) {
@@ -71,6 +90,17 @@ ArtboardInstance* ArtboardComponentList::itemArtboard(size_t index) const {
 
 StateMachineInstance* ArtboardComponentList::itemMachine(size_t index) const {
     return index < m_items.size() ? m_items[index].machine.get() : nullptr;
+}
+
+std::vector<size_t> ArtboardComponentList::drawOrder() const {
+    std::vector<size_t> order(m_items.size());
+    std::vector<float> keys(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        order[i] = i;
+        keys[i] = drawIndexOf(m_items[i].viewModel.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    return order;
 }
 
 const File* ArtboardComponentList::file() const {
@@ -119,8 +149,7 @@ const Artboard* ArtboardComponentList::artboardFor(const ViewModelInstance& inst
 bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& context) {
     const File* owner = file();
     const Artboard* host = artboard();
-    std::vector<rcp<ViewModelInstance>> instances;
-    std::vector<const Core*> sources;
+    std::vector<Wanted> wanted;
     std::vector<const void*> signature;
     if (context != nullptr && owner != nullptr && host != nullptr && t_listDepth < kMaxListDepth) {
         const Artboard* definition =
@@ -139,13 +168,11 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
             signature.push_back(source.value);
             if (source.value->is<ViewModelInstanceList>()) {
                 for (const ViewModelInstanceListItem* item : source.value->as<ViewModelInstanceList>()->items()) {
-                    if (instances.size() >= kMaxItems) {
+                    if (wanted.size() >= kMaxItems) {
                         break;
                     }
                     const ViewModel* model = owner->viewModel(item->viewModelId());
-                    const ViewModelInstance* made = model != nullptr ? model->instance(item->viewModelInstanceId()) : nullptr;
-                    instances.push_back(made != nullptr ? made->copy() : owner->createBlankViewModelInstance(model));
-                    sources.push_back(item);
+                    wanted.push_back({item, model, model != nullptr ? model->instance(item->viewModelInstanceId()) : nullptr});
                     signature.push_back(item);
                 }
                 break;
@@ -167,8 +194,7 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
                                  : 0;
             const ViewModel* model = owner->viewModel(maker->as<DataConverterNumberToList>()->viewModelId());
             for (size_t i = 0; i < n && model != nullptr; ++i) {
-                instances.push_back(owner->createViewModelInstance(model));
-                sources.push_back(nullptr);
+                wanted.push_back({nullptr, model, nullptr});
             }
             signature.push_back(reinterpret_cast<const void*>(n + 1));
             break;
@@ -178,22 +204,54 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
         return false;
     }
     m_signature = std::move(signature);
+    // Under the same context the items that are still wanted keep their
+    // instances (and so their machines' state); a new context starts over.
+    if (context != m_context) {
+        m_items.clear();
+    }
     m_context = context;
-    rebuild(instances, sources);
+    rebuild(wanted);
     return true;
 }
 
-void ArtboardComponentList::rebuild(const std::vector<rcp<ViewModelInstance>>& instances,
-                                    const std::vector<const Core*>& sources) {
+void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
+    std::vector<Item> old = std::move(m_items);
+    std::vector<bool> taken(old.size(), false);
+    // The same list record is the same item wherever it moved; a generated
+    // item is the one at the same place.
+    auto reusable = [&](const Wanted& want, size_t at) -> Item* {
+        if (want.source != nullptr) {
+            for (size_t k = 0; k < old.size(); ++k) {
+                if (!taken[k] && old[k].source == want.source) {
+                    taken[k] = true;
+                    return &old[k];
+                }
+            }
+            return nullptr;
+        }
+        if (at < old.size() && !taken[at] && old[at].source == nullptr && old[at].viewModel != nullptr &&
+            old[at].viewModel->viewModel() == want.model) {
+            taken[at] = true;
+            return &old[at];
+        }
+        return nullptr;
+    };
+    const File* owner = file();
     m_items.clear();
     m_transforms.clear();
     ++m_version;
     DepthGuard depth;
     size_t objectsLeft = kMaxItemObjects;
-    for (size_t i = 0; i < instances.size(); ++i) {
+    for (size_t i = 0; i < wanted.size(); ++i) {
         Item item;
-        item.viewModel = instances[i];
-        item.source = sources[i];
+        if (Item* kept = reusable(wanted[i], i)) {
+            item = std::move(*kept);
+        } else if (owner != nullptr) {
+            item.source = wanted[i].source;
+            item.viewModel = wanted[i].made != nullptr ? wanted[i].made->copy()
+                             : wanted[i].source != nullptr ? owner->createBlankViewModelInstance(wanted[i].model)
+                                                           : owner->createViewModelInstance(wanted[i].model);
+        }
         if (item.viewModel != nullptr) {
             // Each item knows its place in the list.
             for (ViewModelInstanceValue* value : item.viewModel->propertyValues()) {
@@ -201,13 +259,20 @@ void ArtboardComponentList::rebuild(const std::vector<rcp<ViewModelInstance>>& i
                     value->as<ViewModelInstanceSymbolListIndex>()->propertyValue(static_cast<uint32_t>(i));
                 }
             }
-            const Artboard* chosen = artboardFor(*item.viewModel);
-            if (chosen != nullptr && chosen->objects().size() <= objectsLeft) {
-                objectsLeft -= chosen->objects().size();
-                item.chosen = chosen;
+            if (item.chosen == nullptr) {
+                item.chosen = artboardFor(*item.viewModel);
             }
         }
-        makeArtboard(item);
+        if (item.chosen != nullptr && item.chosen->objects().size() <= objectsLeft) {
+            objectsLeft -= item.chosen->objects().size();
+        } else {
+            item.chosen = nullptr;
+            item.machine.reset();
+            item.artboard.reset();
+        }
+        if (item.artboard == nullptr) {
+            makeArtboard(item);
+        }
         m_items.push_back(std::move(item));
         m_transforms.push_back(Mat2D());
     }
@@ -219,6 +284,10 @@ void ArtboardComponentList::makeArtboard(Item& item) {
         return;
     }
     item.artboard->frameOrigin(false);
+    // The x, y an artboard is saved with is where it sat in the editor: an
+    // item starts at the list's origin, and only a bound x, y moves it.
+    item.artboard->x(0.0f);
+    item.artboard->y(0.0f);
     item.artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
     item.machine = item.artboard->defaultStateMachine();
 }

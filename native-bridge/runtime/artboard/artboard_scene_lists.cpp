@@ -169,7 +169,7 @@ void ArtboardScene::placeOnPath(ArtboardComponentList& list, size_t index, const
 
 void ArtboardScene::drawList(Renderer& renderer, const DrawItem& item) {
     auto* list = item.drawable->as<ArtboardComponentList>();
-    for (size_t i = 0; i < list->itemCount(); ++i) {
+    for (size_t i : list->drawOrder()) {
         ArtboardInstance* artboard = list->itemArtboard(i);
         if (artboard == nullptr) {
             continue;

@@ -162,8 +162,9 @@ Vec2D LayoutTree::layoutFlex(int index, const Sizing& z, bool perform, int depth
     const float ownerCross = row ? ownerInnerH : ownerInnerW;
     const float pbMain = row ? pbW : pbH;
     const float pbCross = row ? pbH : pbW;
-    const float gapMain = std::max(0.0f, orZero(resolve(row ? s.gapColumn : s.gapRow, ownerMain)));
-    const float gapCross = std::max(0.0f, orZero(resolve(row ? s.gapRow : s.gapColumn, ownerCross)));
+    // A negative gap overlaps the items.
+    const float gapMain = orZero(resolve(row ? s.gapColumn : s.gapRow, ownerMain));
+    const float gapCross = orZero(resolve(row ? s.gapRow : s.gapColumn, ownerCross));
     const bool multiLine = s.wrap != FlexWrap::noWrap && mainMode != LayoutMeasureMode::undefined;
 
     auto childSize = [&](int child, float main, LayoutMeasureMode mm, float cross, LayoutMeasureMode cm) {

@@ -1,6 +1,7 @@
 // Component lists: one artboard per item of a bound view-model list, which
-// artboard an item gets, item indices, lists made from a number, and lists
-// that would nest without end.
+// artboard an item gets, item indices, lists made from a number, items kept
+// while the list changes, drawing order, and lists that would nest without
+// end.
 #include "import_helpers.hpp"
 #include "riv_writer.hpp"
 
@@ -17,13 +18,15 @@ namespace {
 
 using kelvara::test::RivWriter;
 
-// View models: item [0] (x, index, children: a list of items), other [1]
+// View models: item [0] (x, index, children: a list of items, order: its
+// draw index; a = 10, -1 and b = 20, 2), other [1]
 // (no artboard made for it), main [2] (items: b, other, a; count = 3).
 // Artboard host [0]: node [1] at (5, 7) holding list [2] bound to items; list
 // [3] bound to count through a number-to-list converter; list [4] bound to
 // items with a map rule [5] sending item to artboard alt; an empty machine.
 // Artboard item [1] (40 x 30, x bound to item.x) holds list [1] bound to its
-// own children; its machine sets hits to 1 on a press on its box. Alt [2].
+// own children; its machine sets hits to 1 on a press on its box. Alt [2],
+// saved at 100, 50 in the editor.
 std::vector<uint8_t> listFile(bool selfNesting) {
     RivWriter writer;
     writer.object("Backboard");
@@ -32,9 +35,11 @@ std::vector<uint8_t> listFile(bool selfNesting) {
     writer.object("ViewModelPropertyNumber").prop("name", "x");
     writer.object("ViewModelPropertySymbolListIndex").prop("name", "index");
     writer.object("ViewModelPropertyList").prop("name", "children");
+    writer.object("ViewModelPropertyNumber").prop("name", "order").prop("symbolTypeValue", 16.0);
     writer.object("ViewModelInstance").prop("name", "a").prop("viewModelId", 0.0);
     writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 10.0);
     writer.object("ViewModelInstanceSymbolListIndex").prop("viewModelPropertyId", 1.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 3.0).prop("propertyValue", -1.0);
     writer.object("ViewModelInstanceList").prop("viewModelPropertyId", 2.0);
     if (selfNesting) {
         writer.object("ViewModelInstanceListItem").prop("viewModelId", 0.0).prop("viewModelInstanceId", 0.0);
@@ -43,6 +48,7 @@ std::vector<uint8_t> listFile(bool selfNesting) {
     writer.object("ViewModelInstance").prop("name", "b").prop("viewModelId", 0.0);
     writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 20.0);
     writer.object("ViewModelInstanceSymbolListIndex").prop("viewModelPropertyId", 1.0);
+    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 3.0).prop("propertyValue", 2.0);
     writer.object("ViewModel").prop("name", "other");
     writer.object("ViewModelInstance").prop("viewModelId", 1.0);
     writer.object("ViewModel").prop("name", "main");
@@ -74,7 +80,7 @@ std::vector<uint8_t> listFile(bool selfNesting) {
     writer.object("StateMachineNumber").prop("name", "hits");
     writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
     writer.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 1.0);
-    writer.object("Artboard").prop("name", "alt").prop("width", 11.0).prop("height", 12.0).prop("viewModelId", 0.0);
+    writer.object("Artboard").prop("name", "alt").prop("x", 100.0).prop("y", 50.0).prop("width", 11.0).prop("height", 12.0).prop("viewModelId", 0.0);
     return writer.bytes();
 }
 
@@ -126,9 +132,12 @@ TEST(ComponentList, EachItemGetsItsArtboardBoundToItsOwnInstance) {
     EXPECT_FLOAT_EQ(list.itemTransform(0)[5], 7.0f);
     EXPECT_EQ(indexOf(list, 0), 0u);
     EXPECT_EQ(indexOf(list, 2), 2u);
-    // A map rule picks another artboard for the same view model.
+    // A map rule picks another artboard for the same view model; where that
+    // artboard sat in the editor does not move its item.
     ASSERT_NE(bound.list(2)->itemArtboard(0), nullptr);
     EXPECT_EQ(bound.list(2)->itemArtboard(0)->name(), "alt");
+    EXPECT_FLOAT_EQ(bound.list(2)->itemTransform(0)[4], 0.0f);
+    EXPECT_FLOAT_EQ(bound.list(2)->itemTransform(0)[5], 0.0f);
 }
 
 TEST(ComponentList, ANumberMadeIntoAListFollowsTheNumberWithinALimit) {
@@ -143,6 +152,61 @@ TEST(ComponentList, ANumberMadeIntoAListFollowsTheNumberWithinALimit) {
         count->propertyValue(value);
         bound.host->advance(0.016f);
         EXPECT_EQ(list.itemCount(), items) << value;
+    }
+}
+
+TEST(ComponentList, ItemsKeepTheirInstancesWhileTheListChangesUnderTheSameContext) {
+    BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    rive::ArtboardComponentList& list = *bound.list(1);
+    ASSERT_EQ(list.itemCount(), 3u);
+    std::vector<const rive::ArtboardInstance*> before;
+    for (size_t i = 0; i < list.itemCount(); ++i) {
+        before.push_back(list.itemArtboard(i));
+    }
+    // Growing keeps the items there were (their machines play on) and adds
+    // new ones; shrinking keeps those that remain.
+    auto* count = bound.viewModel->propertyValue("count")->as<rive::ViewModelInstanceNumber>();
+    count->propertyValue(5.0f);
+    bound.host->advance(0.016f);
+    ASSERT_EQ(list.itemCount(), 5u);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(list.itemArtboard(i), before[i]) << i;
+    }
+    EXPECT_EQ(indexOf(list, 4), 4u);
+    count->propertyValue(2.0f);
+    bound.host->advance(0.016f);
+    ASSERT_EQ(list.itemCount(), 2u);
+    EXPECT_EQ(list.itemArtboard(0), before[0]);
+    EXPECT_EQ(list.itemArtboard(1), before[1]);
+    // Another bound instance is another list: its items are new.
+    const rive::ArtboardInstance* kept = list.itemArtboard(0);
+    auto other = bound.file->createDefaultViewModelInstance(bound.file->artboard(size_t(0)));
+    bound.host->bindViewModelInstance(other);
+    bound.host->advance(0.016f);
+    ASSERT_EQ(list.itemCount(), 3u);
+    EXPECT_NE(list.itemArtboard(0), kept);
+}
+
+TEST(ComponentList, ItemsDrawInTheOrderOfTheirDrawIndex) {
+    const BoundHost bound = bindHost(false);
+    ASSERT_NE(bound.host, nullptr);
+    rive::ArtboardComponentList& list = *bound.list(0);
+    ASSERT_EQ(list.itemCount(), 3u);
+    // Items b, other (no draw index: 0), a; lowest first, list order among
+    // equals, and the order follows the values as they change.
+    auto order = [&](size_t item) {
+        return list.items()[item].viewModel->propertyValue("order")->as<rive::ViewModelInstanceNumber>();
+    };
+    struct Case {
+        float first, last;
+        std::vector<size_t> drawn;
+    };
+    for (const Case& c : {Case{2.0f, -1.0f, {2, 1, 0}}, Case{0.0f, 0.0f, {0, 1, 2}}, Case{1.0f, NAN, {1, 2, 0}},
+                          Case{-3.0f, 4.0f, {0, 1, 2}}}) {
+        order(0)->propertyValue(c.first);
+        order(2)->propertyValue(c.last);
+        EXPECT_EQ(list.drawOrder(), c.drawn) << c.first << ", " << c.last;
     }
 }
 

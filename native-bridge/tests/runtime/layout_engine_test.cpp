@@ -92,6 +92,15 @@ std::vector<Case> cases() {
                         for (int i = 0; i < 3; ++i) t.add(sized(100, 50), 0);
                     },
                     250, 200, {{1, 0, 0, 100, 50}, {2, 110, 0, 100, 50}, {3, 0, 55, 100, 50}}});
+    list.push_back({"a negative gap overlaps the items, and a hugging column shrinks by it",
+                    [](LayoutTree& t) {
+                        LayoutStyle root;
+                        root.flexDirection = FlexDirection::column;
+                        root.gapRow = LayoutValue::points(-10);
+                        t.add(root, -1);
+                        for (int i = 0; i < 3; ++i) t.add(sized(40, 50), 0);
+                    },
+                    nan, nan, {{0, 0, 0, 40, 130}, {1, 0, 0, 40, 50}, {2, 0, 40, 40, 50}, {3, 0, 80, 40, 50}}});
     list.push_back({"space between, centred across, in a column",
                     [](LayoutTree& t) {
                         LayoutStyle root;

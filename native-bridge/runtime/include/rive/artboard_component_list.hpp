@@ -15,6 +15,7 @@ class ArtboardInstance;
 class DataContext;
 class File;
 class StateMachineInstance;
+class ViewModel;
 class ViewModelInstance;
 
 // Draws one artboard per item of the view-model list its listSource is bound
@@ -23,7 +24,9 @@ class ViewModelInstance;
 // file made for that view model), bound to the item's own view-model
 // instance with the host's context above it, and played by that artboard's
 // default state machine. Inside a layout the items are laid out as children
-// of the list's layout parent; elsewhere each sits at its artboard's x, y.
+// of the list's layout parent; elsewhere each sits at its artboard's bound
+// x, y (the x, y saved with an artboard is its place in the editor, left
+// out). Items are drawn by their draw index (drawOrder).
 class ArtboardComponentList : public ArtboardComponentListBase {
 public:
     struct Item {
@@ -50,12 +53,17 @@ public:
     // that leaves is dropped, one that comes back starts afresh.
     void realize(size_t index, bool inView);
     StateMachineInstance* itemMachine(size_t index) const;
+    // Item indices back to front: by the number each item's view model
+    // marks as its draw index (lowest first, 0 without one), list order
+    // among equals.
+    std::vector<size_t> drawOrder() const;
     // Bumped whenever the items were rebuilt (layout rebuilds its nodes).
     uint32_t itemsVersion() const { return m_version; }
 
-    // Follows the host's data context: rebuilds the items when the bound
-    // list (or the number a list converter makes one from) changed. True
-    // when the items changed.
+    // Follows the host's data context: when the bound list (or the number a
+    // list converter makes one from) changed, items still in it keep their
+    // instances and the others are made or dropped; a new context makes
+    // every item afresh. True when the items changed.
     bool syncItems(const std::shared_ptr<DataContext>& context);
     // One time step of every item's machine and artboard (AdvanceFlag bits;
     // a collapsed list does nothing). True while anything keeps going.
@@ -70,7 +78,14 @@ private:
     const File* file() const;
     const Artboard* artboardFor(const ViewModelInstance& instance) const;
     void makeArtboard(Item& item);
-    void rebuild(const std::vector<rcp<ViewModelInstance>>& instances, const std::vector<const Core*>& sources);
+    // One item the bound list asks for: its list record (null for items
+    // made from a number), view model and the instance it copies.
+    struct Wanted {
+        const Core* source = nullptr;
+        const ViewModel* model = nullptr;
+        const ViewModelInstance* made = nullptr;
+    };
+    void rebuild(const std::vector<Wanted>& wanted);
 
     std::vector<Item> m_items;
     std::vector<Mat2D> m_transforms;
