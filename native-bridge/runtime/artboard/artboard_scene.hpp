@@ -197,6 +197,10 @@ private:
     void buildLayout();
     void updateLayout();
     bool layoutLocal(uint32_t id, Mat2D& out) const;
+    // layoutLocal before the artboard's origin is taken into account.
+    bool placedLocal(uint32_t id, Mat2D& out) const;
+    // The artboard's top-left corner in its content's coordinates.
+    Vec2D rootCorner() const;
     void layoutOutline(const ShapeData& shape, RawPath& out) const;
     bool legacyLayoutSize(const ShapeData& shape, Vec2D& out) const;
     bool fittedImageLocal(uint32_t id, Mat2D& out) const;

@@ -131,6 +131,24 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
     if (m_layout == nullptr) {
         return false;
     }
+    if (!placedLocal(id, out)) {
+        return false;
+    }
+    if (m_layout->placedByRoot(id)) {
+        // The artboard lays out from its top-left corner; its content's
+        // coordinates start at its origin.
+        const Vec2D corner = rootCorner();
+        out[4] += corner.x;
+        out[5] += corner.y;
+    }
+    return true;
+}
+
+Vec2D ArtboardScene::rootCorner() const {
+    return Vec2D(-m_artboard.width() * m_artboard.originX(), -m_artboard.height() * m_artboard.originY());
+}
+
+bool ArtboardScene::placedLocal(uint32_t id, Mat2D& out) const {
     if (m_objects[id]->is<Image>()) {
         return fittedImageLocal(id, out);
     }
@@ -165,6 +183,12 @@ bool ArtboardScene::layoutLocal(uint32_t id, Mat2D& out) const {
         out = Mat2D::compose(box->left, box->top, 0.0f, 1.0f, 1.0f);
     } else {
         out = Mat2D::compose(box->left, box->top, component->rotation(), component->scaleX(), component->scaleY());
+        // The box's corner is the nested artboard's; its content starts at
+        // the artboard's origin inside it.
+        const ArtboardInstance* instance = object->as<NestedArtboardLayout>()->artboardInstance();
+        if (instance != nullptr) {
+            out = out * Mat2D::fromTranslate(box->width * instance->originX(), box->height * instance->originY());
+        }
     }
     return true;
 }

@@ -31,7 +31,9 @@ bool ArtboardScene::syncComponentLists() {
     }
     if (changed && m_layout != nullptr) {
         // Items are layout nodes: the tree is made again around them.
-        m_layout = std::make_unique<ArtboardLayout>(m_artboard);
+        auto rebuilt = std::make_unique<ArtboardLayout>(m_artboard);
+        rebuilt->carryOver(*m_layout);
+        m_layout = std::move(rebuilt);
     }
     return changed;
 }
@@ -130,8 +132,9 @@ void ArtboardScene::placeListItems() {
             if (box != nullptr && parentId < m_world.size()) {
                 // The box's corner is the artboard's; its content's origin
                 // sits at the artboard's origin inside it.
-                list->itemTransform(i, m_world[parentId] * Mat2D::fromTranslate(box->left + size.x * origin.x,
-                                                                                box->top + size.y * origin.y));
+                const Vec2D corner = parentId == 0 ? rootCorner() : Vec2D();
+                list->itemTransform(i, m_world[parentId] * Mat2D::fromTranslate(corner.x + box->left + size.x * origin.x,
+                                                                                corner.y + box->top + size.y * origin.y));
             } else {
                 // Outside layout an item sits at its artboard's own x, y.
                 const ArtboardInstance* artboard = list->itemArtboard(i);

@@ -270,6 +270,7 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
     }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());
     m_motion.assign(m_objectOfNode.size(), Motion());
+    m_placed.assign(m_objectOfNode.size(), 0);
 }
 
 Vec2D ArtboardLayout::measureContent(float width, LayoutMeasureMode widthMode, float height,
@@ -500,12 +501,22 @@ bool ArtboardLayout::update() {
     bool changed = false;
     for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
         const LayoutBox& now = m_tree.box(static_cast<int>(node));
-        // Animated boxes take a new layout on the next advance.
-        if (m_laidOut && m_animation[node] != nullptr) {
-            m_motion[node].pending = now;
+        Motion& motion = m_motion[node];
+        // Animated boxes take a new layout on the next step of time; a box
+        // never seen by one (a new list item) takes it at once.
+        if (m_laidOut && m_placed[node] != 0 && m_animation[node] != nullptr) {
+            if (!sameBox(now, motion.pending)) {
+                motion.pending = now;
+                motion.untimed = !m_timedStep;
+            }
             continue;
         }
-        m_motion[node].from = m_motion[node].to = m_motion[node].pending = now;
+        motion.from = motion.to = motion.pending = now;
+        motion.active = false;
+        // The first layout is seen as placed; later boxes once time passes.
+        if (!m_laidOut || m_timedStep) {
+            m_placed[node] = 1;
+        }
         LayoutBox& last = m_boxes[node];
         if (!sameBox(now, last)) {
             last = now;
@@ -514,6 +525,33 @@ bool ArtboardLayout::update() {
     }
     m_laidOut = true;
     return changed;
+}
+
+void ArtboardLayout::carryOver(const ArtboardLayout& previous) {
+    if (&previous.m_artboard != &m_artboard || !previous.m_laidOut) {
+        return;
+    }
+    for (size_t node = 0; node < m_objectOfNode.size(); ++node) {
+        int match = -1;
+        const ItemNode& item = m_itemOfNode[node];
+        if (item.list != nullptr) {
+            auto found = previous.m_itemNodes.find(m_objectOfNode[node]);
+            if (found != previous.m_itemNodes.end() && item.index < found->second.size()) {
+                match = found->second[item.index];
+            }
+        } else if (m_objectOfNode[node] < previous.m_nodeOfObject.size()) {
+            match = previous.m_nodeOfObject[m_objectOfNode[node]];
+        }
+        if (match < 0) {
+            continue;
+        }
+        const auto from = static_cast<size_t>(match);
+        m_boxes[node] = previous.m_boxes[from];
+        m_motion[node] = previous.m_motion[from];
+        m_placed[node] = previous.m_placed[from];
+    }
+    m_laidOut = true;
+    m_timedStep = previous.m_timedStep;
 }
 
 const Core* ArtboardLayout::ownAnimationStyle(size_t node) const {
@@ -549,7 +587,12 @@ void ArtboardLayout::resolveAnimationStyles() {
 bool ArtboardLayout::advance(float elapsedSeconds) {
     // Only a step of time moves boxes or takes up a new layout; the settling
     // passes of a frame advance by zero.
-    if (!m_laidOut || !(elapsedSeconds > 0.0f) || !std::isfinite(elapsedSeconds)) {
+    if (!(elapsedSeconds > 0.0f) || !std::isfinite(elapsedSeconds)) {
+        m_timedStep = false;
+        return false;
+    }
+    m_timedStep = true;
+    if (!m_laidOut || m_animation.size() != m_objectOfNode.size()) {
         return false;
     }
     bool changed = false;
@@ -561,9 +604,12 @@ bool ArtboardLayout::advance(float elapsedSeconds) {
         const auto* style = found->as<LayoutComponentStyle>();
         Motion& motion = m_motion[node];
         if (motion.active) {
-            motion.elapsed += elapsedSeconds;
-            float t = std::min(1.0f, motion.elapsed / style->interpolationTime());
-            if (style->interpolationType() == 2) {
+            // A step shows the motion as the steps before it left it: its
+            // own time (and a new duration) count from the next step, so a
+            // motion taken up in a step shows its start then.
+            float t = motion.duration > 0.0f ? std::min(1.0f, motion.elapsed / motion.duration) : 1.0f;
+            if (style->interpolationType() == 2 || style->interpolationType() == 3) {
+                // Cubic and elastic styles ease through their interpolator.
                 t = interpolatorEase(m_artboard.resolve(style->interpolatorId()), t);
             }
             LayoutBox shown;
@@ -575,12 +621,20 @@ bool ArtboardLayout::advance(float elapsedSeconds) {
                 m_boxes[node] = shown;
                 changed = true;
             }
-            motion.active = motion.elapsed < style->interpolationTime();
+            motion.active = motion.elapsed < motion.duration;
+            motion.elapsed += elapsedSeconds;
+            motion.duration = style->interpolationTime();
+        }
+        if (motion.untimed) {
+            // Found by a settling pass: taken up as though found in this step.
+            motion.untimed = false;
+            continue;
         }
         if (!sameBox(motion.pending, motion.to)) {
             motion.from = m_boxes[node];
             motion.to = motion.pending;
-            motion.elapsed = 0.0f;
+            motion.elapsed = elapsedSeconds;
+            motion.duration = style->interpolationTime();
             motion.active = true;
         }
     }

@@ -33,6 +33,11 @@ public:
     // Moves boxes whose layout animates its changes on by elapsed seconds;
     // true when any box moved.
     bool advance(float elapsedSeconds);
+    // Takes over the shown boxes and running motions of a layout of the same
+    // artboard made before its component lists changed: objects and list
+    // items (by index) found in both carry on; new ones take their first box
+    // at once.
+    void carryOver(const ArtboardLayout& previous);
     // The laid-out box of an object, relative to its layout parent's box, or
     // null when the object takes no part in layout.
     const LayoutBox* box(uint32_t id) const {
@@ -43,6 +48,11 @@ public:
     // position is then the box's).
     bool placedByParent(uint32_t id) const {
         return id < m_nodeOfObject.size() && m_nodeOfObject[id] > 0 && m_parentNode[static_cast<size_t>(m_nodeOfObject[id])] >= 0;
+    }
+    // True when the object's box is laid out by the artboard itself (the box
+    // is then relative to the artboard's top-left corner, not its origin).
+    bool placedByRoot(uint32_t id) const {
+        return id < m_nodeOfObject.size() && m_nodeOfObject[id] > 0 && m_parentNode[static_cast<size_t>(m_nodeOfObject[id])] == 0;
     }
     // The box of a component list's item (relative to the list's layout
     // parent), or null when the item takes no part in layout.
@@ -65,9 +75,17 @@ private:
     struct Motion {
         LayoutBox from, to, pending;
         float elapsed = 0.0f;
+        float duration = 0.0f; // the style's time as of the last step
         bool active = false;
+        // The pending box was found by a pass that followed no step of time.
+        bool untimed = false;
     };
     std::vector<Motion> m_motion; // node -> transition of an animated box
+    // node -> has a box that a step of time has seen (else a new box is
+    // taken at once)
+    std::vector<uint8_t> m_placed;
+    // The last advance was a step of time (not a zero-time settle).
+    bool m_timedStep = true;
     // node -> the style that eases its changes (its own or an ancestor's), or null
     std::vector<const Core*> m_animation;
     bool m_laidOut = false;

@@ -59,6 +59,38 @@ TEST(ArtboardLayout, PlacesComponentsByTheirStylesAndHitsTheirBoxes) {
     EXPECT_FALSE(artboard->hitTest(artboard->find<rive::LayoutComponent>("hidden"), 100, 50));
 }
 
+// An artboard whose origin is its centre lays out from its top-left corner:
+// a 40 x 20 box, then a nested artboard layout whose 60 x 40 artboard has
+// its origin at its centre too (its content starts there inside its box).
+TEST(ArtboardLayout, BoxesStartAtTheArtboardsCornerWhateverItsOrigin) {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Host").prop("width", 200).prop("height", 100).prop("originX", 0.5)
+        .prop("originY", 0.5).prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0);                                              // 1
+    w.object("LayoutComponent").prop("name", "box").prop("parentId", 0.0).prop("width", 40).prop("height", 20)
+        .prop("styleId", 3);                                                                             // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2);                                                // 3
+    w.object("NestedArtboardLayout").prop("parentId", 0.0).prop("artboardId", 1);                        // 4
+    w.object("Artboard").prop("name", "Inner").prop("width", 60).prop("height", 40).prop("originX", 0.5)
+        .prop("originY", 0.5);
+    auto file = kelvara::test::importBytes(w.bytes());
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardDefault();
+    ASSERT_NE(artboard, nullptr);
+    artboard->advance(0.0f);
+    struct Expected {
+        uint32_t id;
+        float x, y;
+    };
+    for (const Expected& e : {Expected{2, -100, -50}, Expected{4, -100 + 40 + 30, -50 + 20}}) {
+        rive::Mat2D world;
+        ASSERT_TRUE(artboard->worldTransform(artboard->resolve(e.id), world)) << e.id;
+        EXPECT_FLOAT_EQ(world[4], e.x) << e.id;
+        EXPECT_FLOAT_EQ(world[5], e.y) << e.id;
+    }
+}
+
 // Ten thousand nested layouts with percentages of content-sized parents lay
 // out in bounded time and give finite transforms.
 TEST(ArtboardLayout, DeeplyNestedAbsurdLayoutsStayFinite) {

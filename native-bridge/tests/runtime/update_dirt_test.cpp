@@ -4,6 +4,7 @@
 #include "render_helpers.hpp"
 #include "support/corpus.hpp"
 
+#include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/linear_animation.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
@@ -46,20 +47,22 @@ TEST(UpdateDirt, IncrementalFramesEqualAFreshPoseAcrossCorpus) {
             continue;
         }
         auto animation = played->animationAt(0);
+        // Only the update pass is compared: nested machines take no new frames.
+        constexpr uint32_t kUpdateOnly = rive::AdvanceFlag::AdvanceNested;
         std::vector<uint8_t> incremental;
         for (int step = 0; step < 4; ++step) {
             animation->advance(step == 0 ? 0.0f : 0.3f);
             animation->apply(1.0f);
-            played->advance(0.0f);
+            played->advance(0.0f, kUpdateOnly);
             incremental = kelvara::test::renderArtboard(*context, *played, kSize, kSize);
         }
         // Nested artboards take their host's opacity one advance late: a
         // second advance brings both instances to the same values.
-        played->advance(0.0f);
+        played->advance(0.0f, kUpdateOnly);
         incremental = kelvara::test::renderArtboard(*context, *played, kSize, kSize);
         animation->animation()->apply(fresh.get(), animation->time(), 1.0f);
-        fresh->advance(0.0f);
-        fresh->advance(0.0f);
+        fresh->advance(0.0f, kUpdateOnly);
+        fresh->advance(0.0f, kUpdateOnly);
         std::vector<uint8_t> direct = kelvara::test::renderArtboard(*context, *fresh, kSize, kSize);
         ++compared;
         if (incremental != direct) {

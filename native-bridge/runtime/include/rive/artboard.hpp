@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rive/animation/artboard_stepping.hpp"
 #include "rive/generated/artboard_base.hpp"
 #include "rive/math/aabb.hpp"
 #include "rive/math/mat2d.hpp"
@@ -91,8 +92,10 @@ public:
     // date with the components' values (and nested artboards with theirs).
     // True when anything had to be recomputed. flags are AdvanceFlag bits
     // (rive/animation/artboard_stepping.hpp); nested artboards advance only
-    // with AdvanceNested.
-    bool advance(float elapsedSeconds, uint32_t flags = 1u);
+    // with AdvanceNested. A plain advance is a new frame: nested machines
+    // step even by zero seconds (their first step takes their entry states).
+    bool advance(float elapsedSeconds,
+                 uint32_t flags = AdvanceFlag::AdvanceNested | AdvanceFlag::Animate | AdvanceFlag::NewFrame);
     bool advanceInternal(float elapsedSeconds, uint32_t flags);
     // Only the update pass of this artboard (nested ones untouched).
     bool updatePass(bool isRoot);
