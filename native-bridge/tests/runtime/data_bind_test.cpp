@@ -169,6 +169,9 @@ std::vector<uint8_t> computedValuesFile() {
         w.object("ViewModelPropertyNumber").prop("name", name);
     }
     w.object("ViewModelInstance").prop("name", "default").prop("viewModelId", 0.0);
+    for (double id : {0.0, 1.0, 2.0}) {
+        w.object("ViewModelInstanceNumber").prop("viewModelPropertyId", id);
+    }
     w.object("Artboard").prop("name", "A").prop("width", 200).prop("height", 100).prop("styleId", 2).prop("viewModelId", 0.0);
     w.object("LayoutComponent").prop("name", "box").prop("parentId", 0.0).prop("width", 40).prop("height", 20).prop("styleId", 4);
     w.object("DataBindContext").prop("propertyKey", 810.0).prop("flags", 1.0).propBytes("sourcePathIds", path({0, 0}));
@@ -189,6 +192,9 @@ TEST(DataBindComputedValues, BindsReadLaidOutSizesAndWorldPlacesButNeverWriteThe
     auto instance = file->createDefaultViewModelInstance(artboard.get());
     ASSERT_NE(instance, nullptr);
     rive::ViewModelInstanceRuntime values(instance, file.get());
+    for (const char* name : {"w", "h", "x"}) {
+        ASSERT_NE(values.propertyNumber(name), nullptr) << name;
+    }
     artboard->bindViewModelInstance(instance);
     // Binds run before the layout of a pass: the second pass reads the first's.
     artboard->advance(0.0f);
