@@ -18,6 +18,7 @@
 #include "rive/generated/animation/keyframe_double_base.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace rive {
 
@@ -127,7 +128,7 @@ void BlendStateInstance::advance(float seconds, StateMachineInstance& machine) {
         updateOneDimensional(number != nullptr ? number->value() : 0.0f);
     } else if (blend->is<BlendState1D>()) {
         // A view-model blend reads the bindable number written before it.
-        updateOneDimensional(machine.boundNumber(*blend));
+        updateOneDimensional(machine.boundNumber(*blend).value_or(0.0f));
     } else {
         updateDirect(machine);
     }
@@ -170,8 +171,16 @@ void BlendStateInstance::updateDirect(StateMachineInstance& machine) {
             case 1:
                 value = direct->mixValue();
                 break;
+            case 2: {
+                // A holder of another kind (or none) keeps the previous mix.
+                const std::optional<float> bound = machine.boundNumber(*entry.record);
+                if (!bound) {
+                    continue;
+                }
+                value = *bound;
+                break;
+            }
             default:
-                // Data-bound sources keep their previous mix.
                 continue;
         }
         entry.mix = std::min(1.0f, std::max(0.0f, value / 100.0f));

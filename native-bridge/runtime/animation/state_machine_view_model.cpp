@@ -30,8 +30,8 @@ bool StateMachineInstance::viewModelConditionHolds(const Core& condition, const 
     return m_bindings != nullptr && m_bindings->conditionHolds(condition, layer);
 }
 
-float StateMachineInstance::boundNumber(const Core& consumer) const {
-    return m_bindings != nullptr ? m_bindings->numberOf(consumer) : 0.0f;
+std::optional<float> StateMachineInstance::boundNumber(const Core& consumer) const {
+    return m_bindings != nullptr ? m_bindings->numberOf(consumer) : std::nullopt;
 }
 
 void StateMachineInstance::consumeViewModelCondition(const Core& condition, const void* layer) {

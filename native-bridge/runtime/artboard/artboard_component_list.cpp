@@ -1,6 +1,7 @@
 #include "rive/artboard_component_list.hpp"
 
 #include "data_bind/artboard_bindings.hpp"
+#include "data_bind/bind_source.hpp"
 #include "data_bind/data_converter.hpp"
 #include "data_bind/view_model_value_io.hpp"
 #include "rive/animation/artboard_stepping.hpp"
@@ -157,11 +158,10 @@ bool ArtboardComponentList::syncItems(const std::shared_ptr<DataContext>& contex
         const uint32_t id = host->idOf(this);
         for (const DataBindEntry& entry : owner->dataBindTable().binds) {
             if (entry.artboard != definition || entry.targetId != id || entry.bind->propertyKey() != listSourcePropertyKey ||
-                !entry.bind->is<DataBindContext>() || (entry.bind->flags() & DataBindFlags::NameBased) != 0) {
+                !entry.bind->is<DataBindContext>()) {
                 continue;
             }
-            const DataContextValue source =
-                context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), owner);
+            const DataContextValue source = resolveBindSource(*context, *entry.bind, owner);
             if (!source) {
                 break;
             }

@@ -66,6 +66,9 @@ public:
     // The laid-out size of a layout component (the artboard included);
     // false for anything layout does not place.
     bool layoutSize(uint32_t id, Vec2D& out) const override;
+    // The size binds read as a node's computed width and height: a layout
+    // component's box, an image's picture as drawn, 0 for other nodes.
+    bool computedSize(uint32_t id, Vec2D& out) const;
 
 private:
     struct TendonRef {
@@ -203,6 +206,16 @@ private:
     Vec2D rootCorner() const;
     void layoutOutline(const ShapeData& shape, RawPath& out) const;
     bool legacyLayoutSize(const ShapeData& shape, Vec2D& out) const;
+    // An image in a layout component: its layout box, its picture's size
+    // and the scale its fit gives.
+    struct ImageFit {
+        Vec2D slot;
+        float width = 0.0f;
+        float height = 0.0f;
+        Vec2D scale;
+        bool meshed = false;
+    };
+    bool imageFit(uint32_t id, ImageFit& out) const;
     bool fittedImageLocal(uint32_t id, Mat2D& out) const;
     bool fittedLeafLocal(uint32_t id, Mat2D& out) const;
     void sizeNestedLayouts();

@@ -193,33 +193,77 @@ bool ArtboardScene::placedLocal(uint32_t id, Mat2D& out) const {
     return true;
 }
 
-bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
-    // An image in a layout component is fitted and aligned in the layout's box.
+bool ArtboardScene::imageFit(uint32_t id, ImageFit& out) const {
     const auto* image = m_objects[id]->as<Image>();
     const Component* parent = image->parent();
-    Vec2D slot;
-    if (parent == nullptr || parent == &m_artboard || !parent->is<LayoutComponent>() || !layoutSize(idOf(parent), slot)) {
+    if (parent == nullptr || parent == &m_artboard || !parent->is<LayoutComponent>() ||
+        !layoutSize(idOf(parent), out.slot)) {
         return false;
     }
     const ImageAsset* asset = nullptr;
-    bool meshed = false;
     for (const ImageData& data : m_images) {
         if (data.id == id) {
             asset = imageAsset(data);
-            meshed = data.mesh >= 0;
+            out.meshed = data.mesh >= 0;
         }
     }
     if (asset == nullptr) {
         return false;
     }
     const RenderImage* picture = asset->renderImage();
-    const float w = picture != nullptr ? static_cast<float>(picture->width()) : asset->width();
-    const float h = picture != nullptr ? static_cast<float>(picture->height()) : asset->height();
-    if (!(w > 0.0f) || !(h > 0.0f)) {
+    out.width = picture != nullptr ? static_cast<float>(picture->width()) : asset->width();
+    out.height = picture != nullptr ? static_cast<float>(picture->height()) : asset->height();
+    if (!(out.width > 0.0f) || !(out.height > 0.0f)) {
         return false;
     }
-    const Vec2D scale = fitScale(image->fit(), slot, w, h);
-    const float fx = scale.x, fy = scale.y;
+    out.scale = fitScale(image->fit(), out.slot, out.width, out.height);
+    return true;
+}
+
+bool ArtboardScene::computedSize(uint32_t id, Vec2D& out) const {
+    if (id >= m_objects.size() || m_objects[id] == nullptr) {
+        return false;
+    }
+    const Core* object = m_objects[id];
+    if (object->is<LayoutComponent>()) {
+        if (!layoutSize(id, out)) {
+            out = Vec2D(object->as<LayoutComponent>()->width(), object->as<LayoutComponent>()->height());
+        }
+        return true;
+    }
+    if (object->is<Image>()) {
+        // The picture's size as drawn: fitted in its layout box, else its own.
+        ImageFit fit;
+        if (imageFit(id, fit)) {
+            out = Vec2D(fit.width * fit.scale.x, fit.height * fit.scale.y);
+            return true;
+        }
+        for (const ImageData& data : m_images) {
+            const ImageAsset* asset = data.id == id ? imageAsset(data) : nullptr;
+            if (asset != nullptr) {
+                const RenderImage* picture = asset->renderImage();
+                out = picture != nullptr ? Vec2D(static_cast<float>(picture->width()),
+                                                 static_cast<float>(picture->height()))
+                                         : Vec2D(asset->width(), asset->height());
+                return true;
+            }
+        }
+    }
+    out = Vec2D(0.0f, 0.0f);
+    return true;
+}
+
+bool ArtboardScene::fittedImageLocal(uint32_t id, Mat2D& out) const {
+    // An image in a layout component is fitted and aligned in the layout's box.
+    const auto* image = m_objects[id]->as<Image>();
+    ImageFit fit;
+    if (!imageFit(id, fit)) {
+        return false;
+    }
+    const Vec2D slot = fit.slot;
+    const bool meshed = fit.meshed;
+    const float w = fit.width, h = fit.height;
+    const float fx = fit.scale.x, fy = fit.scale.y;
     const float left = meshed ? -w / 2.0f : -w * image->originX();
     const float top = meshed ? -h / 2.0f : -h * image->originY();
     const float ax = (image->alignmentX() + 1.0f) / 2.0f;

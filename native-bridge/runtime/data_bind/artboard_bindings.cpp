@@ -1,5 +1,6 @@
 #include "data_bind/artboard_bindings.hpp"
 
+#include "data_bind/bind_source.hpp"
 #include "data_bind/view_model_value_io.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
@@ -112,13 +113,12 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
             // Keyframes are shared by every instance: the bound value is
             // kept here and asked for while sampling.
             if (entry.bind->propertyKey() != KeyFrameDoubleBase::valuePropertyKey ||
-                (entry.bind->flags() & DataBindFlags::NameBased) != 0 ||
                 (entry.bind->flags() & (DataBindFlags::ToSource | DataBindFlags::TwoWay)) == DataBindFlags::ToSource) {
                 continue;
             }
             BoundKeyFrame bound;
             bound.keyFrame = entry.target;
-            bound.source = m_context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), file);
+            bound.source = resolveBindSource(*m_context, *entry.bind, file);
             bound.converter = file->dataConverter(entry.bind->converterId());
             if (bound.source) {
                 readKeyFrame(bound, 0.0f);
@@ -129,16 +129,14 @@ ArtboardBindings::ArtboardBindings(Artboard& artboard, std::shared_ptr<DataConte
             continue;
         }
         Core* target = artboard.resolve(entry.targetId);
-        if (target == nullptr || !isBindableProperty(*target, static_cast<uint16_t>(entry.bind->propertyKey())) ||
-            (entry.bind->flags() & DataBindFlags::NameBased) != 0) {
-            continue; // inert: nothing to write, or a path this runtime cannot name
+        if (target == nullptr || !isBindableProperty(*target, static_cast<uint16_t>(entry.bind->propertyKey()))) {
+            continue; // inert: nothing to write
         }
         const uint32_t converterId = entry.bind->converterId();
         if (converterId != static_cast<uint32_t>(-1) && file->dataConverter(converterId) == nullptr) {
             continue; // names a converter the file does not have
         }
-        DataContextValue source =
-            m_context->resolve(decodeIdList(entry.bind->as<DataBindContext>()->sourcePathIds()), file);
+        DataContextValue source = resolveBindSource(*m_context, *entry.bind, file);
         if (!source) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "data_bind/data_converter.hpp"
 
+#include "data_bind/bind_source.hpp"
 #include "data_bind/view_model_value_io.hpp"
 #include "rive/animation/interpolator.hpp"
 #include "rive/file.hpp"
@@ -75,9 +76,13 @@ float operandOf(const Core& converter, ConverterScope& scope) {
 }
 
 std::string formatNumber(float value, uint32_t decimals, bool trimZeros) {
+    if (std::isnan(value)) {
+        // A NaN from arithmetic carries the sign bit on common hardware.
+        return "-nan";
+    }
     char text[96];
     std::snprintf(text, sizeof(text), "%.*f", static_cast<int>(std::min<uint32_t>(decimals, 20)),
-                  static_cast<double>(finite(value)));
+                  static_cast<double>(value));
     std::string result = text;
     if (trimZeros && result.find('.') != std::string::npos) {
         while (!result.empty() && result.back() == '0') {
@@ -249,8 +254,7 @@ float boundParameter(const Core& target, uint16_t key, float fallback, const Con
         if (bind->propertyKey() != key || !bind->is<DataBindContext>()) {
             continue;
         }
-        DataContextValue value =
-            scope.context->resolve(decodeIdList(bind->as<DataBindContext>()->sourcePathIds()), scope.file);
+        DataContextValue value = resolveBindSource(*scope.context, *bind, scope.file);
         if (value) {
             return finite(readViewModelValue(*value.value, scope.file).asNumber());
         }
@@ -258,7 +262,10 @@ float boundParameter(const Core& target, uint16_t key, float fallback, const Con
     return fallback;
 }
 
-DataValue convertForward(const Core* converter, const DataValue& input, ConverterScope& scope) {
+namespace {
+// One converter forward; numbers may come out non-finite (a formula outside
+// its functions' domain), so that a later to-string shows them.
+DataValue forwardStep(const Core* converter, const DataValue& input, ConverterScope& scope) {
     if (converter == nullptr || scope.depth > kMaxDepth) {
         return input;
     }
@@ -274,7 +281,7 @@ DataValue convertForward(const Core* converter, const DataValue& input, Converte
         DataValue value = input;
         ++scope.depth;
         for (const Core* item : found->second) {
-            value = convertForward(groupItemConverter(item, *scope.file), value, scope);
+            value = forwardStep(groupItemConverter(item, *scope.file), value, scope);
         }
         --scope.depth;
         return value;
@@ -286,8 +293,11 @@ DataValue convertForward(const Core* converter, const DataValue& input, Converte
         const auto* toString = converter->as<DataConverterToString>();
         switch (input.kind) {
             case DataValue::Kind::number:
-                return DataValue::ofString(formatNumber(input.number, toString->decimals(),
-                                                        (toString->flags() & 2u) != 0 || toString->decimals() == 0));
+                // Flag bit 0 rounds to `decimals` (else six are printed),
+                // bit 1 trims trailing zeros.
+                return DataValue::ofString(formatNumber(input.number,
+                                                        (toString->flags() & 1u) != 0 ? toString->decimals() : 6u,
+                                                        (toString->flags() & 2u) != 0));
             case DataValue::Kind::color:
                 return DataValue::ofString(formatColor(input.color, toString->colorFormat()));
             default:
@@ -361,6 +371,15 @@ DataValue convertForward(const Core* converter, const DataValue& input, Converte
         return DataValue::ofIndex(DataValue::Kind::trigger, static_cast<uint32_t>(std::hash<std::string>()(input.asString())));
     }
     return input;
+}
+} // namespace
+
+DataValue convertForward(const Core* converter, const DataValue& input, ConverterScope& scope) {
+    DataValue output = forwardStep(converter, input, scope);
+    if (output.kind == DataValue::Kind::number) {
+        output.number = finite(output.number);
+    }
+    return output;
 }
 
 DataValue convertReverse(const Core* converter, const DataValue& input, ConverterScope& scope) {

@@ -55,7 +55,8 @@ DataValue convertReverse(const Core* converter, const DataValue& input, Converte
 bool converterAnimates(const Core* converter, const File& file, int depth = 0);
 
 // The formula's value for an input: its tokens in infix order with the usual
-// precedence; a malformed formula gives 0, never a non-finite number.
+// precedence; a malformed formula gives 0. A function outside its domain
+// gives NaN (convertForward turns it into 0 unless a to-string shows it).
 float evaluateFormula(const Core& formula, float input, ConverterScope& scope);
 
 // A number parameter of a converter or formula token: the view-model value

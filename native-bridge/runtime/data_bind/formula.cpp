@@ -102,8 +102,8 @@ float callFunction(uint32_t type, const float* a, uint32_t n, RandomDraws& rando
         case 9: return std::cos(x);
         case 10: return std::sin(x);
         case 11: return std::tan(x);
-        case 12: return std::acos(std::max(-1.0f, std::min(1.0f, x)));
-        case 13: return std::asin(std::max(-1.0f, std::min(1.0f, x)));
+        case 12: return std::acos(x);
+        case 13: return std::asin(x);
         case 14: return std::atan(x);
         case 15: return std::atan2(x, y);
         case 16: return n >= 2 ? x + (y - x) * random.next() : random.next();
@@ -199,15 +199,15 @@ float evaluateFormula(const Core& formula, float input, ConverterScope& scope) {
             }
             const float right = values.back();
             values.pop_back();
-            values.back() = finite(operate(step.code, values.back(), right));
+            values.back() = operate(step.code, values.back(), right);
         } else {
             const uint32_t n = std::min<uint32_t>(step.args, static_cast<uint32_t>(values.size()));
-            const float result = finite(callFunction(step.code, values.data() + values.size() - n, n, random));
+            const float result = callFunction(step.code, values.data() + values.size() - n, n, random);
             values.resize(values.size() - n);
             values.push_back(result);
         }
     }
-    return values.size() == 1 ? finite(values.back()) : (values.empty() ? 0.0f : finite(values.back()));
+    return values.empty() ? 0.0f : values.back();
 }
 
 } // namespace rive

@@ -1,6 +1,7 @@
 #include "data_bind/machine_bindings.hpp"
 
 #include "data_bind/artboard_bindings.hpp"
+#include "data_bind/bind_source.hpp"
 #include "data_bind/view_model_value_io.hpp"
 #include "rive/animation/state_machine.hpp"
 #include "rive/animation/state_machine_listener.hpp"
@@ -155,12 +156,12 @@ MachineBindings::MachineBindings(const StateMachine& machine, ArtboardInstance* 
             continue;
         }
         for (const DataBind* bind : binds->second) {
-            if (!bind->is<DataBindContext>() || (bind->flags() & DataBindFlags::NameBased) != 0) {
+            if (!bind->is<DataBindContext>()) {
                 continue;
             }
             Feed feed;
             feed.bind = bind;
-            feed.source = m_context->resolve(decodeIdList(bind->as<DataBindContext>()->sourcePathIds()), m_file);
+            feed.source = resolveBindSource(*m_context, *bind, m_file);
             feed.converter = m_file->dataConverter(bind->converterId());
             if (!feed.source) {
                 continue;
@@ -395,14 +396,17 @@ void MachineBindings::runViewModelChange(const Core& action) {
     }
 }
 
-float MachineBindings::numberOf(const Core& consumer) const {
+std::optional<float> MachineBindings::numberOf(const Core& consumer) const {
     if (m_file == nullptr) {
-        return 0.0f;
+        return std::nullopt;
     }
     const auto& links = m_file->dataBindTable().bindableOf;
     auto link = links.find(&consumer);
     const Slot* slot = link != links.end() ? slotOf(link->second) : nullptr;
-    return slot != nullptr && slot->value.kind == DataValue::Kind::number ? slot->value.number : 0.0f;
+    if (slot == nullptr || slot->value.kind != DataValue::Kind::number) {
+        return std::nullopt;
+    }
+    return slot->value.number;
 }
 
 void MachineBindings::endFrame() {

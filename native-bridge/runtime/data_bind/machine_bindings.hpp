@@ -5,6 +5,7 @@
 #include "rive/viewmodel/data_context.hpp"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,9 +39,9 @@ public:
     void consume(const Core& condition, const void* layer);
     // Writes the action's bindable value into the view model.
     void runViewModelChange(const Core& action);
-    // The number the consumer's bindable property holds (0 when it holds
-    // none).
-    float numberOf(const Core& consumer) const;
+    // The number the consumer's bindable property holds (none when it has
+    // no bindable property or that holds another kind).
+    std::optional<float> numberOf(const Core& consumer) const;
     // Clears the per-frame marks (fired triggers, changed values).
     void endFrame();
 

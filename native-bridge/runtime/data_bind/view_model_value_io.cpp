@@ -203,6 +203,14 @@ DataValue readProperty(const Core& object, uint16_t key) {
     if (shift >= 0 && colorKey >= 0) {
         return DataValue::ofNumber(static_cast<float>((CoreRegistry::getColor(object, colorKey) >> shift) & 0xFFu));
     }
+    // A node's computed place and size come from its artboard's last update.
+    if (isComputedNodeKey(key) && object.is<Component>()) {
+        float value = 0.0f;
+        Artboard* artboard = object.as<Component>()->artboard();
+        if (artboard != nullptr && artboard->computedValue(&object, key, value)) {
+            return DataValue::ofNumber(value);
+        }
+    }
     switch (CoreRegistry::propertyFieldId(key)) {
         case 0:
             return DataValue::ofIndex(DataValue::Kind::id, CoreRegistry::getUint(object, key));
@@ -235,8 +243,8 @@ bool writeProperty(Core& object, uint16_t key, const DataValue& data) {
         const uint32_t next = (color & ~(0xFFu << shift)) | (static_cast<uint32_t>(channel) << shift);
         return next != color && CoreRegistry::setColor(object, colorKey, next);
     }
-    if (!CoreRegistry::isPropertyOf(object, key)) {
-        return false;
+    if (!CoreRegistry::isPropertyOf(object, key) || isComputedNodeKey(key)) {
+        return false; // computed values are only read
     }
     switch (CoreRegistry::propertyFieldId(key)) {
         case 0: {

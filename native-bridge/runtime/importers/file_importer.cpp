@@ -15,6 +15,7 @@
 #include "rive/core/binary_reader.hpp"
 #include "rive/core_registry.hpp"
 #include "rive/generated/animation/blend_animation_base.hpp"
+#include "rive/generated/animation/blend_animation_direct_base.hpp"
 #include "rive/generated/animation/blend_state_1d_viewmodel_base.hpp"
 #include "rive/generated/animation/blend_state_base.hpp"
 #include "rive/generated/animation/interpolating_keyframe_base.hpp"
@@ -573,6 +574,10 @@ FileImporter::Outcome FileImporter::importStateMachinePart(Core* object) {
             return Outcome::discarded;
         }
         m_layerState->addBlendAnimation(object);
+        if (object->is<BlendAnimationDirect>() && object->as<BlendAnimationDirect>()->blendSource() == 2 &&
+            m_lastBindable != nullptr) {
+            m_file.m_dataBindTable.bindableOf[object] = m_lastBindable; // its mix value
+        }
         return Outcome::kept;
     }
     const bool isListenerAction = object->is<ListenerAction>();
@@ -825,6 +830,9 @@ void FileImporter::finalizeAsset() {
     if (m_assetContents != nullptr) {
         bytes = m_assetContents->bytes();
         m_assetContents->bytes(std::vector<uint8_t>()); // the asset keeps them
+    }
+    if (m_asset->is<ManifestAsset>()) {
+        m_file.m_dataBindTable.manifest = readBindManifest(bytes);
     }
     const bool loaded = m_loader != nullptr &&
                         m_loader->loadContents(*m_asset, Span<const uint8_t>(bytes.data(), bytes.size()),

@@ -351,7 +351,21 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
                 lineStart = i;
                 lineWidth = 0.0f;
             }
-            lineWidth += wordWidth;
+            if (wrap && wordWidth - trailing > paragraph.maxWidth) {
+                // A word wider than the line breaks between its characters
+                // (never before a mark, which takes no room).
+                for (uint32_t k = i; k <= j; ++k) {
+                    if (lineStart < k && advanceOf[k] > 0.0f && !isSpace(para[k]) &&
+                        lineWidth + advanceOf[k] > paragraph.maxWidth) {
+                        lineRanges.emplace_back(lineStart, k);
+                        lineStart = k;
+                        lineWidth = 0.0f;
+                    }
+                    lineWidth += advanceOf[k];
+                }
+            } else {
+                lineWidth += wordWidth;
+            }
             i = j + 1;
             if (isHardBreak(para[j])) {
                 lineRanges.emplace_back(lineStart, i);

@@ -66,6 +66,29 @@ DataContextValue DataContext::resolve(const std::vector<uint32_t>& path, const F
     return {};
 }
 
+DataContextValue DataContext::resolveNames(const std::vector<std::string>& names, const File* file) const {
+    if (names.empty() || names.size() > kMaxPathLength) {
+        return {};
+    }
+    for (const DataContext* context = this; context != nullptr; context = context->m_parent.get()) {
+        rcp<ViewModelInstance> instance = context->m_instance;
+        for (size_t i = 0; instance != nullptr; ++i) {
+            ViewModelInstanceValue* value = instance->propertyValue(names[i]);
+            if (value == nullptr) {
+                break;
+            }
+            if (i + 1 == names.size()) {
+                DataContextValue found;
+                found.owner = instance;
+                found.value = value;
+                return found;
+            }
+            instance = instance->nestedInstance(value, file);
+        }
+    }
+    return {};
+}
+
 rcp<ViewModelInstance> DataContext::resolveInstance(const std::vector<uint32_t>& path, const File* file) const {
     DataContextValue found = resolve(path, file);
     return found ? found.owner->nestedInstance(found.value, file) : nullptr;

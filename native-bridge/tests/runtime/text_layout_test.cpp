@@ -87,7 +87,7 @@ TEST_F(TextLayoutTest, LinesFollowBreakOpportunitiesHardBreaksAndWidth) {
         {"one two three", 120.0f, false, 1},  // no wrap: one long line
         {"some words\u2028\nmore", 0.0f, false, 3}, // line separator, then paragraph end
         {"one\n\ntwo", 0.0f, false, 3},      // an empty paragraph keeps its line
-        {"unbreakableword", 10.0f, true, 1}, // a word wider than the box stays whole
+        {"unbreakableword", 60.0f, true, 3}, // a word wider than the box breaks between characters
         {"", 100.0f, true, 0},
     };
     for (const Case& c : cases) {
@@ -98,13 +98,16 @@ TEST_F(TextLayoutTest, LinesFollowBreakOpportunitiesHardBreaksAndWidth) {
             EXPECT_GE(line.top, previousBottom - 1e-3f) << c.text;
             EXPECT_GT(line.bottom, line.top) << c.text;
             previousBottom = line.bottom;
-            if (c.wrap && line.glyphCount > 1 && std::string(c.text) != "unbreakableword") {
+            if (c.wrap && line.glyphCount > 1) {
                 EXPECT_LE(line.width, c.maxWidth + 1e-3f) << c.text;
             }
         }
     }
     // Wrapped lines keep every visible glyph; the separator draws nothing.
     EXPECT_EQ(layout("one two three", 120.0f, true).glyphs.size(), layout("one two three", 0.0f, false).glyphs.size());
+    EXPECT_EQ(layout("unbreakableword", 60.0f, true).glyphs.size(), 15u);
+    // A glyph wider than the box still takes a line of its own.
+    EXPECT_EQ(layout("WW", 1.0f, true).lines.size(), 2u);
     EXPECT_EQ(layout("ab\u2028", 0.0f, false).glyphs.size(), 2u);
 }
 

@@ -28,6 +28,10 @@ class StateMachine;
 // An artboard of a file. The source artboard (owned by its File) holds the
 // definitions; instances made from it own copies of its objects and share its
 // animations and state machines.
+// Whether a property key is one of a node's computed values, which binds
+// read and never write.
+bool isComputedNodeKey(uint16_t key);
+
 class Artboard : public ArtboardBase {
 public:
     Artboard();
@@ -109,6 +113,11 @@ public:
     // World matrix of a transform component of this artboard after the last
     // update pass; false (out untouched) for anything else.
     bool worldTransform(const Core* component, Mat2D& out);
+    // A node's computed place or size (Node.computedLocalX/Y, computedWorldX/Y,
+    // computedRootX/Y, computedWidth/Height) after the last update pass;
+    // false (out untouched) for other keys or objects
+    // (artboard/artboard_computed_values.cpp).
+    bool computedValue(const Core* component, uint16_t key, float& out);
     // Render opacity (own times inherited) after the last update pass; 1 for
     // anything that is not a transform component.
     float renderOpacity(const Core* component);

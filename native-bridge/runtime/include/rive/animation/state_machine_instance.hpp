@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,9 @@ public:
     bool runFocusAction(const Core& action);
     bool focusConditionHolds(const Core& condition) const;
     // The number held by the bindable property a record reads (a view-model
-    // blend state's blend value); 0 when there is none.
-    float boundNumber(const Core& consumer) const;
+    // blend state's blend value, a direct blend's mix); none when there is
+    // none.
+    std::optional<float> boundNumber(const Core& consumer) const;
 
     // Timeline callbacks of the animations the states play.
     void reportKeyedCallback(uint32_t objectId, uint32_t propertyKey, float elapsedSeconds) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rive/data_bind/bind_manifest.hpp"
+
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,6 +45,8 @@ struct DataBindTable {
     std::unordered_map<const Core*, std::vector<const DataBind*>> bindableBinds;
     // Keyframes whose value is bound: with nothing bound they play 0.
     std::unordered_set<const Core*> boundKeyFrames;
+    // The last manifest asset's tables, for name-based binds.
+    BindManifest manifest;
 };
 
 } // namespace rive

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rive {
@@ -34,6 +35,10 @@ public:
     // parents) and the property ids descended from it. Nothing when any step
     // is missing.
     DataContextValue resolve(const std::vector<uint32_t>& path, const File* file) const;
+    // Resolves a path of property names (a name-based bind's): from the
+    // first context on the way up whose instance has them, any view model;
+    // names before the last descend through view-model properties.
+    DataContextValue resolveNames(const std::vector<std::string>& names, const File* file) const;
     // The view-model instance a path ending at a view-model property names.
     rcp<ViewModelInstance> resolveInstance(const std::vector<uint32_t>& path, const File* file) const;
 
