@@ -14,7 +14,9 @@
 #include "rive/math/vec2d.hpp"
 
 #include <cstddef>
+#include <map>
 #include <sstream>
+#include <utility>
 #include <unordered_map>
 
 namespace kelvara::bridge {
@@ -41,31 +43,62 @@ const char* targetKind(const rive::Core* target) {
     return "Core";
 }
 
-// Whether each shape's fill holds the report's point, tested once per shape:
-// many listeners over one tree would otherwise test every shape again.
-using ShapeHits = std::unordered_map<const rive::Component*, bool>;
+// What a listener's target holds: its shapes, and those whose fill holds the
+// report's point.
+struct ShapeTally {
+    int shapes = 0;
+    int hits = 0;
+};
 
-// Counts the shapes at and below component, and those whose fill holds the
-// point (artboard world space).
-void collectShapeHitSummary(rive::Artboard& artboard, const rive::Component* component, const rive::Vec2D& point,
-                            int& shapes, int& hits, int depth, ShapeHits& tested) {
-    if (component == nullptr || depth >= kShapeDepthLimit)
-        return;
-    if (component->is<rive::Shape>()) {
-        ++shapes;
-        auto known = tested.find(component);
-        if (known == tested.end())
-            known = tested.emplace(component, artboard.hitTest(component, point.x, point.y)).first;
-        if (known->second)
-            ++hits;
+// Shape tallies of the components under the report's point, each worked out
+// once: many listeners over one tree would otherwise walk it again for each
+// listener. A tally depends on the level a component is reached at, since the
+// search stops at a fixed depth below the listener's target.
+class ShapeTallies {
+public:
+    ShapeTallies(rive::Artboard& artboard, rive::Vec2D point) : m_artboard(artboard), m_point(point) {}
+
+    // The shapes at and below component, down to the depth limit when
+    // component sits at level depth below the target.
+    ShapeTally below(const rive::Component* component, int depth) {
+        if (component == nullptr || depth >= kShapeDepthLimit)
+            return {};
+        const auto known = m_tallies.find({component, depth});
+        if (known != m_tallies.end())
+            return known->second;
+        ShapeTally tally;
+        if (component->is<rive::Shape>()) {
+            tally.shapes = 1;
+            tally.hits = holdsPoint(component) ? 1 : 0;
+        }
+        if (component->is<rive::ContainerComponent>()) {
+            component->as<rive::ContainerComponent>()->forEachChild([&](const rive::Component* child) {
+                const ShapeTally inner = below(child, depth + 1);
+                tally.shapes += inner.shapes;
+                tally.hits += inner.hits;
+                return true;
+            });
+        }
+        m_tallies.emplace(std::make_pair(component, depth), tally);
+        return tally;
     }
-    if (component->is<rive::ContainerComponent>()) {
-        component->as<rive::ContainerComponent>()->forEachChild([&](const rive::Component* child) {
-            collectShapeHitSummary(artboard, child, point, shapes, hits, depth + 1, tested);
-            return true;
-        });
+
+    // Whether the fill of shape holds the point, tested once per shape.
+    bool holdsPoint(const rive::Core* shape) {
+        const auto known = m_hits.find(shape);
+        if (known != m_hits.end())
+            return known->second;
+        const bool hit = m_artboard.hitTest(shape, m_point.x, m_point.y);
+        m_hits.emplace(shape, hit);
+        return hit;
     }
-}
+
+private:
+    rive::Artboard& m_artboard;
+    rive::Vec2D m_point;
+    std::map<std::pair<const rive::Component*, int>, ShapeTally> m_tallies;
+    std::unordered_map<const rive::Core*, bool> m_hits;
+};
 
 void writeScan(std::ostringstream& out, const rive::StateMachineInstance& machine, float x, float y) {
     int hitCount = 0;
@@ -93,7 +126,7 @@ void writeScan(std::ostringstream& out, const rive::StateMachineInstance& machin
 }
 
 void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive::StateMachineListener* listener,
-                   std::size_t index, float x, float y, ShapeHits& tested) {
+                   std::size_t index, ShapeTallies& tallies) {
     out << "{\"index\":" << index;
     if (listener == nullptr) {
         out << ",\"status\":\"null\"}";
@@ -111,13 +144,11 @@ void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive
     out << ",\"hasDown\":" << boolText(down) << ",\"hasUp\":" << boolText(up) << ",\"hasMove\":" << boolText(move)
         << ",\"hasClick\":" << boolText(click) << ",\"hasPointerHitTypes\":" << boolText(down || up || move || click);
     if (target != nullptr && target->is<rive::Component>()) {
-        int shapes = 0;
-        int hits = 0;
-        collectShapeHitSummary(artboard, target->as<rive::Component>(), rive::Vec2D(x, y), shapes, hits, 0, tested);
-        out << ",\"targetShapeCount\":" << shapes << ",\"targetShapeHitCount\":" << hits;
+        const ShapeTally tally = tallies.below(target->as<rive::Component>(), 0);
+        out << ",\"targetShapeCount\":" << tally.shapes << ",\"targetShapeHitCount\":" << tally.hits;
     }
     if (target != nullptr && target->is<rive::Shape>())
-        out << ",\"shapeHitTest\":" << boolText(artboard.hitTest(target, x, y));
+        out << ",\"shapeHitTest\":" << boolText(tallies.holdsPoint(target));
     out << '}';
 }
 
@@ -157,11 +188,11 @@ std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint st
         << ",\"stateMachineHitTest\":" << boolText(machine.hitTest(x, y)) << ",\"scan\":";
     writeScan(out, machine, x, y);
     out << ",\"listenerCount\":" << definition.listenerCount() << ",\"listeners\":[";
-    ShapeHits tested;
+    ShapeTallies tallies(instance, rive::Vec2D(x, y));
     for (std::size_t j = 0; j < definition.listenerCount(); ++j) {
         if (j > 0)
             out << ',';
-        writeListener(out, instance, definition.listener(j), j, x, y, tested);
+        writeListener(out, instance, definition.listener(j), j, tallies);
     }
     out << "]}";
     return out.str();

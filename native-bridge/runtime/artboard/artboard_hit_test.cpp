@@ -162,7 +162,7 @@ bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
                 }
             } else {
                 RawPath box;
-                if (s->worldOutline(idOf(at), box) && !insideBox(box, p)) {
+                if (s->worldOutline(s->idOf(at), box) && !insideBox(box, p)) {
                     return false;
                 }
             }
@@ -175,8 +175,10 @@ bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
 }
 
 bool Artboard::hitTest(const Core* component, float x, float y) {
-    const uint32_t id = idOf(component);
+    // The scene's id table: hit tests come by the thousand in a pointer
+    // diagnosis, and a search of the object list per test adds up.
     ArtboardScene* s = scene();
+    const uint32_t id = s->idOf(component);
     if (!s->hasWorld(id) || s->collapsed(id)) {
         return false;
     }

@@ -41,6 +41,11 @@ public:
 
     // Runs the update pass; true when anything was recomputed.
     bool update();
+    // Id of an object of the artboard, or -1 (as unsigned).
+    uint32_t idOf(const Core* object) const {
+        auto found = m_ids.find(object);
+        return found == m_ids.end() ? static_cast<uint32_t>(-1) : found->second;
+    }
     // Moves layouts that animate their changes on by elapsed seconds.
     void advanceLayout(float elapsedSeconds);
     void draw(Renderer& renderer);
@@ -151,11 +156,6 @@ private:
         std::vector<uint32_t> layoutClips; // ids of clipping layout components above it
     };
 
-    // Id of an object of the artboard, or -1 (as unsigned).
-    uint32_t idOf(const Core* object) const {
-        auto found = m_ids.find(object);
-        return found == m_ids.end() ? static_cast<uint32_t>(-1) : found->second;
-    }
     void build();
     void collectShapeInputs();
     void buildTransformOrder();
@@ -229,6 +229,8 @@ private:
     Artboard& m_artboard;
     std::vector<Core*> m_objects;
     std::unordered_map<const Core*, uint32_t> m_ids;
+    // The ids of the components, whose dirt each update pass looks at.
+    std::vector<uint32_t> m_componentIds;
     std::vector<Mat2D> m_world;
     std::vector<float> m_opacity;
     std::vector<bool> m_isTransform;

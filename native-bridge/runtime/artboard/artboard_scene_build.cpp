@@ -86,6 +86,9 @@ void ArtboardScene::build() {
     m_shapeOfObject.assign(n, -1);
     for (size_t i = 0; i < n; ++i) {
         m_isTransform[i] = m_objects[i] != nullptr && m_objects[i]->is<TransformComponent>();
+        if (m_objects[i] != nullptr && m_objects[i]->is<Component>()) {
+            m_componentIds.push_back(static_cast<uint32_t>(i));
+        }
     }
     buildLayout();
     buildTransformOrder();

@@ -51,17 +51,16 @@ bool ArtboardScene::update() {
     bool dirty = all || m_layoutMoved;
     bool orderDirty = false;
     m_changed.assign(m_objects.size(), all ? 1 : 0);
-    for (size_t id = 0; id < m_objects.size(); ++id) {
-        Core* object = m_objects[id];
-        if (object != nullptr && object->is<Component>()) {
-            auto* component = object->as<Component>();
-            if (component->dirt() != ComponentDirt::None) {
-                dirty = true;
-                // Kept with the dirt kinds, so text can tell a move from an edit.
-                m_changed[id] = static_cast<uint8_t>(kDirtChanged | (component->dirt() & 0x7Fu));
-                orderDirty = orderDirty || (component->dirt() & ComponentDirt::DrawOrder) != 0;
-                component->clearDirt();
-            }
+    // Hit tests run this pass before each test: the look for dirt stays a
+    // plain walk over the components.
+    for (const uint32_t id : m_componentIds) {
+        auto* component = static_cast<Component*>(m_objects[id]);
+        if (component->dirt() != ComponentDirt::None) {
+            dirty = true;
+            // Kept with the dirt kinds, so text can tell a move from an edit.
+            m_changed[id] = static_cast<uint8_t>(kDirtChanged | (component->dirt() & 0x7Fu));
+            orderDirty = orderDirty || (component->dirt() & ComponentDirt::DrawOrder) != 0;
+            component->clearDirt();
         }
     }
     dirty = syncComponentLists() || dirty;

@@ -33,7 +33,8 @@ constexpr int kChainLength = 16;
 //   chain's top, a shape (20) and a node (21) holding a shape at depth 17 (22).
 // Machine "sm": listeners on the box (down), the group (click), a missing id
 // (up), the chain's top (move) and the box for events only. Machine "quiet"
-// has no listeners. Artboard B has one machine.
+// has no listeners. Machine "depths" has listeners on the chain's second node,
+// the chain's top and the artboard. Artboard B has one machine.
 std::vector<uint8_t> pointerFile() {
     RivWriter w;
     w.object("Backboard");
@@ -58,6 +59,13 @@ std::vector<uint8_t> pointerFile() {
     w.object("StateMachineListenerSingle").prop("targetId", 4.0).prop("listenerTypeValue", 4.0);
     w.object("StateMachineListenerSingle").prop("targetId", 2.0).prop("listenerTypeValue", 5.0);
     w.object("StateMachine").prop("name", "quiet");
+    w.object("StateMachine").prop("name", "depths");
+    w.object("StateMachineLayer").prop("name", "layer");
+    w.object("EntryState");
+    w.object("AnyState");
+    w.object("ExitState");
+    for (const double target : {5.0, 4.0, 0.0})
+        w.object("StateMachineListenerSingle").prop("targetId", target).prop("listenerTypeValue", 2.0);
     w.object("Artboard").prop("name", "B").prop("width", 10.0).prop("height", 10.0);
     w.object("StateMachine").prop("name", "only");
     return w.bytes();
@@ -138,6 +146,19 @@ TEST_F(PointerHitReport, PointOverTheBoxReachesItsListenersAndCountsShapesDownTo
               "\"targetShapeCount\":1,\"targetShapeHitCount\":0}");
     EXPECT_NE(listenerEntry(report, 4).find("\"hasPointerHitTypes\":false,\"targetShapeCount\":1"),
               std::string::npos);
+}
+
+TEST_F(PointerHitReport, ShapeCountsStopSixteenLevelsBelowEachListenersOwnTarget) {
+    // One subtree reached from targets at different levels: from the chain's
+    // second node both chain shapes are within reach, from its top only the
+    // first, and from the artboard (the chain one level down) neither.
+    const std::string report = debugPointerHitReport(handle.get(), 0, 2, 50.0f, 50.0f);
+    EXPECT_NE(listenerEntry(report, 0).find("\"targetShapeCount\":2,\"targetShapeHitCount\":0}"), std::string::npos)
+        << report;
+    EXPECT_NE(listenerEntry(report, 1).find("\"targetShapeCount\":1,\"targetShapeHitCount\":0}"), std::string::npos)
+        << report;
+    EXPECT_NE(listenerEntry(report, 2).find("\"targetShapeCount\":1,\"targetShapeHitCount\":1}"), std::string::npos)
+        << report;
 }
 
 TEST_F(PointerHitReport, ScanCountsGridHitsAndTakesTheTopmostLeftmostFirst) {

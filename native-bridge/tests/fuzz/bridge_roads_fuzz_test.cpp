@@ -152,6 +152,8 @@ struct Figures {
     std::size_t inputs = 0;
     std::size_t imported = 0;
     std::size_t documents = 0;
+    std::size_t invalidJson = 0;
+    std::size_t invalidModifiedUtf8 = 0;
     std::vector<std::string> invalid;
     double slowestSeconds = 0.0;
     std::string slowestCall;
@@ -172,17 +174,22 @@ public:
         try {
             kelvara::test::parseJson(text);
         } catch (const std::exception& error) {
+            ++m_figures.invalidJson;
             m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": " + error.what());
         }
         // Handed over as it is: it must not need any repair.
-        if (!validModifiedUtf8(text))
+        if (!validModifiedUtf8(text)) {
+            ++m_figures.invalidModifiedUtf8;
             m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": not modified UTF-8");
+        }
     }
 
     // A name from the file, as the library hands it to Java.
     void name(const char* call, const std::string& text) {
-        if (!validModifiedUtf8(quorlin::rive_preview::toModifiedUtf8(text)))
+        if (!validModifiedUtf8(quorlin::rive_preview::toModifiedUtf8(text))) {
+            ++m_figures.invalidModifiedUtf8;
             m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": not modified UTF-8");
+        }
     }
 
     void timed(const char* call, const std::function<void()>& body) {
@@ -355,10 +362,11 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 
-    std::printf("bridge roads fuzz: %zu inputs (%zu imported), %zu documents, %zu invalid, slowest call %.3f s (%s), "
-                "peak memory %ld MiB\n",
-                figures.inputs, figures.imported, figures.documents, figures.invalid.size(), figures.slowestSeconds,
-                figures.slowestCall.c_str(), peakResidentKilobytes() / 1024);
+    std::printf("bridge roads fuzz: %zu inputs (%zu imported), %zu documents, %zu invalid JSON, %zu invalid modified "
+                "UTF-8, slowest call %.3f s (%s), peak memory %ld MiB\n",
+                figures.inputs, figures.imported, figures.documents, figures.invalidJson,
+                figures.invalidModifiedUtf8, figures.slowestSeconds, figures.slowestCall.c_str(),
+                peakResidentKilobytes() / 1024);
     for (std::size_t i = 0; i < std::min<std::size_t>(figures.invalid.size(), 20); ++i)
         ADD_FAILURE() << figures.invalid[i];
     EXPECT_TRUE(figures.invalid.empty());

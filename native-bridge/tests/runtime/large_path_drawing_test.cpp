@@ -1,6 +1,7 @@
-// Paths of very many points are drawn by the CPU renderer through its own
-// coverage mask rather than Cairo's scan converter (whose work explodes on
-// hostile files); the picture must stay what Cairo draws for the same shape.
+// Paths of very many points are drawn and clipped by the CPU renderer
+// through its own coverage masks rather than Cairo's scan converter and clip
+// (whose work explodes on hostile files); the picture must stay what Cairo
+// draws for the same shape.
 #include "rive/renderer.hpp"
 #include "rive/renderer/cpu_frame.hpp"
 
@@ -56,6 +57,25 @@ struct Case {
     rive::Mat2D transform;
     bool clipped;
 };
+
+// How many pixels two frames differ in beyond edge shading, and how many the
+// first one draws on (not the clear colour).
+struct Comparison {
+    int off = 0;
+    int drawn = 0;
+};
+
+Comparison compare(const std::vector<uint8_t>& cairo, const std::vector<uint8_t>& large) {
+    Comparison result;
+    for (size_t i = 0; i < cairo.size() && i < large.size(); i += 4) {
+        bool differs = false;
+        for (int k = 0; k < 4; ++k)
+            differs = differs || std::abs(cairo[i + k] - large[i + k]) > 48;
+        result.off += differs ? 1 : 0;
+        result.drawn += cairo[i] != 0x1E || cairo[i + 1] != 0x1E || cairo[i + 2] != 0x1E ? 1 : 0;
+    }
+    return result;
+}
 
 std::vector<uint8_t> draw(const Case& c, int pieces) {
     auto frame = rive::CpuFrame::make(kSize, kSize);
@@ -114,19 +134,156 @@ TEST(LargePathDrawing, DrawsWhatCairoDrawsForTheSameShape) {
         const std::vector<uint8_t> cairo = draw(c, 1);
         const std::vector<uint8_t> large = draw(c, kPiecesPerEdge);
         ASSERT_EQ(cairo.size(), large.size());
-        int off = 0;
-        int drawn = 0;
-        for (size_t i = 0; i < cairo.size(); i += 4) {
-            bool differs = false;
-            for (int k = 0; k < 4; ++k)
-                differs = differs || std::abs(cairo[i + k] - large[i + k]) > 48;
-            off += differs ? 1 : 0;
-            drawn += cairo[i] != 0x1E || cairo[i + 1] != 0x1E || cairo[i + 2] != 0x1E ? 1 : 0;
-        }
-        EXPECT_GT(drawn, 200) << c.name;
+        const Comparison result = compare(cairo, large);
+        EXPECT_GT(result.drawn, 200) << c.name;
         // Edges may differ by a sample; nothing else may.
-        EXPECT_LE(off, drawn / 50) << c.name;
+        EXPECT_LE(result.off, result.drawn / 50) << c.name;
     }
+}
+
+// A scene drawn with its outlines cut into `pieces` along each edge.
+struct ClipCase {
+    std::string name;
+    std::function<void(rive::Renderer&, int pieces)> draw;
+    int minDrawn; // pixels off the clear colour
+};
+
+std::vector<uint8_t> drawScene(const ClipCase& c, int pieces) {
+    auto frame = rive::CpuFrame::make(kSize, kSize);
+    frame->clear(0xFF1E1E1E);
+    {
+        auto renderer = frame->makeRenderer();
+        c.draw(*renderer, pieces);
+    }
+    std::vector<uint8_t> rgba;
+    frame->readRgbaTopDown(rgba);
+    return rgba;
+}
+
+std::vector<Vec2D> box(float left, float top, float right, float bottom) {
+    return {Vec2D(left, top), Vec2D(right, top), Vec2D(right, bottom), Vec2D(left, bottom)};
+}
+
+void fill(rive::Renderer& renderer, const rive::RawPath& outline, rive::ColorInt color,
+          rive::BlendMode mode = rive::BlendMode::srcOver) {
+    rive::RenderPath path(outline, rive::FillRule::nonZero);
+    rive::RenderPaint paint;
+    paint.color(color);
+    paint.blendMode(mode);
+    renderer.drawPath(&path, &paint);
+}
+
+void clip(rive::Renderer& renderer, const rive::RawPath& outline, rive::FillRule rule = rive::FillRule::nonZero) {
+    rive::RenderPath path(outline, rule);
+    renderer.clipPath(&path);
+}
+
+TEST(LargePathDrawing, ClipsWhatCairoClipsForTheSameShape) {
+    const rive::RawPath whole = outline(box(0, 0, kSize, kSize), 1, true);
+    const rive::RawPath lower = outline(box(0, 50, kSize, kSize), 1, true);
+    const ClipCase cases[] = {
+        {"fill through a star",
+         [&](rive::Renderer& r, int pieces) {
+             clip(r, outline(star(), pieces, true));
+             fill(r, whole, 0xFF3080F0);
+         },
+         1500},
+        {"translucent fill through an even-odd star, turned",
+         [&](rive::Renderer& r, int pieces) {
+             r.transform(rive::Mat2D(0.8f, 0.3f, -0.3f, 0.8f, 20.0f, -5.0f));
+             clip(r, outline(star(), pieces, true), rive::FillRule::evenOdd);
+             fill(r, whole, 0x8030F080);
+         },
+         1000},
+        {"star inside a box clip, then a box clip inside both",
+         [&](rive::Renderer& r, int pieces) {
+             clip(r, outline(box(10, 30, 80, 90), 1, true));
+             clip(r, outline(star(), pieces, true));
+             clip(r, outline({Vec2D(0, 0), Vec2D(96, 20), Vec2D(40, 96)}, 1, true));
+             fill(r, whole, 0xFFF0C030);
+         },
+         800},
+        {"two large clips, each drawable clipped again, blend modes and strokes",
+         [&](rive::Renderer& r, int pieces) {
+             fill(r, lower, 0xFF808080);
+             for (int i = 0; i < 3; ++i) {
+                 r.save();
+                 clip(r, outline(star(), pieces, true));
+                 clip(r, outline(box(5, 20, 90, 70), pieces, true));
+                 const float x = 20.0f * static_cast<float>(i);
+                 if (i == 1) {
+                     rive::RenderPath path(outline(box(x, 0, x + 40, 96), 1, false), rive::FillRule::nonZero);
+                     rive::RenderPaint paint;
+                     paint.style(rive::RenderPaintStyle::stroke);
+                     paint.thickness(6.0f);
+                     paint.color(0xFFFFFFFF);
+                     r.drawPath(&path, &paint);
+                 } else {
+                     fill(r, outline(box(x, 0, x + 40, 96), 1, true), 0xFFF03030,
+                          i == 0 ? rive::BlendMode::srcOver : rive::BlendMode::multiply);
+                 }
+                 r.restore();
+             }
+             // Drawn after the clips were restored: unclipped.
+             fill(r, outline(box(80, 80, 96, 96), 1, true), 0xFF30F030);
+         },
+         1500},
+        {"a large path through a large clip",
+         [&](rive::Renderer& r, int pieces) {
+             clip(r, outline(box(10, 10, 60, 96), pieces, true));
+             fill(r, outline(star(), pieces, true), 0xFF3080F0);
+         },
+         800},
+        {"a clip that covers nothing draws nothing until restored",
+         [&](rive::Renderer& r, int pieces) {
+             r.save();
+             r.transform(rive::Mat2D(1, 0, 0, 1, 500, 0));
+             clip(r, outline(star(), pieces, true));
+             r.transform(rive::Mat2D(1, 0, 0, 1, -500, 0));
+             fill(r, whole, 0xFF3080F0);
+             r.restore();
+             fill(r, lower, 0xFF808080);
+         },
+         4000},
+    };
+    for (const ClipCase& c : cases) {
+        const std::vector<uint8_t> cairo = drawScene(c, 1);
+        const std::vector<uint8_t> large = drawScene(c, kPiecesPerEdge);
+        ASSERT_EQ(cairo.size(), large.size());
+        const Comparison result = compare(cairo, large);
+        EXPECT_GT(result.drawn, c.minDrawn) << c.name;
+        EXPECT_LE(result.off, result.drawn / 50) << c.name;
+    }
+}
+
+// One path object clipping one drawable after another, its geometry changed
+// in between: the second clip must not be the first one again.
+TEST(LargePathDrawing, AClipPathChangedBetweenDrawablesClipsByItsNewGeometry) {
+    auto frame = rive::CpuFrame::make(kSize, kSize);
+    frame->clear(0xFF1E1E1E);
+    {
+        auto renderer = frame->makeRenderer();
+        rive::RenderPath shared(outline(box(0, 0, 48, 48), kPiecesPerEdge, true), rive::FillRule::nonZero);
+        const rive::RawPath whole = outline(box(0, 0, kSize, kSize), 1, true);
+        renderer->save();
+        renderer->clipPath(&shared);
+        fill(*renderer, whole, 0xFFFF0000);
+        renderer->restore();
+        shared.setRawPath(outline(box(48, 48, 96, 96), kPiecesPerEdge, true));
+        renderer->save();
+        renderer->clipPath(&shared);
+        fill(*renderer, whole, 0xFF0000FF);
+        renderer->restore();
+    }
+    std::vector<uint8_t> rgba;
+    frame->readRgbaTopDown(rgba);
+    const auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+        return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2]};
+    };
+    EXPECT_EQ(at(20, 20), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(at(70, 70), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(at(70, 20), (std::vector<int>{30, 30, 30}));
 }
 
 } // namespace

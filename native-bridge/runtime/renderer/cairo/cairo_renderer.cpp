@@ -200,10 +200,28 @@ void CairoRenderer::clipPath(RenderPath* path) {
         cairo_clip(m_cr);
         return;
     }
+    if (path->rawPath().points().size() > kLargePathPoints) {
+        m_state.back().mask = m_masks.narrow(m_cr, path->rawPath(), path->fillRule(), m_state.back().mask);
+        return;
+    }
     setPath(*path);
     cairo_set_fill_rule(m_cr, toFillRule(path->fillRule()));
     // An empty path leaves an empty clip.
     cairo_clip(m_cr);
+}
+
+template <typename Paint> void CairoRenderer::throughClip(BlendMode mode, Paint&& paint) {
+    const ClipMask* mask = m_state.back().mask.get();
+    if (mask == nullptr) {
+        paint(toOperator(mode));
+        return;
+    }
+    // The group spans Cairo's clip, already the mask's box or less; Cairo's
+    // clip, shaded at its edges, is applied once, when the group is painted.
+    cairo_push_group(m_cr);
+    cairo_reset_clip(m_cr);
+    paint(CAIRO_OPERATOR_OVER);
+    paintGroupThroughMask(m_cr, *mask, toOperator(mode));
 }
 
 void CairoRenderer::drawPath(RenderPath* path, RenderPaint* paint) {
@@ -211,37 +229,41 @@ void CairoRenderer::drawPath(RenderPath* path, RenderPaint* paint) {
         !std::isfinite(paint->thickness())) {
         return;
     }
+    throughClip(paint->blendMode(), [&](cairo_operator_t op) { paintPath(*path, *paint, op); });
+}
+
+void CairoRenderer::paintPath(const RenderPath& path, const RenderPaint& paint, cairo_operator_t op) {
     cairo_save(m_cr);
-    cairo_set_operator(m_cr, toOperator(paint->blendMode()));
+    cairo_set_operator(m_cr, op);
     CairoPattern gradient;
-    if (paint->shader() != nullptr) {
-        gradient = makeGradient(*paint->shader(), opacity());
+    if (paint.shader() != nullptr) {
+        gradient = makeGradient(*paint.shader(), opacity());
         if (gradient == nullptr || cairo_pattern_status(gradient.get()) != CAIRO_STATUS_SUCCESS) {
             cairo_restore(m_cr);
             return;
         }
         cairo_set_source(m_cr, gradient.get());
     } else {
-        ColorInt c = paint->color();
+        ColorInt c = paint.color();
         cairo_set_source_rgba(m_cr, channel(c, 16), channel(c, 8), channel(c, 0), channel(c, 24) * opacity());
     }
-    if (path->rawPath().points().size() > kLargePathPoints) {
-        drawLargePath(m_cr, path->rawPath(), *paint, path->fillRule());
+    if (path.rawPath().points().size() > kLargePathPoints) {
+        drawLargePath(m_cr, path.rawPath(), paint, path.fillRule());
         cairo_restore(m_cr);
         return;
     }
-    setPath(*path);
-    if (paint->style() == RenderPaintStyle::fill) {
-        cairo_set_fill_rule(m_cr, toFillRule(path->fillRule()));
+    setPath(path);
+    if (paint.style() == RenderPaintStyle::fill) {
+        cairo_set_fill_rule(m_cr, toFillRule(path.fillRule()));
         cairo_fill(m_cr);
     } else {
-        cairo_set_line_width(m_cr, paint->thickness());
-        cairo_set_line_cap(m_cr, paint->cap() == StrokeCap::round    ? CAIRO_LINE_CAP_ROUND
-                                 : paint->cap() == StrokeCap::square ? CAIRO_LINE_CAP_SQUARE
-                                                                     : CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(m_cr, paint->join() == StrokeJoin::round   ? CAIRO_LINE_JOIN_ROUND
-                                  : paint->join() == StrokeJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                                       : CAIRO_LINE_JOIN_MITER);
+        cairo_set_line_width(m_cr, paint.thickness());
+        cairo_set_line_cap(m_cr, paint.cap() == StrokeCap::round    ? CAIRO_LINE_CAP_ROUND
+                                 : paint.cap() == StrokeCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                                    : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(m_cr, paint.join() == StrokeJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                                  : paint.join() == StrokeJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                      : CAIRO_LINE_JOIN_MITER);
         cairo_set_miter_limit(m_cr, kMiterLimit);
         cairo_stroke(m_cr);
     }
@@ -252,13 +274,17 @@ void CairoRenderer::drawImage(const RenderImage* image, ImageSampler sampler, Bl
     if (image == nullptr || degenerate()) {
         return;
     }
+    throughClip(blendMode, [&](cairo_operator_t op) { paintImage(*image, sampler, op, value); });
+}
+
+void CairoRenderer::paintImage(const RenderImage& image, ImageSampler sampler, cairo_operator_t op, float value) {
     cairo_save(m_cr);
-    cairo_set_operator(m_cr, toOperator(blendMode));
+    cairo_set_operator(m_cr, op);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
-    setImageSource(m_cr, image, sampler, identity);
+    setImageSource(m_cr, &image, sampler, identity);
     cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, 0.0, 0.0, image->width(), image->height());
+    cairo_rectangle(m_cr, 0.0, 0.0, image.width(), image.height());
     cairo_clip(m_cr);
     cairo_paint_with_alpha(m_cr, value * opacity());
     cairo_restore(m_cr);
@@ -270,6 +296,14 @@ void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler
     if (image == nullptr || degenerate() || positions == nullptr || uvs == nullptr || indices == nullptr) {
         return;
     }
+    throughClip(blendMode, [&](cairo_operator_t op) {
+        paintImageMesh(*image, sampler, positions, uvs, vertexCount, indices, indexCount, op, value);
+    });
+}
+
+void CairoRenderer::paintImageMesh(const RenderImage& image, ImageSampler sampler, const Vec2D* positions,
+                                   const Vec2D* uvs, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                                   cairo_operator_t op, float value) {
     cairo_matrix_t ctm;
     cairo_get_matrix(m_cr, &ctm);
     std::vector<Vec2D> points(vertexCount);
@@ -326,10 +360,10 @@ void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    const auto* cairoImage = static_cast<const CairoImage*>(image);
+    const auto* cairoImage = static_cast<const CairoImage*>(&image);
     cairo_surface_t* source = cairoImage->surface();
     if (sampler.filter != ImageFilter::nearest && uvArea > 0.0) {
-        const double texelArea = uvArea * image->width() * image->height();
+        const double texelArea = uvArea * image.width() * image.height();
         source = cairoImage->surfaceForScale(static_cast<float>(std::sqrt(deviceArea / texelArea)));
     }
     const ArgbPixels imagePixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(source)),
@@ -353,7 +387,7 @@ void CairoRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler
     cairo_surface_mark_dirty(layer.get());
     cairo_save(m_cr);
     cairo_identity_matrix(m_cr);
-    cairo_set_operator(m_cr, toOperator(blendMode));
+    cairo_set_operator(m_cr, op);
     cairo_set_source_surface(m_cr, layer.get(), x0, y0);
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, x0, y0, x1 - x0, y1 - y0);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "renderer/cairo/cairo_handles.hpp"
+#include "renderer/cairo/clip_mask.hpp"
 #include "rive/renderer.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace rive {
@@ -25,17 +27,29 @@ public:
 
 private:
     void setPath(const RenderPath& path);
+    void paintPath(const RenderPath& path, const RenderPaint& paint, cairo_operator_t op);
+    void paintImage(const RenderImage& image, ImageSampler sampler, cairo_operator_t op, float opacity);
+    void paintImageMesh(const RenderImage& image, ImageSampler sampler, const Vec2D* positions, const Vec2D* uvs,
+                        size_t vertexCount, const uint16_t* indices, size_t indexCount, cairo_operator_t op,
+                        float opacity);
+    // Runs paint with the blend mode's operator, or, under a clip mask, into
+    // a group painted through the mask afterwards.
+    template <typename Paint> void throughClip(BlendMode mode, Paint&& paint);
+
     struct State {
         float opacity = 1.0f;
         // A non-invertible transform: Cairo refuses it, and nothing drawn
         // under it would cover any area, so drawing is skipped instead.
         bool degenerate = false;
+        // Clips of very many points, on top of Cairo's own clip.
+        std::shared_ptr<const ClipMask> mask;
     };
     float opacity() const { return m_state.back().opacity; }
     bool degenerate() const { return m_state.back().degenerate; }
 
     cairo_t* m_cr;
     std::vector<State> m_state{State{}};
+    ClipMasks m_masks;
 };
 
 } // namespace rive

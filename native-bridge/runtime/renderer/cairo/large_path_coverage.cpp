@@ -80,24 +80,36 @@ int firstColumnAfter(float x, int columns) {
 
 } // namespace
 
-void drawLargePath(cairo_t* cr, const RawPath& path, const RenderPaint& paint, FillRule rule) {
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr, &ctm);
-    const Mat2D matrix(static_cast<float>(ctm.xx), static_cast<float>(ctm.yx), static_cast<float>(ctm.xy),
-                       static_cast<float>(ctm.yy), static_cast<float>(ctm.x0), static_cast<float>(ctm.y0));
-    // The mask is placed in device space; the source keeps the user space it
-    // was set in.
+PixelBox deviceClipBox(cairo_t* cr) {
+    cairo_save(cr);
     cairo_identity_matrix(cr);
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    const int left = static_cast<int>(std::floor(x1));
-    const int top = static_cast<int>(std::floor(y1));
+    cairo_restore(cr);
+    PixelBox box;
+    box.left = static_cast<int>(std::floor(x1));
+    box.top = static_cast<int>(std::floor(y1));
     // A clip no wider than the largest surface Cairo makes.
-    const int width = static_cast<int>(std::min(std::ceil(x2) - left, 32767.0));
-    const int height = static_cast<int>(std::min(std::ceil(y2) - top, 32767.0));
-    if (width <= 0 || height <= 0)
-        return;
+    box.width = std::max(0, static_cast<int>(std::min(std::ceil(x2) - box.left, 32767.0)));
+    box.height = std::max(0, static_cast<int>(std::min(std::ceil(y2) - box.top, 32767.0)));
+    return box;
+}
 
+Mat2D deviceMatrix(cairo_t* cr) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    return Mat2D(static_cast<float>(ctm.xx), static_cast<float>(ctm.yx), static_cast<float>(ctm.xy),
+                 static_cast<float>(ctm.yy), static_cast<float>(ctm.x0), static_cast<float>(ctm.y0));
+}
+
+CairoSurface coverageMask(const RawPath& path, const Mat2D& matrix, const RenderPaint& paint, FillRule rule,
+                          const PixelBox& box) {
+    if (box.width <= 0 || box.height <= 0)
+        return nullptr;
+    const int left = box.left;
+    const int top = box.top;
+    const int width = box.width;
+    const int height = box.height;
     std::vector<Edge> edges = coverageEdges(path, matrix, paint);
     edges.erase(std::remove_if(edges.begin(), edges.end(),
                                [&](const Edge& e) {
@@ -109,7 +121,7 @@ void drawLargePath(cairo_t* cr, const RawPath& path, const RenderPaint& paint, F
 
     CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
     if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS)
-        return;
+        return nullptr;
     cairo_surface_flush(mask.get());
     unsigned char* const pixels = cairo_image_surface_get_data(mask.get());
     const int stride = cairo_image_surface_get_stride(mask.get());
@@ -152,7 +164,18 @@ void drawLargePath(cairo_t* cr, const RawPath& path, const RenderPaint& paint, F
             out[px] = static_cast<unsigned char>((covered[px] * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
     }
     cairo_surface_mark_dirty(mask.get());
-    cairo_mask_surface(cr, mask.get(), left, top);
+    return mask;
+}
+
+void drawLargePath(cairo_t* cr, const RawPath& path, const RenderPaint& paint, FillRule rule) {
+    const PixelBox box = deviceClipBox(cr);
+    CairoSurface mask = coverageMask(path, deviceMatrix(cr), paint, rule, box);
+    if (mask == nullptr)
+        return;
+    // The mask is placed in device space; the source keeps the user space it
+    // was set in.
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, mask.get(), box.left, box.top);
 }
 
 } // namespace rive
