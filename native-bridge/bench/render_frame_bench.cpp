@@ -2,7 +2,9 @@
 // advance, draw, bring the pixels to the texture, read them back into a new
 // Java array. Run on Mesa's software GL (surfaceless EGL), for both
 // renderers, at the reference player's 512 x 512 and at 1920 x 1080. The
-// wall time per iteration is the time per frame (GL draws on other threads).
+// wall time per iteration is the time per frame (GL draws on other threads);
+// the CPU time is that of all the process's threads, which a busy machine
+// disturbs less.
 #include "handles/file_loading.hpp"
 #include "render/frame_road.hpp"
 #include "headless_egl.h"
@@ -19,10 +21,17 @@ using namespace kelvara::bridge;
 
 namespace {
 
+// The shared folder beside the project, or where KELVARA_SHARED_DIR says (a
+// worktree elsewhere), as the tests find it.
+std::filesystem::path sharedDir() {
+    const char* env = std::getenv("KELVARA_SHARED_DIR");
+    return env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::path(KELVARA_SHARED_DIR);
+}
+
 void renderFrames(benchmark::State& state, const std::string& backend, const std::string& relative) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / relative;
+    const auto path = sharedDir() / "corpus" / "riv" / relative;
     JNIEnv* env = inProcessJvm();
     if (env == nullptr) {
         state.SkipWithError("no JVM");
@@ -89,6 +98,7 @@ const int kRegistered = [] {
                 ->Args({1920, 1080})
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
+                ->MeasureProcessCPUTime()
                 ->MinTime(0.5);
         }
     }

@@ -242,6 +242,14 @@ const std::vector<SceneCase>& scenes() {
              const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
              r.drawImageMesh(image.get(), ImageSampler{}, positions, uvs, 4, indices, 6, BlendMode::srcOver, 0.8f);
          }},
+        // The point a contour returns to before its close makes the fan's
+        // last triangle one without area.
+        {"a rectangle turned a quarter, its outline back at its start",
+         [](Renderer& r, Factory&) {
+             r.transform(Mat2D(-4.37114e-08f, 1.0f, -1.0f, -4.37114e-08f, 48.0f, 48.0f));
+             r.drawPath(polygon({{-40, -16}, {40, -16}, {40, 16}, {-40, 16}, {-40, -16}}, FillRule::nonZero).get(),
+                        fill(0xFF747474).get());
+         }},
     };
     return cases;
 }

@@ -11,9 +11,6 @@
 namespace rive {
 
 namespace {
-// Canvas-style miter limit: joins sharper than this become bevels.
-constexpr double kMiterLimit = 10.0;
-
 cairo_operator_t toOperator(BlendMode mode) {
     switch (mode) {
         case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
@@ -264,7 +261,7 @@ void CairoRenderer::paintPath(const RenderPath& path, const RenderPaint& paint, 
         cairo_set_line_join(m_cr, paint.join() == StrokeJoin::round   ? CAIRO_LINE_JOIN_ROUND
                                   : paint.join() == StrokeJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
                                                                       : CAIRO_LINE_JOIN_MITER);
-        cairo_set_miter_limit(m_cr, kMiterLimit);
+        cairo_set_miter_limit(m_cr, kStrokeMiterLimit);
         cairo_stroke(m_cr);
     }
     cairo_restore(m_cr);

@@ -9,6 +9,9 @@
 
 namespace rive {
 
+// Canvas-style miter limit: joins sharper than this become bevels.
+constexpr double kStrokeMiterLimit = 10.0;
+
 // The Renderer interface over a Cairo context. All drawing is anti-aliased.
 class CairoRenderer : public Renderer {
 public:

@@ -3,10 +3,12 @@
 #include "renderer/cairo/cairo_handles.hpp"
 #include "renderer/cairo/cairo_renderer.hpp"
 #include "renderer/cairo/draw_list.hpp"
+#include "renderer/cairo/worker_threads.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -60,10 +62,15 @@ public:
         m_context.reset();
         m_list.clear();
         m_bandFailed = false;
+        if (banded()) {
+            // Each band fills its own rows before drawing them.
+            m_pendingClear = clearWord(color);
+            return;
+        }
+        m_pendingClear.reset();
         CairoContext cr(cairo_create(m_surface.get()));
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr.get(), ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                              (color & 0xFF) / 255.0, ((color >> 24) & 0xFF) / 255.0);
+        setSource(cr.get(), color);
         cairo_paint(cr.get());
     }
 
@@ -78,7 +85,7 @@ public:
     }
 
     void finishDrawing() override {
-        if (m_list.empty()) {
+        if (m_list.empty() && !m_pendingClear) {
             return;
         }
         drawBands();
@@ -91,12 +98,14 @@ public:
     }
 
     const uint8_t* argbPixels(int& stride) override {
+        finishDrawing();
         cairo_surface_flush(m_surface.get());
         stride = cairo_image_surface_get_stride(m_surface.get());
         return cairo_image_surface_get_data(m_surface.get());
     }
 
     void readRgbaTopDown(std::vector<uint8_t>& out) override {
+        finishDrawing();
         cairo_surface_flush(m_surface.get());
         const int w = width();
         const int h = height();
@@ -123,9 +132,28 @@ private:
                static_cast<long>(width()) * height() >= kBandedPixels;
     }
 
-    // Each band replays the whole list onto a surface of its own over the
-    // frame's pixels, clipped to the band's rows. Coordinates stay the
-    // frame's, so every pixel comes out as one pass would draw it.
+    static void setSource(cairo_t* cr, ColorInt color) {
+        cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                              (color & 0xFF) / 255.0, ((color >> 24) & 0xFF) / 255.0);
+    }
+
+    // The pixel word Cairo paints for the colour.
+    static uint32_t clearWord(ColorInt color) {
+        uint32_t word = 0;
+        CairoSurface pixel(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&word),
+                                                               CAIRO_FORMAT_ARGB32, 1, 1, 4));
+        CairoContext cr(cairo_create(pixel.get()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        setSource(cr.get(), color);
+        cairo_paint(cr.get());
+        cairo_surface_flush(pixel.get());
+        return word;
+    }
+
+    // Each band replays the list onto a surface of its own over the frame's
+    // pixels, clipped to the band's rows, leaving out what cannot reach
+    // them. Coordinates stay the frame's, so every pixel comes out as one
+    // pass would draw it.
     void drawBands() {
         cairo_surface_flush(m_surface.get());
         unsigned char* data = cairo_image_surface_get_data(m_surface.get());
@@ -133,19 +161,30 @@ private:
         const int w = width();
         const int h = height();
         const int bands = (h + kBandRows - 1) / kBandRows;
+        const std::optional<uint32_t> fill = m_pendingClear;
+        m_pendingClear.reset();
         std::atomic<int> next{0};
         std::atomic<bool> failed{false};
         auto work = [&] {
             for (int band = next++; band < bands; band = next++) {
                 const int top = band * kBandRows;
                 const int rows = std::min(kBandRows, h - top);
+                if (fill) {
+                    for (int y = top; y < top + rows; ++y) {
+                        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                        std::fill(row, row + w, *fill);
+                    }
+                }
+                if (m_list.empty()) {
+                    continue;
+                }
                 CairoSurface surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
                 CairoContext cr(cairo_create(surface.get()));
                 cairo_rectangle(cr.get(), 0.0, top, w, rows);
                 cairo_clip(cr.get());
                 {
                     CairoRenderer renderer(cr.get());
-                    m_list.replay(renderer);
+                    m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
                 }
                 cairo_surface_flush(surface.get());
                 if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
@@ -154,15 +193,10 @@ private:
                 }
             }
         };
-        std::vector<std::thread> helpers;
-        const int helperCount = std::min(bandThreads(), bands) - 1;
-        for (int i = 0; i < helperCount; ++i) {
-            helpers.emplace_back(work);
+        if (m_workers == nullptr) {
+            m_workers = std::make_unique<WorkerThreads>(std::min(bandThreads(), bands) - 1);
         }
-        work();
-        for (std::thread& helper : helpers) {
-            helper.join();
-        }
+        m_workers->run(work);
         cairo_surface_mark_dirty(m_surface.get());
         m_bandFailed = failed;
     }
@@ -172,6 +206,9 @@ private:
     CairoContext m_context;
     DrawList m_list;
     bool m_bandFailed = false;
+    // The clear colour's pixel word while the bands have yet to fill it in.
+    std::optional<uint32_t> m_pendingClear;
+    std::unique_ptr<WorkerThreads> m_workers;
 };
 } // namespace
 

@@ -20,8 +20,16 @@ rcp<RenderImage> decodeCpuImage(Span<const uint8_t> encodedBytes) {
         auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         const uint8_t* src = decoded.rgba.data() + static_cast<size_t>(y) * decoded.width * 4;
         for (int x = 0; x < decoded.width; ++x) {
-            uint32_t a = src[x * 4 + 3];
-            auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+            const uint32_t a = src[x * 4 + 3];
+            if (a == 255) {
+                dst[x] = 0xFF000000u | (uint32_t{src[x * 4]} << 16) | (uint32_t{src[x * 4 + 1]} << 8) | src[x * 4 + 2];
+                continue;
+            }
+            // c * a / 255 rounded, without a division.
+            auto pm = [a](uint32_t c) {
+                const uint32_t t = c * a + 128;
+                return (t + (t >> 8)) >> 8;
+            };
             dst[x] = (a << 24) | (pm(src[x * 4]) << 16) | (pm(src[x * 4 + 1]) << 8) | pm(src[x * 4 + 2]);
         }
     }

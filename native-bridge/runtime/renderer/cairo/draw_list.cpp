@@ -1,8 +1,32 @@
 #include "renderer/cairo/draw_list.hpp"
 
+#include "renderer/cairo/cairo_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace rive {
 
 namespace {
+// Device pixels around a box: anti-aliased edges, a curve's flattening and
+// rounding all stay well inside it.
+constexpr float kBoxMargin = 2.0f;
+
+// How far, in widths, a stroke's outline can reach beyond its path: half the
+// width, times the miter limit at miter joins or the half diagonal of square
+// caps.
+float strokeReach(const RenderPaint& paint) {
+    float factor = 1.0f;
+    if (paint.join() == StrokeJoin::miter) {
+        factor = std::max(factor, static_cast<float>(kStrokeMiterLimit));
+    }
+    if (paint.cap() == StrokeCap::square) {
+        factor = std::max(factor, 1.5f);
+    }
+    return 0.5f * std::fabs(paint.thickness()) * factor;
+}
+
 // Paths and paints may change after the call (a path rebuilt for the next
 // shape), so the list keeps its own copies.
 rcp<RenderPath> snapshot(const RenderPath& path) {
@@ -23,13 +47,94 @@ rcp<RenderPaint> snapshot(const RenderPaint& paint) {
 }
 } // namespace
 
-void DrawList::save() { m_commands.push_back({Kind::save}); }
+DrawList::Box DrawList::Box::unbounded() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {-inf, -inf, inf, inf};
+}
 
-void DrawList::restore() { m_commands.push_back({Kind::restore}); }
+// An intersection of boxes apart is empty (right below left or bottom above
+// top) and meets nothing.
+bool DrawList::Box::meets(const Box& other) const {
+    return left < right && top < bottom && other.left < other.right && other.top < other.bottom &&
+           left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+}
+
+DrawList::Box DrawList::Box::intersect(const Box& other) const {
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+}
+
+DrawList::Box DrawList::deviceBox(float left, float top, float right, float bottom, float outset) const {
+    left -= outset;
+    top -= outset;
+    right += outset;
+    bottom += outset;
+    const Affine& m = m_matrices.back();
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    bool first = true;
+    for (const double x : {static_cast<double>(left), static_cast<double>(right)}) {
+        for (const double y : {static_cast<double>(top), static_cast<double>(bottom)}) {
+            const double dx = m[0] * x + m[2] * y + m[4];
+            const double dy = m[1] * x + m[3] * y + m[5];
+            x0 = first ? dx : std::min(x0, dx);
+            y0 = first ? dy : std::min(y0, dy);
+            x1 = first ? dx : std::max(x1, dx);
+            y1 = first ? dy : std::max(y1, dy);
+            first = false;
+        }
+    }
+    if (!std::isfinite(x0 + y0 + x1 + y1) || std::fabs(x0) > 1e30 || std::fabs(y0) > 1e30 || std::fabs(x1) > 1e30 ||
+        std::fabs(y1) > 1e30) {
+        return Box::unbounded();
+    }
+    return {static_cast<float>(x0) - kBoxMargin, static_cast<float>(y0) - kBoxMargin,
+            static_cast<float>(x1) + kBoxMargin, static_cast<float>(y1) + kBoxMargin};
+}
+
+// Curves lie inside the hull of their points, so the points' box holds a
+// path; a mesh's triangles lie inside its vertices' box.
+DrawList::Box DrawList::pointsBox(const Vec2D* points, size_t count, float outset) const {
+    if (count == 0) {
+        return {0.0f, 0.0f, 0.0f, 0.0f}; // covers nothing
+    }
+    float left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2D p = points[i];
+        if (!std::isfinite(p.x + p.y)) {
+            return Box::unbounded();
+        }
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    return deviceBox(left, top, right, bottom, outset);
+}
+
+void DrawList::save() {
+    m_commands.push_back({Kind::save});
+    m_matrices.push_back(m_matrices.back());
+}
+
+void DrawList::restore() {
+    m_commands.push_back({Kind::restore});
+    // As the renderers, a restore without a save is ignored.
+    if (m_matrices.size() > 1) {
+        m_matrices.pop_back();
+    }
+}
 
 void DrawList::transform(const Mat2D& matrix) {
     m_commands.push_back({Kind::transform, static_cast<uint32_t>(m_transforms.size())});
     m_transforms.push_back(matrix);
+    const Affine& c = m_matrices.back();
+    Affine n{};
+    for (int i = 0; i < 6; ++i) {
+        n[i] = matrix[i];
+    }
+    m_matrices.back() = {c[0] * n[0] + c[2] * n[1],        c[1] * n[0] + c[3] * n[1],
+                         c[0] * n[2] + c[2] * n[3],        c[1] * n[2] + c[3] * n[3],
+                         c[0] * n[4] + c[2] * n[5] + c[4], c[1] * n[4] + c[3] * n[5] + c[5]};
 }
 
 void DrawList::modulateOpacity(float opacity) {
@@ -38,7 +143,9 @@ void DrawList::modulateOpacity(float opacity) {
 }
 
 void DrawList::clipPath(RenderPath* path) {
-    m_commands.push_back({Kind::clip, static_cast<uint32_t>(m_clips.size())});
+    // A missing path leaves the clip as it is: nothing to skip by.
+    m_commands.push_back({Kind::clip, static_cast<uint32_t>(m_clips.size()),
+                          path != nullptr ? pointsBox(path->rawPath().points().data(), path->rawPath().points().size(), 0.0f) : Box::unbounded()});
     m_clips.push_back(path != nullptr ? snapshot(*path) : nullptr);
 }
 
@@ -46,7 +153,9 @@ void DrawList::drawPath(RenderPath* path, RenderPaint* paint) {
     if (path == nullptr || paint == nullptr) {
         return;
     }
-    m_commands.push_back({Kind::path, static_cast<uint32_t>(m_paths.size())});
+    const float outset = paint->style() == RenderPaintStyle::stroke ? strokeReach(*paint) : 0.0f;
+    m_commands.push_back({Kind::path, static_cast<uint32_t>(m_paths.size()),
+                          std::isfinite(outset) ? pointsBox(path->rawPath().points().data(), path->rawPath().points().size(), outset) : Box::unbounded()});
     m_paths.push_back({snapshot(*path), snapshot(*paint)});
 }
 
@@ -54,7 +163,9 @@ void DrawList::drawImage(const RenderImage* image, ImageSampler sampler, BlendMo
     if (image == nullptr) {
         return;
     }
-    m_commands.push_back({Kind::image, static_cast<uint32_t>(m_images.size())});
+    m_commands.push_back({Kind::image, static_cast<uint32_t>(m_images.size()),
+                          deviceBox(0.0f, 0.0f, static_cast<float>(image->width()),
+                                    static_cast<float>(image->height()), 0.0f)});
     m_images.push_back({image, sampler, blendMode, opacity, {}, {}, {}});
 }
 
@@ -64,7 +175,7 @@ void DrawList::drawImageMesh(const RenderImage* image, ImageSampler sampler, con
     if (image == nullptr || positions == nullptr || uvs == nullptr || indices == nullptr) {
         return;
     }
-    m_commands.push_back({Kind::mesh, static_cast<uint32_t>(m_images.size())});
+    m_commands.push_back({Kind::mesh, static_cast<uint32_t>(m_images.size()), pointsBox(positions, vertexCount, 0.0f)});
     m_images.push_back({image, sampler, blendMode, opacity, std::vector<Vec2D>(positions, positions + vertexCount),
                         std::vector<Vec2D>(uvs, uvs + vertexCount),
                         std::vector<uint16_t>(indices, indices + indexCount)});
@@ -78,23 +189,70 @@ void DrawList::replay(Renderer& target) const {
             case Kind::transform: target.transform(m_transforms[command.index]); break;
             case Kind::opacity: target.modulateOpacity(m_opacities[command.index]); break;
             case Kind::clip: target.clipPath(m_clips[command.index].get()); break;
-            case Kind::path: {
-                const PathDraw& draw = m_paths[command.index];
-                target.drawPath(draw.path.get(), draw.paint.get());
+            case Kind::path:
+            case Kind::image:
+            case Kind::mesh: replayDraw(target, command); break;
+        }
+    }
+}
+
+void DrawList::replayDraw(Renderer& target, const Command& command) const {
+    switch (command.kind) {
+        case Kind::path: {
+            const PathDraw& draw = m_paths[command.index];
+            target.drawPath(draw.path.get(), draw.paint.get());
+            break;
+        }
+        case Kind::image: {
+            const ImageDraw& draw = m_images[command.index];
+            target.drawImage(draw.image, draw.sampler, draw.blendMode, draw.opacity);
+            break;
+        }
+        case Kind::mesh: {
+            const ImageDraw& draw = m_images[command.index];
+            target.drawImageMesh(draw.image, draw.sampler, draw.positions.data(), draw.uvs.data(),
+                                 draw.positions.size(), draw.indices.data(), draw.indices.size(), draw.blendMode,
+                                 draw.opacity);
+            break;
+        }
+        default: break;
+    }
+}
+
+void DrawList::replayRows(Renderer& target, float top, float bottom) const {
+    // What can still change pixels, by save level: the rows narrowed by the
+    // boxes of the clips in force.
+    std::vector<Box> visible{{-std::numeric_limits<float>::infinity(), top,
+                              std::numeric_limits<float>::infinity(), bottom}};
+    for (const Command& command : m_commands) {
+        switch (command.kind) {
+            case Kind::save:
+                visible.push_back(visible.back());
+                target.save();
                 break;
-            }
-            case Kind::image: {
-                const ImageDraw& draw = m_images[command.index];
-                target.drawImage(draw.image, draw.sampler, draw.blendMode, draw.opacity);
+            case Kind::restore:
+                if (visible.size() > 1) {
+                    visible.pop_back();
+                }
+                target.restore();
                 break;
-            }
-            case Kind::mesh: {
-                const ImageDraw& draw = m_images[command.index];
-                target.drawImageMesh(draw.image, draw.sampler, draw.positions.data(), draw.uvs.data(),
-                                     draw.positions.size(), draw.indices.data(), draw.indices.size(), draw.blendMode,
-                                     draw.opacity);
+            case Kind::transform: target.transform(m_transforms[command.index]); break;
+            case Kind::opacity: target.modulateOpacity(m_opacities[command.index]); break;
+            case Kind::clip:
+                // Once nothing is visible, nothing drawn at this level or
+                // below reaches the target, so the clip need not be built.
+                if (visible.back().meets(command.box)) {
+                    target.clipPath(m_clips[command.index].get());
+                }
+                visible.back() = visible.back().intersect(command.box);
                 break;
-            }
+            case Kind::path:
+            case Kind::image:
+            case Kind::mesh:
+                if (visible.back().meets(command.box)) {
+                    replayDraw(target, command);
+                }
+                break;
         }
     }
 }
@@ -106,6 +264,7 @@ void DrawList::clear() {
     m_clips.clear();
     m_paths.clear();
     m_images.clear();
+    m_matrices.assign(1, Affine{1.0, 0.0, 0.0, 1.0, 0.0, 0.0});
 }
 
 } // namespace rive

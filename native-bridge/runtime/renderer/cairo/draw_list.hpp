@@ -2,6 +2,7 @@
 
 #include "rive/renderer.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,9 @@ namespace rive {
 // A renderer that keeps every call, with copies of the geometry and paints,
 // so that a frame can be drawn later, and several times: once for each band
 // of rows when large frames are drawn on several threads. Images are kept by
-// pointer: they must outlive the replay.
+// pointer: they must outlive the replay. Each draw and clip keeps a box in
+// device pixels around all it can touch, so that a band skips what lies
+// outside it.
 class DrawList : public Renderer {
 public:
     void save() override;
@@ -27,15 +30,33 @@ public:
     // Makes the same calls on target, in order. Safe to run on several
     // targets at once from different threads.
     void replay(Renderer& target) const;
+    // The same, but only the calls that can change pixels of rows top to
+    // bottom (device pixels): draws whose box misses them, or misses the
+    // boxes of the clips they are drawn in, are left out.
+    void replayRows(Renderer& target, float top, float bottom) const;
     bool empty() const { return m_commands.empty(); }
     void clear();
 
 private:
     enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
+    // Device pixels; unbounded (never skipped) where the geometry or the
+    // matrix is not finite.
+    struct Box {
+        float left, top, right, bottom;
+        static Box unbounded();
+        bool meets(const Box& other) const;
+        Box intersect(const Box& other) const;
+    };
     struct Command {
         Kind kind;
         uint32_t index = 0; // into the list of the kind's data
+        Box box = Box::unbounded(); // draws and clips only
     };
+    // The box of a local-space rectangle, grown by outset (local units),
+    // under the current matrix.
+    Box deviceBox(float left, float top, float right, float bottom, float outset) const;
+    Box pointsBox(const Vec2D* points, size_t count, float outset) const;
+    void replayDraw(Renderer& target, const Command& command) const;
     struct PathDraw {
         rcp<RenderPath> path;
         rcp<RenderPaint> paint;
@@ -51,6 +72,10 @@ private:
     };
 
     std::vector<Command> m_commands;
+    // The matrix in force while recording, by save level, in doubles as the
+    // Cairo renderer composes it.
+    using Affine = std::array<double, 6>;
+    std::vector<Affine> m_matrices{Affine{1.0, 0.0, 0.0, 1.0, 0.0, 0.0}};
     std::vector<Mat2D> m_transforms;
     std::vector<float> m_opacities;
     std::vector<rcp<RenderPath>> m_clips;

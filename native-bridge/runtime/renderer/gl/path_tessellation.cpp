@@ -48,10 +48,14 @@ class TriangleSink {
 public:
     TriangleSink(const Mat2D& matrix, Triangles& out) : m_matrix(matrix), m_out(out) {}
     void add(Vec2D a, Vec2D b, Vec2D c) {
-        for (Vec2D p : {a, b, c}) {
-            const Vec2D d = m_matrix * p;
-            m_out.points.push_back(d);
-            m_out.bounds.add(d);
+        const Vec2D d[] = {m_matrix * a, m_matrix * b, m_matrix * c};
+        // No area, no coverage (and no trouble for the rasteriser).
+        if (Vec2D::cross(d[1] - d[0], d[2] - d[0]) == 0.0f) {
+            return;
+        }
+        for (Vec2D p : d) {
+            m_out.points.push_back(p);
+            m_out.bounds.add(p);
         }
     }
 
@@ -267,6 +271,11 @@ void fillTriangles(const RawPath& path, const Mat2D& matrix, Triangles& out) {
             continue;
         }
         for (size_t i = 1; i + 1 < p.size(); ++i) {
+            // A triangle without area adds nothing to any winding number, and
+            // Mesa's software rasteriser can lose the whole draw over one.
+            if (Vec2D::cross(p[i] - p[0], p[i + 1] - p[0]) == 0.0f) {
+                continue;
+            }
             out.points.push_back(p[0]);
             out.points.push_back(p[i]);
             out.points.push_back(p[i + 1]);
