@@ -79,13 +79,30 @@ std::vector<uint8_t> directBlendFile(float n) {
     return writer.bytes();
 }
 
+struct Case {
+    const char* name;
+    float n;
+    bool bound;
+    float expected;
+};
+
+// Plays the machine's first frame, bound to the default instance or not, and
+// checks the x that the blended animations leave on object 1.
+void expectBoundPose(const std::vector<uint8_t>& bytes, const Case& c) {
+    auto file = kelvara::test::importBytes(bytes);
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardAt(0);
+    ASSERT_NE(artboard, nullptr);
+    auto machine = artboard->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    if (c.bound) {
+        machine->bindViewModelInstance(file->createDefaultViewModelInstance(artboard.get()));
+    }
+    machine->advanceAndApply(0.0f);
+    EXPECT_EQ(rive::CoreRegistry::getDouble(*artboard->resolve(1), rive::NodeBase::xPropertyKey), c.expected);
+}
+
 TEST(ViewModelBlendState, BlendsByTheBoundNumber) {
-    struct Case {
-        const char* name;
-        float n;
-        bool bound;
-        float expected;
-    };
     // At either end one animation has the whole mix, so the pose does not
     // depend on how often the blend applied.
     const Case cases[] = {
@@ -96,27 +113,11 @@ TEST(ViewModelBlendState, BlendsByTheBoundNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto file = kelvara::test::importBytes(blendFile(c.n));
-        ASSERT_NE(file, nullptr);
-        auto artboard = file->artboardAt(0);
-        ASSERT_NE(artboard, nullptr);
-        auto machine = artboard->stateMachineAt(0);
-        ASSERT_NE(machine, nullptr);
-        if (c.bound) {
-            machine->bindViewModelInstance(file->createDefaultViewModelInstance(artboard.get()));
-        }
-        machine->advanceAndApply(0.0f);
-        EXPECT_EQ(rive::CoreRegistry::getDouble(*artboard->resolve(1), rive::NodeBase::xPropertyKey), c.expected);
+        expectBoundPose(blendFile(c.n), c);
     }
 }
 
 TEST(ViewModelBlendState, DirectBlendMixesByTheBoundNumber) {
-    struct Case {
-        const char* name;
-        float n;
-        bool bound;
-        float expected;
-    };
     // Mixes of 0 and 1 only, so the pose does not depend on how often the
     // blend applied.
     const Case cases[] = {
@@ -127,17 +128,7 @@ TEST(ViewModelBlendState, DirectBlendMixesByTheBoundNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto file = kelvara::test::importBytes(directBlendFile(c.n));
-        ASSERT_NE(file, nullptr);
-        auto artboard = file->artboardAt(0);
-        ASSERT_NE(artboard, nullptr);
-        auto machine = artboard->stateMachineAt(0);
-        ASSERT_NE(machine, nullptr);
-        if (c.bound) {
-            machine->bindViewModelInstance(file->createDefaultViewModelInstance(artboard.get()));
-        }
-        machine->advanceAndApply(0.0f);
-        EXPECT_EQ(rive::CoreRegistry::getDouble(*artboard->resolve(1), rive::NodeBase::xPropertyKey), c.expected);
+        expectBoundPose(directBlendFile(c.n), c);
     }
 }
 
