@@ -16,10 +16,9 @@ namespace {
 
 using kelvara::test::RivWriter;
 
-// View model n; node [1]; animation "low" keys x = 0, "high" x = 100; the
-// machine enters a view-model blend (low at 0, high at 100) fed by n.
-std::vector<uint8_t> blendFile(float n) {
-    RivWriter writer;
+// View model n; node [1]; animation "low" keys x = 0, "high" x = 100; a
+// machine whose entry leads to the state written next.
+void writeMachineEntry(RivWriter& writer, float n) {
     writer.object("Backboard");
     writer.object("ViewModel").prop("name", "main");
     writer.object("ViewModelPropertyNumber").prop("name", "n");
@@ -37,6 +36,12 @@ std::vector<uint8_t> blendFile(float n) {
     writer.object("StateMachineLayer").prop("name", "layer");
     writer.object("EntryState");
     writer.object("StateTransition").prop("stateToId", 1.0);
+}
+
+// The machine enters a view-model blend (low at 0, high at 100) fed by n.
+std::vector<uint8_t> blendFile(float n) {
+    RivWriter writer;
+    writeMachineEntry(writer, n);
     writer.object("BindablePropertyNumber");
     writer.object("DataBindContext").prop("propertyKey", 636.0).propBytes("sourcePathIds", {0, 0});
     writer.object("BlendState1DViewModel");
@@ -52,23 +57,7 @@ std::vector<uint8_t> blendFile(float n) {
 // constant mix of 0.
 std::vector<uint8_t> directBlendFile(float n) {
     RivWriter writer;
-    writer.object("Backboard");
-    writer.object("ViewModel").prop("name", "main");
-    writer.object("ViewModelPropertyNumber").prop("name", "n");
-    writer.object("ViewModelInstance").prop("name", "default").prop("viewModelId", 0.0);
-    writer.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", n);
-    writer.object("Artboard").prop("name", "A").prop("width", 100.0).prop("height", 100.0).prop("viewModelId", 0.0);
-    writer.object("Node").prop("parentId", 0.0).prop("x", 50.0);
-    for (double x : {0.0, 100.0}) {
-        writer.object("LinearAnimation").prop("name", x == 0.0 ? "low" : "high");
-        writer.object("KeyedObject").prop("objectId", 1.0);
-        writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(rive::NodeBase::xPropertyKey));
-        writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", x);
-    }
-    writer.object("StateMachine").prop("name", "sm");
-    writer.object("StateMachineLayer").prop("name", "layer");
-    writer.object("EntryState");
-    writer.object("StateTransition").prop("stateToId", 1.0);
+    writeMachineEntry(writer, n);
     writer.object("BlendStateDirect");
     writer.object("BindablePropertyNumber");
     writer.object("DataBindContext").prop("propertyKey", 636.0).propBytes("sourcePathIds", {0, 0});
