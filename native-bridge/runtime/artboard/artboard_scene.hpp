@@ -172,6 +172,12 @@ private:
     void updateTexts();
     void drawText(Renderer& renderer, TextData& text);
     static void collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out);
+    // A paint with its colour source, path effects and (last) feather read
+    // from its children, and a fresh render paint.
+    static PaintData readPaint(ShapePaint* paint);
+    // A blend mode as stored in a file: values the renderer does not know
+    // draw as source-over.
+    static BlendMode blendModeOf(uint32_t value);
     size_t textIndexOf(uint32_t id) const;
     static bool isTextInputText(const Core* object);
 

@@ -285,23 +285,9 @@ void ArtboardScene::buildShapes() {
             if (!child->is<ShapePaint>()) {
                 continue;
             }
-            PaintData paint;
-            paint.paint = child->as<ShapePaint>();
-            paint.isStroke = child->is<Stroke>();
+            PaintData paint = readPaint(child->as<ShapePaint>());
             paint.usesWorldPath = paint.isStroke && !child->as<Stroke>()->transformAffectsStroke();
-            for (Component* grandChild : paint.paint->children()) {
-                if (grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) {
-                    if (paint.mutator == nullptr) {
-                        paint.mutator = grandChild;
-                    }
-                } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
-                    paint.effects.push_back(grandChild);
-                } else if (grandChild->is<Feather>()) {
-                    paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
-                    paint.feather = grandChild->as<Feather>();
-                }
-            }
-            paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+            paint.innerFeather = !paint.isStroke && paint.feather != nullptr && paint.feather->inner();
             if (paint.innerFeather) {
                 paint.innerFeatherPath = make_rcp<RenderPath>();
             }
@@ -558,22 +544,34 @@ void ArtboardScene::buildDrawOrder() {
     }
 }
 
+ArtboardScene::PaintData ArtboardScene::readPaint(ShapePaint* shapePaint) {
+    PaintData paint;
+    paint.paint = shapePaint;
+    paint.isStroke = shapePaint->is<Stroke>();
+    for (Component* child : shapePaint->children()) {
+        if ((child->is<SolidColor>() || child->is<LinearGradient>()) && paint.mutator == nullptr) {
+            paint.mutator = child;
+        } else if (child->is<TrimPath>() || child->is<DashPath>()) {
+            paint.effects.push_back(child);
+        } else if (child->is<Feather>()) {
+            paint.feather = child->as<Feather>();
+        }
+    }
+    paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+    return paint;
+}
+
+BlendMode ArtboardScene::blendModeOf(uint32_t value) {
+    return value == 3 || (value >= 14 && value <= 28) ? static_cast<BlendMode>(value) : BlendMode::srcOver;
+}
+
 void ArtboardScene::buildBackground() {
     for (Component* child : m_artboard.children()) {
         if (!child->is<ShapePaint>()) {
             continue;
         }
-        PaintData paint;
-        paint.paint = child->as<ShapePaint>();
-        paint.isStroke = child->is<Stroke>();
-        for (Component* grandChild : paint.paint->children()) {
-            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) && paint.mutator == nullptr) {
-                paint.mutator = grandChild;
-            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
-                paint.effects.push_back(grandChild);
-            }
-        }
-        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+        PaintData paint = readPaint(child->as<ShapePaint>());
+        paint.feather = nullptr; // the background draws no feather
         m_background.push_back(std::move(paint));
     }
     m_backgroundPath = rcp<RenderPath>(new RenderPath());

@@ -22,30 +22,14 @@
 
 namespace rive {
 
-namespace {
-BlendMode textBlendMode(uint32_t value) {
-    return value == 3 || (value >= 14 && value <= 28) ? static_cast<BlendMode>(value) : BlendMode::srcOver;
-}
-} // namespace
-
 void ArtboardScene::collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out) {
     for (Component* child : owner.children()) {
         if (!child->is<ShapePaint>()) {
             continue;
         }
-        PaintData paint;
-        paint.paint = child->as<ShapePaint>();
-        paint.isStroke = child->is<Stroke>();
-        for (Component* grandChild : paint.paint->children()) {
-            if ((grandChild->is<SolidColor>() || grandChild->is<LinearGradient>()) && paint.mutator == nullptr) {
-                paint.mutator = grandChild;
-            } else if (grandChild->is<TrimPath>() || grandChild->is<DashPath>()) {
-                paint.effects.push_back(grandChild);
-            } else if (grandChild->is<Feather>()) {
-                paint.innerFeather = !paint.isStroke && grandChild->as<Feather>()->inner();
-            }
-        }
-        paint.renderPaint = rcp<RenderPaint>(new RenderPaint());
+        PaintData paint = readPaint(child->as<ShapePaint>());
+        paint.innerFeather = !paint.isStroke && paint.feather != nullptr && paint.feather->inner();
+        paint.feather = nullptr; // text draws no feather offset
         out.push_back(std::move(paint));
     }
 }
@@ -250,7 +234,7 @@ void ArtboardScene::updateTexts() {
             data.clipPath->setRawPath(std::move(box));
         }
         const float opacity = m_opacity[data.id];
-        const BlendMode inherited = textBlendMode(data.drawable->blendModeValue());
+        const BlendMode inherited = blendModeOf(data.drawable->blendModeValue());
         for (TextData::Style& style : data.styles) {
             for (PaintData& paint : style.paints) {
                 paint.usesWorldPath = false;

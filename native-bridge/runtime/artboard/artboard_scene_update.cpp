@@ -37,13 +37,6 @@ ColorInt withOpacity(ColorInt color, float opacity) {
     return (color & 0x00FFFFFFu) | (alpha << 24);
 }
 
-BlendMode blendModeOf(uint32_t value) {
-    if (value == 3 || (value >= 14 && value <= 28)) {
-        return static_cast<BlendMode>(value);
-    }
-    return BlendMode::srcOver;
-}
-
 } // namespace
 
 bool ArtboardScene::update() {
