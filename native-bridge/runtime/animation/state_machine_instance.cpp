@@ -250,8 +250,8 @@ void StateMachineInstance::processReportedEvents() {
         if (round > 0) {
             m_keptEvents.insert(m_keptEvents.end(), batch.begin(), batch.end());
         }
-        if (m_parent != nullptr) {
-            m_parent->nestedEventsReported(m_host, batch);
+        if (StateMachineInstance* parent = parentMachine()) {
+            parent->nestedEventsReported(m_host, batch);
         }
         for (size_t i = 0; i < m_machine->listenerCount(); ++i) {
             const StateMachineListener* listener = m_machine->listener(i);

@@ -30,22 +30,19 @@ void StateMachineInstance::linkNestedMachines(bool link) {
     if (m_artboard == nullptr) {
         return;
     }
-    // The machines the nested artboards play send their events here.
+    // Kept on the hosts, not on their machines: a bound artboardId swaps the
+    // hosted artboard and its machines, and the new ones report here too.
     for (NestedArtboard* host : m_artboard->nestedArtboards()) {
-        for (const auto& player : host->players()) {
-            StateMachineInstance* machine = player->machine.get();
-            if (machine == nullptr) {
-                continue;
-            }
-            if (link) {
-                machine->m_parent = this;
-                machine->m_host = host;
-            } else if (machine->m_parent == this) {
-                machine->m_parent = nullptr;
-                machine->m_host = nullptr;
-            }
+        if (link) {
+            host->eventReceiver(this);
+        } else if (host->eventReceiver() == this) {
+            host->eventReceiver(nullptr);
         }
     }
+}
+
+StateMachineInstance* StateMachineInstance::parentMachine() const {
+    return m_host != nullptr ? m_host->eventReceiver() : nullptr;
 }
 
 SMIInput* StateMachineInstance::nestedInput(uint32_t id) const {
@@ -84,8 +81,8 @@ void StateMachineInstance::nestedEventsReported(const NestedArtboard* host, cons
             }
         }
     }
-    if (m_parent != nullptr) {
-        m_parent->nestedEventsReported(m_host, batch);
+    if (StateMachineInstance* parent = parentMachine()) {
+        parent->nestedEventsReported(m_host, batch);
     }
 }
 

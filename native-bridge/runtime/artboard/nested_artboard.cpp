@@ -78,6 +78,7 @@ void NestedArtboard::buildPlayers() {
         if (child->is<NestedStateMachine>()) {
             player->machine = m_instance->stateMachineAt(child->as<NestedStateMachine>()->animationId());
             if (player->machine != nullptr) {
+                player->machine->hostedBy(this);
                 for (Component* input : child->as<NestedStateMachine>()->children()) {
                     if (input->is<NestedBool>() || input->is<NestedNumber>()) {
                         player->inputs.push_back({input, storedValue(*input)});

@@ -1,7 +1,9 @@
 // Nested artboards: what their nested-animation records play advances with
 // the host under any playback, nested inputs carry stored, keyed and listener
 // values into the nested machine, pointer events reach the nested machine
-// through the host's transform, and the host's origin and opacity overrides.
+// through the host's transform, the host's origin and opacity overrides, and
+// an artboard swapped in through a bound artboardId plays as one nested from
+// the start.
 #include "import_helpers.hpp"
 #include "riv_writer.hpp"
 
@@ -11,7 +13,9 @@
 #include "rive/core_registry.hpp"
 #include "rive/generated/animation/nested_input_base.hpp"
 #include "rive/generated/node_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_artboard_base.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,90 @@ TEST_F(NestedArtboardTest, OriginOverrideAndHostOpacityReachTheNestedInstance) {
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
     artboard->advance(0.0f, kFrameAdvance);
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.25f);
+}
+
+// "Host" (200 x 200, view model "main" with artboard property "board" = 1)
+// places nested artboard "slot" (id 1) at x 100, its artboardId bound to
+// board. The slot plays machine 0 of whatever it hosts, with NestedNumber
+// level (id 3) = 5. Host's machine sets its bool "heard" when the slot
+// reports event 1 of the hosted artboard.
+// "Plain" (50 x 50): a machine with input level and nothing else.
+// "Button" (50 x 50): event "pressed" (id 1); its machine, on a press on its
+// artboard, sets level to 99 and reports pressed.
+std::vector<uint8_t> swapFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("ViewModel").prop("name", "main");
+    writer.object("ViewModelPropertyArtboard").prop("name", "board");
+    writer.object("ViewModelInstance").prop("name", "default").prop("viewModelId", 0.0);
+    writer.object("ViewModelInstanceArtboard").prop("viewModelPropertyId", 0.0).prop("propertyValue", 1.0);
+    writer.object("Artboard").prop("name", "Host").prop("width", 200.0).prop("height", 200.0).prop("viewModelId", 0.0);
+    writer.object("NestedArtboard").prop("name", "slot").prop("parentId", 0.0).prop("artboardId", 1.0).prop("x", 100.0);
+    writer.object("DataBindContext").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("NestedArtboard", "artboardId"))).propBytes("sourcePathIds", {0, 0});
+    writer.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+    writer.object("NestedNumber").prop("parentId", 2.0).prop("inputId", 0.0).prop("nestedValue", 5.0);
+    writer.object("StateMachine").prop("name", "host");
+    writer.object("StateMachineBool").prop("name", "heard");
+    writer.object("StateMachineListenerSingle").prop("targetId", 1.0).prop("listenerTypeValue", 5.0).prop("eventId", 1.0);
+    writer.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 1.0);
+    writer.object("Artboard").prop("name", "Plain").prop("width", 50.0).prop("height", 50.0);
+    writer.object("StateMachine").prop("name", "plain");
+    writer.object("StateMachineNumber").prop("name", "level");
+    writer.object("Artboard").prop("name", "Button").prop("width", 50.0).prop("height", 50.0);
+    writer.object("Event").prop("name", "pressed").prop("parentId", 0.0);
+    writer.object("StateMachine").prop("name", "button");
+    writer.object("StateMachineNumber").prop("name", "level");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    writer.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 99.0);
+    writer.object("ListenerFireEvent").prop("eventId", 1.0);
+    return writer.bytes();
+}
+
+TEST(NestedArtboardSwap, ASwappedInArtboardTakesPointersInputsAndReportsEventsToTheHost) {
+    auto file = kelvara::test::importBytes(swapFile());
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardAt(0);
+    ASSERT_NE(artboard, nullptr);
+    ASSERT_EQ(artboard->nestedArtboards().size(), 1u);
+    rive::NestedArtboard& slot = *artboard->nestedArtboards()[0];
+    auto machine = artboard->stateMachineAt(0);
+    auto viewModel = file->createDefaultViewModelInstance(artboard.get());
+    ASSERT_NE(viewModel, nullptr);
+    machine->bindViewModelInstance(viewModel);
+    machine->advanceAndApply(0.0f);
+    ASSERT_NE(slot.artboardInstance(), nullptr);
+    EXPECT_EQ(slot.artboardInstance()->name(), "Plain");
+    auto level = [&] {
+        auto* input = dynamic_cast<rive::SMINumber*>(slot.nestedInput(*artboard->resolve(3)->as<rive::NestedInput>()));
+        return input != nullptr ? input->value() : -1.0f;
+    };
+    auto heard = [&] { return machine->getBool("heard")->value(); };
+    EXPECT_EQ(level(), 5.0f);
+
+    viewModel->propertyValue("board")->as<rive::ViewModelInstanceArtboardBase>()->propertyValue(2);
+    machine->advanceAndApply(0.1f);
+    ASSERT_NE(slot.artboardInstance(), nullptr);
+    ASSERT_EQ(slot.artboardInstance()->name(), "Button");
+    // The stored nested value reaches the new machine.
+    EXPECT_EQ(level(), 5.0f);
+    // Button spans x 100..150 in Host's space.
+    EXPECT_EQ(machine->pointerDown(50.0f, 25.0f), rive::HitResult::none);
+    EXPECT_EQ(level(), 5.0f);
+    EXPECT_EQ(machine->pointerDown(110.0f, 25.0f), rive::HitResult::hit);
+    EXPECT_EQ(level(), 99.0f);
+    EXPECT_FALSE(heard());
+    // Button's machine handles its event on its next step, and the host
+    // hears it.
+    machine->advanceAndApply(0.1f);
+    EXPECT_TRUE(heard());
+
+    // Swapped back, Plain's machine plays and Button's is gone.
+    viewModel->propertyValue("board")->as<rive::ViewModelInstanceArtboardBase>()->propertyValue(1);
+    machine->advanceAndApply(0.1f);
+    EXPECT_EQ(slot.artboardInstance()->name(), "Plain");
+    EXPECT_EQ(level(), 5.0f);
+    machine->pointerDown(110.0f, 25.0f);
+    EXPECT_EQ(level(), 5.0f);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ class NestedInput;
 class ViewModelInstance;
 struct NestedPlayer;
 class SMIInput;
+class StateMachineInstance;
 
 // Hosts an instance of another artboard of the file (artboardId = index in the
 // file's artboard list). The source object only knows the artboard; every
@@ -37,6 +38,11 @@ public:
     // Hosts instance and starts what the nested-animation children play on
     // it, with the stored nested input values pushed into its machines.
     void nest(std::unique_ptr<ArtboardInstance> instance);
+
+    // The machine of the host artboard that hears the events of the machines
+    // played here (whichever artboard is hosted), or null.
+    StateMachineInstance* eventReceiver() const { return m_eventReceiver; }
+    void eventReceiver(StateMachineInstance* machine) { m_eventReceiver = machine; }
 
     // The players of the nested-animation children, in child order.
     const std::vector<std::unique_ptr<NestedPlayer>>& players() const { return m_players; }
@@ -82,6 +88,7 @@ private:
     float m_quantizeTime = 0.0f;
     rcp<ViewModelInstance> m_ownViewModel;
     std::vector<const Artboard*> m_hostChain;
+    StateMachineInstance* m_eventReceiver = nullptr;
     bool m_ownViewModelBuilt = false;
 };
 

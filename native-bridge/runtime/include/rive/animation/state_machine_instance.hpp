@@ -123,6 +123,9 @@ public:
     // Events a nested artboard's machine processed, offered to this machine's
     // event listeners that target that nested artboard.
     void nestedEventsReported(const NestedArtboard* host, const std::vector<EventReport>& batch);
+    // The nested artboard that plays this machine (set when it builds its
+    // players); its events go on to the machine that host reports to.
+    void hostedBy(const NestedArtboard* host) { m_host = host; }
 
 private:
     enum class PointerKind { down, up, move, exit };
@@ -132,8 +135,11 @@ private:
     bool targetContains(const Component& target, float x, float y) const;
     void toArtboardSpace(float& x, float& y) const;
     // Makes (or stops making) this machine the receiver of the events of the
-    // machines its artboard's nested artboards play.
+    // machines its artboard's nested artboards play, now or after a swap.
     void linkNestedMachines(bool link);
+    // Where processed events bubble to: the receiver of the hosting nested
+    // artboard, or null.
+    StateMachineInstance* parentMachine() const;
     // The nested machine input behind the NestedInput with this artboard id.
     SMIInput* nestedInput(uint32_t id) const;
     // (Re)builds the view-model side when the artboard's context changed,
@@ -160,7 +166,6 @@ private:
     std::vector<EventReport> m_pendingEvents;
     std::vector<EventReport> m_keptEvents;
     rcp<ViewModelInstance> m_viewModel;
-    StateMachineInstance* m_parent = nullptr;
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;
     bool m_needsAdvance = false;
