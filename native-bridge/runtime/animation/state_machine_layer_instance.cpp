@@ -10,6 +10,7 @@
 #include "rive/animation/state_transition.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/core_registry.hpp"
+#include "rive/file.hpp"
 #include "rive/generated/animation/animation_state_base.hpp"
 #include "rive/generated/animation/keyframe_color_base.hpp"
 #include "rive/generated/animation/keyframe_double_base.hpp"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace rive {
 
@@ -142,9 +144,16 @@ StateMachineLayerInstance::Allowed StateMachineLayerInstance::evaluate(const Sta
     return exit->totalTime() >= exitSeconds ? Allowed::yes : Allowed::waitingForExit;
 }
 
-uint32_t StateMachineLayerInstance::nextRandom() {
+float StateMachineLayerInstance::nextRandom() {
+    const Artboard* source = m_artboard != nullptr ? m_artboard->source() : nullptr;
+    const File* file = source != nullptr ? source->file() : nullptr;
+    if (file != nullptr) {
+        if (const std::optional<float> sourced = file->sourcedRandom()) {
+            return *sourced;
+        }
+    }
     m_randomState = m_randomState * 1103515245u + 12345u;
-    return (m_randomState >> 8) & 0xFFFFFF;
+    return static_cast<float>((m_randomState >> 8) & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
 bool StateMachineLayerInstance::tryStateTransitions(const LayerState* from) {
@@ -170,7 +179,7 @@ bool StateMachineLayerInstance::tryStateTransitions(const LayerState* from) {
         if (allowed.empty()) {
             return false;
         }
-        const float pick = static_cast<float>(nextRandom()) / static_cast<float>(0x1000000) * total;
+        const float pick = nextRandom() * total;
         float cumulative = 0.0f;
         for (const StateTransition* transition : allowed) {
             cumulative += static_cast<float>(transition->randomWeight());

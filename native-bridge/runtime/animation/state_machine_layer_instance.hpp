@@ -43,7 +43,9 @@ private:
     void updateMix(float seconds);
     void apply();
     void takeResetSnapshot();
-    uint32_t nextRandom();
+    // A draw in [0, 1): the file's random source, else the layer's own
+    // generator.
+    float nextRandom();
 
     const StateMachineLayer* m_layer;
     ArtboardInstance* m_artboard;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace rive {
@@ -59,7 +60,8 @@ float nextRandom(uint32_t& state) {
 // 0 draws once per bind, 1 on every evaluation, 2 when the input changed.
 class RandomDraws {
 public:
-    RandomDraws(InterpolatorState* state, uint32_t mode, float input) : m_state(state) {
+    RandomDraws(const File& file, InterpolatorState* state, uint32_t mode, float input)
+        : m_file(file), m_state(state) {
         if (m_state == nullptr) {
             return;
         }
@@ -72,15 +74,21 @@ public:
     }
     float next() {
         if (m_state == nullptr) {
-            return nextRandom(m_fallback);
+            return draw(m_fallback);
         }
         if (m_index == m_state->randoms.size()) {
-            m_state->randoms.push_back(nextRandom(m_state->randomState));
+            m_state->randoms.push_back(draw(m_state->randomState));
         }
         return m_state->randoms[m_index++];
     }
 
 private:
+    float draw(uint32_t& generator) const {
+        const std::optional<float> sourced = m_file.sourcedRandom();
+        return sourced ? *sourced : nextRandom(generator);
+    }
+
+    const File& m_file;
     InterpolatorState* m_state;
     size_t m_index = 0;
     uint32_t m_fallback = 0x2545F491u;
@@ -188,7 +196,7 @@ float evaluateFormula(const Core& formula, float input, ConverterScope& scope) {
         }
     }
     InterpolatorState* state = scope.states != nullptr ? &(*scope.states)[&formula] : nullptr;
-    RandomDraws random(state, formula.as<DataConverterFormula>()->randomModeValue(), finite(input));
+    RandomDraws random(*scope.file, state, formula.as<DataConverterFormula>()->randomModeValue(), finite(input));
     std::vector<float> values;
     for (const Rpn& step : out) {
         if (step.step == Step::number) {

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
 
 using namespace kelvara::bridge;
 
@@ -43,6 +45,41 @@ int defaultArtboardIndex(const rive::File& file) {
     return file.artboardCount() > 0 ? 0 : -1;
 }
 
+// The reference's harness gives the page a seeded generator, so each random
+// choice in its frames is one draw among those the file allows, not the only
+// right outcome. corpus_random_draws.tsv lists, for files that draw, values
+// in [0, 1) that give the reference's choices, handed out in the order a run
+// asks for them (every run starts the list afresh, as the harness starts
+// every run with the same seed). Everything else in those frames is held as
+// strictly as in any other file.
+struct DrawReplay {
+    std::vector<float> draws;
+    size_t next = 0;
+    bool overrun = false;
+};
+
+std::shared_ptr<DrawReplay> recordedDraws(const fs::path& riv, std::string& failure) {
+    const std::string file = fs::relative(riv, corpusRivDir()).generic_string();
+    std::ifstream in(fs::path(KELVARA_BRIDGE_TEST_DIR) / "corpus_random_draws.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(file + "\t", 0) != 0)
+            continue;
+        auto replay = std::make_shared<DrawReplay>();
+        std::istringstream fields(line.substr(file.size() + 1));
+        std::string draws;
+        std::getline(fields, draws, '\t');
+        std::istringstream values(draws);
+        for (float value; values >> value;) {
+            if (!(value >= 0.0f && value < 1.0f))
+                failure = "recorded random draw outside [0, 1)";
+            replay->draws.push_back(value);
+        }
+        return replay;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<rive::gpu::RenderContext> makeContext(CorpusRenderer renderer) {
     if (renderer == CorpusRenderer::cpu)
         return makeCapturingContext();
@@ -59,6 +96,8 @@ struct Player {
     std::unique_ptr<rive::gpu::RenderContext> context;
     std::unique_ptr<RiveFileHandle> handle = std::make_unique<RiveFileHandle>();
     int artboardIndex = -1;
+    std::shared_ptr<DrawReplay> replay;
+    std::string replayFailure;
 
     bool load(const fs::path& riv) {
         if (context == nullptr)
@@ -67,8 +106,24 @@ struct Player {
         handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
         if (handle->file == nullptr)
             return false;
+        replay = recordedDraws(riv, replayFailure);
+        if (replay != nullptr) {
+            handle->file->randomSource([draws = replay] {
+                if (draws->next < draws->draws.size())
+                    return draws->draws[draws->next++];
+                draws->overrun = true;
+                return 0.0f;
+            });
+        }
         artboardIndex = defaultArtboardIndex(*handle->file);
         return artboardIndex >= 0 && switchArtboard(handle.get(), artboardIndex) && handle->artboard != nullptr;
+    }
+
+    // Why the replayed draws do not stand for the reference's, or empty.
+    std::string drawsFailure() const {
+        if (!replayFailure.empty())
+            return replayFailure;
+        return replay != nullptr && replay->overrun ? "asks for more random draws than are recorded" : "";
     }
 
     std::vector<std::uint8_t> draw() {
@@ -167,6 +222,8 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
         }
         result.frames.push_back({folder / step["file"].string, player.draw()});
     }
+    if (result.failure.empty())
+        result.failure = player.drawsFailure();
     return result;
 }
 
@@ -190,6 +247,8 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
                 applySetter(env, handle, setter);
         }
     }
+    if (result.failure.empty())
+        result.failure = player.drawsFailure();
     return result;
 }
 
@@ -231,6 +290,8 @@ RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, Co
                 result.frames.push_back({folder / frames[frame++]["file"].string, player.draw()});
         }
     }
+    if (result.failure.empty())
+        result.failure = player.drawsFailure();
     return result;
 }
 

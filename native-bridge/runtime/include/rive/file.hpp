@@ -7,7 +7,9 @@
 #include "rive/span.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,15 @@ public:
     // Every data bind with its target and owner, and the order-given links.
     const DataBindTable& dataBindTable() const { return m_dataBindTable; }
 
+    // Where the random draws of this file's content come from (formula
+    // random(), random transitions), each a value in [0, 1). Unset, every
+    // bind and layer draws from a generator of its own with a fixed seed, so
+    // a file plays alike on every run; a host that replays a recorded run
+    // hands the recorded draws out here. What draws when stays the same.
+    void randomSource(std::function<float()> source) { m_randomSource = std::move(source); }
+    // The source's next draw (kept inside [0, 1)), or none without a source.
+    std::optional<float> sourcedRandom() const;
+
 private:
     File() = default;
     friend class FileImporter;
@@ -114,6 +125,7 @@ private:
     std::vector<Core*> m_otherObjects;
     DataBindTable m_dataBindTable;
     rcp<FileAssetLoader> m_assetLoader;
+    std::function<float()> m_randomSource;
 };
 
 } // namespace rive
