@@ -7,6 +7,8 @@
 // true. KELVARA_UPDATE_KNOWN_DIFFERENCES=1 rewrites the rows of the runs that
 // ran (new rows get a reason guessed from the corpus manifest: review them).
 // KELVARA_DUMP_FRAMES=<folder> writes our frames there as PNG files.
+// Files that make random choices replay the draws of
+// corpus_random_draws.tsv, which give the reference's choices.
 //
 // GlCorpusFrames draws the same runs with the GL renderer (on Mesa's software
 // GL here) and keeps its own list, corpus_known_differences_gl.tsv.
