@@ -89,9 +89,22 @@ NSliceImageMesh nSliceImageMesh(Vec2D pictureSize, const NSliceImageCuts& cuts, 
     const std::vector<float>& xTo = xAxis.mappedEdges();
     const std::vector<float>& yTo = yAxis.mappedEdges();
     const size_t columns = xs.size() - 1;
+    // Patches without area draw nothing; leaving their rows and columns out
+    // keeps many coinciding cuts from costing a pass each.
+    auto drawn = [](const std::vector<float>& from, const std::vector<float>& to) {
+        std::vector<size_t> kept;
+        for (size_t i = 0; i + 1 < from.size(); ++i) {
+            if (from[i + 1] > from[i] && to[i + 1] > to[i]) {
+                kept.push_back(i);
+            }
+        }
+        return kept;
+    };
+    const std::vector<size_t> rows = drawn(ys, yTo);
+    const std::vector<size_t> drawnColumns = drawn(xs, xTo);
     std::vector<Piece> across, down;
-    for (size_t row = 0; row + 1 < ys.size(); ++row) {
-        for (size_t column = 0; column < columns; ++column) {
+    for (size_t row : rows) {
+        for (size_t column : drawnColumns) {
             const auto found = cuts.tiles.find(static_cast<uint32_t>(row * columns + column));
             const NSliceTile tile = found == cuts.tiles.end() ? NSliceTile::stretch : found->second;
             if (tile == NSliceTile::hidden) {

@@ -109,7 +109,7 @@ TEST(NSliceImageMesh, TooSmallForTheCornersTheyShrinkAndTheMiddleVanishes) {
     EXPECT_TRUE(sameQuad({5, 0, 10, 10, kTwoThirds, 0, 1, kThird}, quads[1]));
 }
 
-TEST(NSliceImageMesh, NormalisedAndUncutPicturesAndAbsurdSizesStayBounded) {
+TEST(NSliceImageMesh, UncutPicturesAndAbsurdCutsAndSizesStayBounded) {
     // No cuts: one fixed patch, drawn at its own size.
     auto quads = quadsOf(rive::nSliceImageMesh({30, 20}, {}, {90, 60}));
     ASSERT_EQ(quads.size(), 1u);
@@ -126,6 +126,11 @@ TEST(NSliceImageMesh, NormalisedAndUncutPicturesAndAbsurdSizesStayBounded) {
     const rive::NSliceImageMesh big = rive::nSliceImageMesh({3, 3}, many, {3000, 3000});
     EXPECT_LE(big.positions.size(), 65532u);
     quadsOf(big);
+    // A hundred thousand cuts in one place on each axis leave nine patches.
+    rive::NSliceImageCuts stacked{std::vector<float>(100000, 1.5f), std::vector<float>(100000, 1.5f), {}};
+    stacked.x.push_back(1);
+    stacked.y.push_back(2);
+    EXPECT_EQ(quadsOf(rive::nSliceImageMesh({3, 3}, stacked, {30, 30})).size(), 9u);
     for (float bad : {NAN, INFINITY, 0.0f, -4.0f}) {
         EXPECT_TRUE(rive::nSliceImageMesh({bad, 30}, nineSlices(), {60, 60}).indices.empty()) << bad;
         for (const rive::Vec2D& p : rive::nSliceImageMesh({30, 30}, nineSlices(), {bad, 60}).positions) {
