@@ -144,6 +144,7 @@ private:
         uint32_t id = 0;
         ImageAsset* asset = nullptr;
         int mesh = -1; // index into m_meshes
+        uint32_t nSlicer = static_cast<uint32_t>(-1); // the N-slicer that cuts it
     };
     struct TextData; // artboard_scene_text.cpp
     enum class DrawKind : uint8_t { shape, image, nested, text, list, other };
@@ -231,6 +232,10 @@ private:
     // N-slicing (artboard_scene_n_slice.cpp).
     void findNSlicedNode(ShapeData& shape);
     void nSlicePath(const ShapeData& shape, PathData& path) const;
+    // Draws an image cut by its N-slicer at the size its own scale gives;
+    // false when it is not sliced.
+    bool drawSlicedImage(Renderer& renderer, const ImageData& image, const RenderImage& picture,
+                         ImageSampler sampler, BlendMode blend, float opacity) const;
 
     Artboard& m_artboard;
     std::vector<Core*> m_objects;

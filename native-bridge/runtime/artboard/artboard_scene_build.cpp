@@ -11,6 +11,7 @@
 #include "rive/generated/draw_rules_base.hpp"
 #include "rive/generated/draw_target_base.hpp"
 #include "rive/generated/foreground_layout_drawable_base.hpp"
+#include "rive/generated/layout/n_slicer_base.hpp"
 #include "rive/generated/shapes/clipping_shape_base.hpp"
 #include "rive/generated/shapes/image_base.hpp"
 #include "rive/generated/shapes/mesh_base.hpp"
@@ -387,6 +388,11 @@ void ArtboardScene::buildImages() {
             FileAsset* asset = file->assets()[image.image->assetId()];
             if (asset != nullptr && asset->is<ImageAsset>()) {
                 image.asset = asset->as<ImageAsset>();
+            }
+        }
+        for (Component* child : image.image->children()) {
+            if (child->is<NSlicer>() && image.nSlicer == static_cast<uint32_t>(-1)) {
+                image.nSlicer = idOf(child);
             }
         }
         for (Component* child : image.image->children()) {

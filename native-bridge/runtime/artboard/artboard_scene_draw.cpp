@@ -185,6 +185,9 @@ void ArtboardScene::drawImage(Renderer& renderer, ImageData& image) {
                                mesh.indices.data(), mesh.indices.size(), blend, opacity);
         return;
     }
+    if (drawSlicedImage(renderer, image, *picture, sampler, blend, opacity)) {
+        return;
+    }
     renderer.transform(m_world[image.id]);
     renderer.translate(-picture->width() * image.image->originX(), -picture->height() * image.image->originY());
     renderer.drawImage(picture, sampler, blend, opacity);

@@ -323,15 +323,13 @@ void ArtboardScene::layoutOutline(const ShapeData& shape, RawPath& out) const {
 }
 
 bool ArtboardScene::legacyLayoutSize(const ShapeData& shape, Vec2D& out) const {
-    // Files of the first layout format size the paths of a shape placed
-    // straight in a layout component to that layout's content box.
+    // The paths of a shape placed straight in a layout component (not
+    // itself a layout item) take that layout's laid-out size.
     if (m_layout == nullptr || shape.layoutBox) {
         return false;
     }
-    const File* file = fileOf(m_artboard);
     const Component* parent = shape.shape->parent();
-    if (file == nullptr || file->fileMinorVersion() != 0 || parent == nullptr || !parent->is<LayoutComponent>() ||
-        parent == &m_artboard) {
+    if (parent == nullptr || !parent->is<LayoutComponent>() || parent == &m_artboard) {
         return false;
     }
     for (const Component* child : shape.shape->as<ContainerComponent>()->children()) {

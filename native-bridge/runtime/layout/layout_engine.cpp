@@ -211,10 +211,15 @@ void LayoutTree::layoutAbsolute(int index, Vec2D size, float ownerWidth, int dep
         if (!defined(h) && defined(insetT) && defined(insetB)) {
             h = std::max(0.0f, boxH - insetT - insetB - margin.vertical());
         }
-        const Vec2D measured =
-            layoutNode(child, defined(w) ? w : boxW, defined(w) ? LayoutMeasureMode::exactly : LayoutMeasureMode::atMost,
-                       defined(h) ? h : boxH, defined(h) ? LayoutMeasureMode::exactly : LayoutMeasureMode::atMost, boxW,
-                       boxH, true, depth + 1);
+        // The parent's size bounds an absolute box's content only on the
+        // parent's cross axis (where text wraps); on the main axis the content
+        // takes what it needs.
+        const LayoutMeasureMode freeW = row ? LayoutMeasureMode::undefined : LayoutMeasureMode::atMost;
+        const LayoutMeasureMode freeH = row ? LayoutMeasureMode::atMost : LayoutMeasureMode::undefined;
+        const Vec2D measured = layoutNode(child, defined(w) ? w : row ? kNan : boxW,
+                                          defined(w) ? LayoutMeasureMode::exactly : freeW,
+                                          defined(h) ? h : row ? boxH : kNan,
+                                          defined(h) ? LayoutMeasureMode::exactly : freeH, boxW, boxH, true, depth + 1);
         LayoutBox& box = m_nodes[static_cast<size_t>(child)].box;
         box.width = measured.x;
         box.height = measured.y;

@@ -22,6 +22,10 @@ public:
 
     // Position along the axis in the node's initial space -> deformed space.
     float map(float position) const;
+    // Patch edges in the initial space (ascending, from 0 to the initial
+    // extent) and where the deformation puts them.
+    const std::vector<float>& edges() const { return m_from; }
+    const std::vector<float>& mappedEdges() const { return m_to; }
 
 private:
     std::vector<float> m_from; // patch edges, initial space, ascending

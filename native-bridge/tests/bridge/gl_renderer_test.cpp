@@ -3,6 +3,7 @@
 // images), and the two ways of blending against each other.
 #include "gl_frame_capture.hpp"
 #include "headless_egl.h"
+#include "layout/n_slice_image_mesh.hpp"
 #include "render/gl/gl_proc_lookup.hpp"
 #include "rive/gl/gl_loader.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
@@ -249,6 +250,18 @@ const std::vector<SceneCase>& scenes() {
              r.transform(Mat2D(-4.37114e-08f, 1.0f, -1.0f, -4.37114e-08f, 48.0f, 48.0f));
              r.drawPath(polygon({{-40, -16}, {40, -16}, {40, 16}, {-40, 16}, {-40, -16}}, FillRule::nonZero).get(),
                         fill(0xFF747474).get());
+         }},
+        {"an N-sliced image: corners kept, the centre repeated",
+         [](Renderer& r, Factory& factory) {
+             const auto bytes = checkerPng();
+             auto image = factory.decodeImage(Span<const uint8_t>(bytes.data(), bytes.size()));
+             ASSERT_NE(image, nullptr);
+             const NSliceImageMesh mesh =
+                 nSliceImageMesh({16, 16}, {{4, 12}, {4, 12}, {{4, NSliceTile::repeat}}}, {88, 60});
+             r.translate(4, 18);
+             r.drawImageMesh(image.get(), ImageSampler{}, mesh.positions.data(), mesh.uvs.data(),
+                             mesh.positions.size(), mesh.indices.data(), mesh.indices.size(), BlendMode::srcOver,
+                             1.0f);
          }},
     };
     return cases;

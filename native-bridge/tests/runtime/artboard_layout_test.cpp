@@ -1,6 +1,8 @@
 // Artboards laid out by their layout components: placement from the styles,
-// hidden components, pointer boxes, and hostile nesting.
+// hidden components, pointer boxes, shapes placed straight in a layout, and
+// hostile nesting.
 #include "import_helpers.hpp"
+#include "render_helpers.hpp"
 #include "riv_writer.hpp"
 
 #include "rive/artboard_instance.hpp"
@@ -93,6 +95,36 @@ TEST(ArtboardLayout, BoxesStartAtTheArtboardsCornerWhateverItsOrigin) {
 
 // Ten thousand nested layouts with percentages of content-sized parents lay
 // out in bounded time and give finite transforms.
+TEST(ArtboardLayout, ShapesStraightInALayoutTakeItsSizeAndKeepTheirPlace) {
+    // A 60 x 40 layout at the corner of a 100 x 100 artboard holds a red
+    // 10 x 10 rectangle at (20, 10): in every format version it is drawn
+    // 60 x 40 from there.
+    for (const int minor : {0, 3}) {
+        RivWriter w(7, static_cast<uint64_t>(minor));
+        w.object("Backboard");
+        w.object("Artboard").prop("name", "A").prop("width", 100).prop("height", 100);
+        w.object("LayoutComponent").prop("width", 60).prop("height", 40);                           // 1
+        w.object("Shape").prop("parentId", 1).prop("x", 20).prop("y", 10);                          // 2
+        w.object("Rectangle").prop("parentId", 2).prop("width", 10).prop("height", 10)
+            .prop("originX", 0.0).prop("originY", 0.0);                                             // 3
+        w.object("Fill").prop("parentId", 2);                                                       // 4
+        w.object("SolidColor").prop("parentId", 4).prop("colorValue", double(0xFFFF0000u));         // 5
+        const std::vector<uint8_t> bytes = w.bytes();
+        auto context = kelvara::test::makeCapturingContext();
+        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
+        ASSERT_NE(file, nullptr);
+        auto artboard = file->artboardDefault();
+        artboard->advance(0.0f);
+        const std::vector<uint8_t> pixels = kelvara::test::renderArtboard(*context, *artboard, 100, 100);
+        ASSERT_EQ(pixels.size(), 100u * 100u * 4u);
+        auto red = [&](int x, int y) { return pixels[static_cast<size_t>(y * 100 + x) * 4] > 200; };
+        EXPECT_TRUE(red(21, 11)) << minor;
+        EXPECT_TRUE(red(75, 45)) << minor;
+        EXPECT_FALSE(red(85, 45)) << minor;
+        EXPECT_FALSE(red(75, 55)) << minor;
+    }
+}
+
 TEST(ArtboardLayout, DeeplyNestedAbsurdLayoutsStayFinite) {
     RivWriter w;
     w.object("Backboard");

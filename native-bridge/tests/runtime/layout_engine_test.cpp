@@ -137,6 +137,25 @@ std::vector<Case> cases() {
                         t.add(sized(30, 30), 0);
                     },
                     200, 200, {{1, 20, 120, 50, 50}, {2, 10, 10, 30, 30}}});
+    // A content-sized absolute box: its content of 300 x 400 is bounded by
+    // the 200 x 200 parent only across the parent's main axis.
+    for (const FlexDirection direction : {FlexDirection::column, FlexDirection::row}) {
+        const bool column = direction == FlexDirection::column;
+        list.push_back({column ? "absolute content runs past a column parent's height"
+                               : "absolute content runs past a row parent's width",
+                        [direction](LayoutTree& t) {
+                            LayoutStyle root;
+                            root.flexDirection = direction;
+                            t.add(root, -1);
+                            LayoutStyle a;
+                            a.absolute = true;
+                            a.inset[1] = LayoutValue::points(10);
+                            t.add(a, 0);
+                            t.add(sized(300, 400), 1);
+                        },
+                        200, 200,
+                        {{1, 0, 10, column ? 200.0f : 300.0f, column ? 400.0f : 200.0f}}});
+    }
     list.push_back({"percentages of the parent's content box",
                     [](LayoutTree& t) {
                         LayoutStyle root;
