@@ -121,6 +121,7 @@ void StateMachineInstance::buildHitTargets() {
         hit.nested = true;
         m_hitTargets.push_back(hit);
     }
+    buildScrollGrips();
 }
 
 void StateMachineInstance::sortHitTargets() {
@@ -199,21 +200,28 @@ bool StateMachineInstance::hitTest(float x, float y) const {
     return false;
 }
 
+namespace {
+HitResult strongest(HitResult a, HitResult b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
+} // namespace
+
 HitResult StateMachineInstance::pointerDown(float x, float y, int pointerId) {
-    return processPointer(PointerKind::down, x, y, pointerId);
+    const HitResult scrolled = dragScrolls(PointerKind::down, x, y, 0.0f);
+    return strongest(processPointer(PointerKind::down, x, y, pointerId), scrolled);
 }
 
 HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, int pointerId) {
-    (void)timeStamp;
-    return processPointer(PointerKind::move, x, y, pointerId);
+    const HitResult scrolled = dragScrolls(PointerKind::move, x, y, timeStamp);
+    return strongest(processPointer(PointerKind::move, x, y, pointerId), scrolled);
 }
 
 HitResult StateMachineInstance::pointerUp(float x, float y, int pointerId) {
-    return processPointer(PointerKind::up, x, y, pointerId);
+    const HitResult scrolled = dragScrolls(PointerKind::up, x, y, 0.0f);
+    return strongest(processPointer(PointerKind::up, x, y, pointerId), scrolled);
 }
 
 HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
-    return processPointer(PointerKind::exit, x, y, pointerId);
+    const HitResult scrolled = dragScrolls(PointerKind::exit, x, y, 0.0f);
+    return strongest(processPointer(PointerKind::exit, x, y, pointerId), scrolled);
 }
 
 HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
