@@ -216,6 +216,12 @@ HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, i
 
 HitResult StateMachineInstance::pointerUp(float x, float y, int pointerId) {
     const HitResult scrolled = dragScrolls(PointerKind::up, x, y, 0.0f);
+    if (scrolled != HitResult::none) {
+        // A press that dragged content is no click.
+        for (auto& group : m_listenerGroups) {
+            group->phase = ListenerGroup::Phase::idle;
+        }
+    }
     return strongest(processPointer(PointerKind::up, x, y, pointerId), scrolled);
 }
 

@@ -16,6 +16,7 @@ namespace rive {
 
 namespace {
 constexpr uint32_t kHorizontal = 0;
+constexpr uint32_t kElasticPhysics = 0; // physicsTypeValue: 0 elastic, 1 clamped
 constexpr float kNoTarget = std::numeric_limits<float>::quiet_NaN();
 
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
@@ -38,7 +39,10 @@ ScrollPhysicsSettings ScrollConstraint::physics() const {
     const Artboard* owner = artboard();
     const File* file = owner != nullptr ? owner->file() : nullptr;
     const Core* record = file != nullptr ? file->scrollPhysics(physicsId()) : nullptr;
-    if (record != nullptr && record->is<ElasticScrollPhysics>()) {
+    if (record == nullptr) {
+        // Without a physics record the kind is the stored one.
+        settings.elastic = physicsTypeValue() == kElasticPhysics;
+    } else if (record->is<ElasticScrollPhysics>()) {
         const auto* elastic = record->as<ElasticScrollPhysics>();
         settings.elastic = true;
         settings.friction = finiteOr(elastic->friction(), settings.friction);

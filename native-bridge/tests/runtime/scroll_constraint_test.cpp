@@ -1,16 +1,19 @@
 // Scrolling: drags through a state machine's pointer events, the physics
 // after a release (clamped, elastic, snapping), percent and index writes,
 // scroll bars and infinite wrap-around. The fixture is a 100 x 100 viewport
-// over a column of four 100 x 100 items (content 400 high, range 300).
+// over a column of four 100 x 100 items (content 400 high, range 300); a
+// click on item 0 sets the machine's bool clicked.
 #include "import_helpers.hpp"
 #include "riv_writer.hpp"
 
 #include "constraints/scroll_motion.hpp"
 #include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_component_list.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/constraints/scroll_constraint.hpp"
 #include "rive/file.hpp"
 #include "rive/math/mat2d.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +72,13 @@ std::vector<uint8_t> scrollFile(const Options& o) {
             .prop("scrollConstraintId", 6);                                                             // 19
     }
     w.object("StateMachine").prop("name", "sm");
+    w.object("StateMachineBool").prop("name", "clicked");
     w.object("StateMachineLayer").prop("name", "layer");
     w.object("EntryState");
     w.object("AnyState");
     w.object("ExitState");
+    w.object("StateMachineListenerSingle").prop("targetId", 7).prop("listenerTypeValue", 6);
+    w.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 1);
     return w.bytes();
 }
 
@@ -139,6 +145,16 @@ TEST_F(ScrollTest, ContentFollowsTheDragByItsMultiplierOncePastTheThreshold) {
         EXPECT_FLOAT_EQ(contentY(), c.expected) << c.threshold << " " << c.multiplier << " " << c.moveTo;
         EXPECT_EQ(hit != rive::HitResult::none, c.expected != 0.0f);
         EXPECT_EQ(scroll->scrollActive(), c.expected != 0.0f);
+    }
+}
+
+TEST_F(ScrollTest, PressThatDragsIsNoClick) {
+    for (float moveTo : {50.0f, 45.0f}) {
+        load(Options{});
+        machine->pointerDown(50, 50);
+        machine->pointerMove(50, moveTo, 0.1f);
+        machine->pointerUp(50, moveTo);
+        EXPECT_EQ(machine->getBool("clicked")->value(), moveTo == 50.0f) << moveTo;
     }
 }
 
@@ -255,6 +271,61 @@ TEST_F(ScrollTest, InfiniteScrollWrapsByTheContentLength) {
     // No end stops it; it is drawn within one content length.
     EXPECT_FLOAT_EQ(scroll->scrollOffsetY(), -480.0f);
     EXPECT_FLOAT_EQ(contentY(), -80.0f);
+}
+
+// An infinite scroll over a list of four 100 x 40 items (content 160 high)
+// in a 100 x 100 viewport: the items go round, each drawn on the repeat of
+// the content that meets the viewport.
+std::vector<uint8_t> infiniteListFile() {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("DataConverterNumberToList").prop("viewModelId", 0.0);
+    w.object("ClampedScrollPhysics");
+    w.object("ViewModel").prop("name", "item");
+    w.object("ViewModel").prop("name", "main");
+    w.object("ViewModelPropertyNumber").prop("name", "count");
+    w.object("ViewModelInstance").prop("viewModelId", 1.0);
+    w.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 4.0);
+    w.object("Artboard").prop("name", "host").prop("width", 100).prop("height", 100).prop("viewModelId", 1.0)
+        .prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0);                                             // 1
+    w.object("LayoutComponent").prop("name", "viewport").prop("parentId", 0.0).prop("width", 100)
+        .prop("height", 100).prop("styleId", 3);                                                        // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2).prop("flexDirectionValue", 0.0);               // 3
+    w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", 100)
+        .prop("height", 160).prop("styleId", 5);                                                        // 4
+    w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", 0.0);               // 5
+    w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", 1)
+        .prop("physicsId", 0.0).propBool("infinite", true);                                            // 6
+    w.object("ArtboardComponentList").prop("parentId", 4);                                              // 7
+    w.object("DataBindContext").prop("propertyKey", 800.0).prop("converterId", 0.0).propBytes("sourcePathIds", {1, 0});
+    w.object("Artboard").prop("name", "item").prop("width", 100).prop("height", 40).prop("viewModelId", 0.0);
+    return w.bytes();
+}
+
+TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
+    auto file = kelvara::test::importBytes(infiniteListFile());
+    ASSERT_NE(file, nullptr);
+    auto host = file->artboardAt(0);
+    ASSERT_NE(host, nullptr);
+    auto viewModel = file->createDefaultViewModelInstance(file->artboard(size_t(0)));
+    host->bindViewModelInstance(viewModel);
+    host->advance(0.0f);
+    auto* scroll = host->find<rive::ScrollConstraint>("scroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(host->componentLists().size(), 1u);
+    const rive::ArtboardComponentList& list = *host->componentLists()[0];
+    ASSERT_EQ(list.itemCount(), 4u);
+    // 130 and two whole turns more show the same: item 3 from -10, then
+    // items 0 and 1; item 2 waits below the viewport.
+    for (float offset : {-130.0f, -450.0f, 190.0f}) {
+        scroll->scrollOffsetY(offset);
+        host->advance(0.0f);
+        const float expected[] = {30, 70, 110, -10};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(list.itemTransform(i)[5], expected[i]) << offset << " item " << i;
+        }
+    }
 }
 
 // Any step length leaves the physics finite and within one viewport of the

@@ -3,6 +3,7 @@
 #include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 #include "rive/math/vec2d.hpp"
 
+#include <limits>
 #include <vector>
 
 namespace rive {
@@ -102,7 +103,7 @@ private:
     Vec2D m_velocity;
     bool m_moving = false;
     // Snap targets of a fling (NaN: none).
-    Vec2D m_target;
+    Vec2D m_target{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
 };
 
 } // namespace rive
