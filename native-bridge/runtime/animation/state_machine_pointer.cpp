@@ -161,6 +161,7 @@ HitResult StateMachineInstance::forwardToNested(const HitTarget& target, Pointer
     HitResult result = HitResult::none;
     for (const auto& player : host->players()) {
         if (player->machine != nullptr) {
+            player->machine->m_pointerSeconds = m_pointerSeconds;
             result = player->machine->processPointer(kind, local.x, local.y, pointerId);
         }
     }
@@ -205,32 +206,34 @@ HitResult strongest(HitResult a, HitResult b) { return static_cast<int>(a) > sta
 } // namespace
 
 HitResult StateMachineInstance::pointerDown(float x, float y, int pointerId) {
-    const HitResult scrolled = dragScrolls(PointerKind::down, x, y, 0.0f);
-    return strongest(processPointer(PointerKind::down, x, y, pointerId), scrolled);
+    return processPointer(PointerKind::down, x, y, pointerId);
 }
 
 HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, int pointerId) {
-    const HitResult scrolled = dragScrolls(PointerKind::move, x, y, timeStamp);
-    return strongest(processPointer(PointerKind::move, x, y, pointerId), scrolled);
+    m_pointerSeconds = timeStamp;
+    return processPointer(PointerKind::move, x, y, pointerId);
 }
 
 HitResult StateMachineInstance::pointerUp(float x, float y, int pointerId) {
-    const HitResult scrolled = dragScrolls(PointerKind::up, x, y, 0.0f);
-    if (scrolled != HitResult::none) {
+    return processPointer(PointerKind::up, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
+    return processPointer(PointerKind::exit, x, y, pointerId);
+}
+
+HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
+    const HitResult scrolled = dragScrolls(kind, x, y, m_pointerSeconds);
+    if (kind == PointerKind::up && scrolled != HitResult::none) {
         // A press that dragged content is no click.
         for (auto& group : m_listenerGroups) {
             group->phase = ListenerGroup::Phase::idle;
         }
     }
-    return strongest(processPointer(PointerKind::up, x, y, pointerId), scrolled);
+    return strongest(processListeners(kind, x, y, pointerId), scrolled);
 }
 
-HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
-    const HitResult scrolled = dragScrolls(PointerKind::exit, x, y, 0.0f);
-    return strongest(processPointer(PointerKind::exit, x, y, pointerId), scrolled);
-}
-
-HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
+HitResult StateMachineInstance::processListeners(PointerKind kind, float x, float y, int pointerId) {
     if (m_artboard == nullptr) {
         return HitResult::none;
     }

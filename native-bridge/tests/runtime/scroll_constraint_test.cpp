@@ -13,6 +13,7 @@
 #include "rive/constraints/scroll_constraint.hpp"
 #include "rive/file.hpp"
 #include "rive/math/mat2d.hpp"
+#include "rive/nested_artboard.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ struct Options {
     bool bar = false;
     float threshold = 0.0f;
     float dragMultiplier = 1.0f;
+    bool nested = false; // first a 200 x 100 host showing it at x 100
 };
 
 // Ids: 2 viewport, 4 content, 6 the scroll, 7.. the items (two records
@@ -43,6 +45,12 @@ std::vector<uint8_t> scrollFile(const Options& o) {
         w.object("ElasticScrollPhysics").prop("friction", 8).prop("speedMultiplier", 1).prop("elasticFactor", 0.66);
     } else {
         w.object("ClampedScrollPhysics");
+    }
+    if (o.nested) {
+        w.object("Artboard").prop("name", "host").prop("width", 200).prop("height", 100);
+        w.object("NestedArtboard").prop("name", "inner").prop("parentId", 0.0).prop("artboardId", 1.0).prop("x", 100);
+        w.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+        w.object("StateMachine").prop("name", "host");
     }
     w.object("Artboard").prop("name", "A").prop("width", 110).prop("height", 100).prop("styleId", 1);
     w.object("LayoutComponentStyle").prop("parentId", 0.0);                                             // 1
@@ -271,6 +279,29 @@ TEST_F(ScrollTest, InfiniteScrollWrapsByTheContentLength) {
     // No end stops it; it is drawn within one content length.
     EXPECT_FLOAT_EQ(scroll->scrollOffsetY(), -480.0f);
     EXPECT_FLOAT_EQ(contentY(), -80.0f);
+}
+
+// A scroll inside a nested artboard is dragged through the host's machine.
+TEST(ScrollNested, HostPointerEventsDragTheNestedScroll) {
+    Options options;
+    options.nested = true;
+    auto file = kelvara::test::importBytes(scrollFile(options));
+    ASSERT_NE(file, nullptr);
+    auto host = file->artboardAt(0);
+    ASSERT_NE(host, nullptr);
+    auto machine = host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    machine->advanceAndApply(0.0f);
+    auto* nested = host->find<rive::NestedArtboard>("inner");
+    ASSERT_NE(nested, nullptr);
+    rive::ArtboardInstance* inner = nested->artboardInstance();
+    ASSERT_NE(inner, nullptr);
+    machine->pointerDown(150, 80);
+    EXPECT_NE(machine->pointerMove(150, 50, 0.1f), rive::HitResult::none);
+    machine->advanceAndApply(0.0f);
+    rive::Mat2D world;
+    ASSERT_TRUE(inner->worldTransform(inner->find<rive::LayoutComponent>("content"), world));
+    EXPECT_FLOAT_EQ(world[5], -30.0f);
 }
 
 // An infinite scroll over a list of four 100 x 40 items (content 160 high)

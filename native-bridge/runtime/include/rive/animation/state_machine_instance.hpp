@@ -129,7 +129,10 @@ public:
 
 private:
     enum class PointerKind { down, up, move, exit };
+    // Drags scrolls, then runs the listeners; nested machines get events
+    // this way too.
     HitResult processPointer(PointerKind kind, float x, float y, int pointerId);
+    HitResult processListeners(PointerKind kind, float x, float y, int pointerId);
     void processReportedEvents();
     void buildHitTargets();
     bool targetContains(const Component& target, float x, float y) const;
@@ -174,6 +177,7 @@ private:
     void buildScrollGrips();
     HitResult dragScrolls(PointerKind kind, float x, float y, float seconds);
     std::vector<ScrollGrip> m_scrollGrips;
+    float m_pointerSeconds = 0.0f; // time of the last pointer move
     std::vector<EventReport> m_pendingEvents;
     std::vector<EventReport> m_keptEvents;
     rcp<ViewModelInstance> m_viewModel;
