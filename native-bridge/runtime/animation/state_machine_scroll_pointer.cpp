@@ -27,6 +27,11 @@ size_t depthOf(const Component* component) {
 }
 
 float along(Vec2D v, int axis) { return axis == ScrollConstraint::kAxisX ? v.x : v.y; }
+
+// The axis a bar's thumb is dragged along.
+int barAxis(const ScrollBarConstraint& bar) {
+    return bar.directionValue() == 0 ? ScrollConstraint::kAxisX : ScrollConstraint::kAxisY;
+}
 } // namespace
 
 void StateMachineInstance::buildScrollGrips() {
@@ -42,7 +47,7 @@ void StateMachineInstance::buildScrollGrips() {
             grip.area = content != nullptr ? content->parent() : nullptr;
         } else if (object->is<ScrollBarConstraint>()) {
             grip.bar = object->as<ScrollBarConstraint>();
-            grip.scroll = const_cast<ScrollConstraint*>(scrollOfBar(*grip.bar));
+            grip.scroll = scrollOfBar(*grip.bar);
             grip.area = grip.bar->parent();
         }
         if (grip.scroll != nullptr && grip.area != nullptr) {
@@ -73,6 +78,10 @@ HitResult StateMachineInstance::dragScrolls(PointerKind kind, float x, float y, 
         out = inverse * Vec2D(x, y);
         return true;
     };
+    auto layoutSizeOf = [&](const Component* component, Vec2D& out) {
+        return m_artboard->computedValue(component, NodeBase::computedWidthPropertyKey, out.x) &&
+               m_artboard->computedValue(component, NodeBase::computedHeightPropertyKey, out.y);
+    };
     HitResult result = HitResult::none;
     switch (kind) {
         case PointerKind::down:
@@ -87,7 +96,7 @@ HitResult StateMachineInstance::dragScrolls(PointerKind kind, float x, float y, 
                 if (grip.bar == nullptr) {
                     grip.scroll->pressed(local);
                 } else {
-                    const int axis = grip.bar->directionValue() == 0 ? ScrollConstraint::kAxisX : ScrollConstraint::kAxisY;
+                    const int axis = barAxis(*grip.bar);
                     const float span = grip.scroll->range(axis);
                     grip.pressFraction = span > 0.0f ? -grip.scroll->offset(axis) / span : 0.0f;
                     grip.scroll->hold(true);
@@ -111,17 +120,10 @@ HitResult StateMachineInstance::dragScrolls(PointerKind kind, float x, float y, 
                 }
                 // The thumb travels the track less its own length.
                 Vec2D thumb, track;
-                const Component* trackComponent = grip.area->parent();
-                float thumbWidth = 0.0f, thumbHeight = 0.0f, trackWidth = 0.0f, trackHeight = 0.0f;
-                if (!m_artboard->computedValue(grip.area, NodeBase::computedWidthPropertyKey, thumbWidth) ||
-                    !m_artboard->computedValue(grip.area, NodeBase::computedHeightPropertyKey, thumbHeight) ||
-                    !m_artboard->computedValue(trackComponent, NodeBase::computedWidthPropertyKey, trackWidth) ||
-                    !m_artboard->computedValue(trackComponent, NodeBase::computedHeightPropertyKey, trackHeight)) {
+                if (!layoutSizeOf(grip.area, thumb) || !layoutSizeOf(grip.area->parent(), track)) {
                     continue;
                 }
-                thumb = Vec2D(thumbWidth, thumbHeight);
-                track = Vec2D(trackWidth, trackHeight);
-                const int axis = grip.bar->directionValue() == 0 ? ScrollConstraint::kAxisX : ScrollConstraint::kAxisY;
+                const int axis = barAxis(*grip.bar);
                 float length = 0.0f, position = 0.0f;
                 if (!scrollBarGeometry(*grip.bar, thumb, track, axis, length, position)) {
                     continue;

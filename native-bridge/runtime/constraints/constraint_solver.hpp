@@ -48,7 +48,7 @@ void scrollConstraint(const Constraint& constraint, uint32_t constrainedId, Cons
 void scrollBarConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
 
 // The scroll a bar drives, or null.
-const ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar);
+ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar);
 // A bar's thumb along an axis, for the thumb's and track's laid-out sizes:
 // its length and its distance from the track's start. False when the bar
 // does not move along the axis or its scroll was not measured yet.

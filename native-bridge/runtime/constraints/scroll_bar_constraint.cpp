@@ -18,9 +18,9 @@ namespace {
 float along(Vec2D v, int axis) { return axis == ScrollConstraint::kAxisX ? v.x : v.y; }
 } // namespace
 
-const ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar) {
+ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar) {
     const Artboard* artboard = bar.artboard();
-    const Core* target = artboard != nullptr ? artboard->resolve(bar.scrollConstraintId()) : nullptr;
+    Core* target = artboard != nullptr ? artboard->resolve(bar.scrollConstraintId()) : nullptr;
     return target != nullptr && target->is<ScrollConstraint>() ? target->as<ScrollConstraint>() : nullptr;
 }
 

@@ -90,7 +90,6 @@ private:
     bool m_pendingPercentX = false;
     bool m_pendingPercentY = false;
     bool m_pendingIndex = false;
-    bool m_syncing = false;
 
     bool m_pressed = false;
     bool m_dragging = false;
