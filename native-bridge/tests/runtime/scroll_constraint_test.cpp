@@ -33,6 +33,9 @@ struct Options {
     float threshold = 0.0f;
     float dragMultiplier = 1.0f;
     bool nested = false; // first a 200 x 100 host showing it at x 100
+    uint32_t direction = 1; // horizontal, vertical, all
+    float contentWidth = 100.0f;
+    float contentHeight = 400.0f;
 };
 
 // Ids: 2 viewport, 4 content, 6 the scroll, 7.. the items (two records
@@ -57,10 +60,10 @@ std::vector<uint8_t> scrollFile(const Options& o) {
     w.object("LayoutComponent").prop("name", "viewport").prop("parentId", 0.0).prop("width", 100)
         .prop("height", 100).prop("styleId", 3);                                                        // 2
     w.object("LayoutComponentStyle").prop("parentId", 2).prop("flexDirectionValue", 0.0);                 // 3
-    w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", 100)
-        .prop("height", 400).prop("styleId", 5);                                                        // 4
-    w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", 0.0);                 // 5
-    w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", 1)
+    w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", o.contentWidth)
+        .prop("height", o.contentHeight).prop("styleId", 5);                                            // 4
+    w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", o.direction == 0 ? 2.0 : 0.0); // 5
+    w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", o.direction)
         .prop("physicsId", 0.0).propBool("snap", o.snap).propBool("infinite", o.infinite)
         .prop("threshold", o.threshold).prop("dragMultiplier", o.dragMultiplier);                       // 6
     for (int i = 0; i < 4; ++i) {
@@ -153,6 +156,27 @@ TEST_F(ScrollTest, ContentFollowsTheDragByItsMultiplierOncePastTheThreshold) {
         EXPECT_FLOAT_EQ(contentY(), c.expected) << c.threshold << " " << c.multiplier << " " << c.moveTo;
         EXPECT_EQ(hit != rive::HitResult::none, c.expected != 0.0f);
         EXPECT_EQ(scroll->scrollActive(), c.expected != 0.0f);
+    }
+}
+
+TEST_F(ScrollTest, DragMovesOnlyAlongTheScrollsDirection) {
+    struct Case {
+        uint32_t direction;
+        float contentWidth, contentHeight;
+        float x, y; // content's top-left after a drag from (80, 80) to (50, 50)
+    };
+    for (const Case& c : {Case{0, 400, 100, -30, 0}, Case{1, 100, 400, 0, -30}, Case{2, 400, 400, -30, -30}}) {
+        Options options;
+        options.direction = c.direction;
+        options.contentWidth = c.contentWidth;
+        options.contentHeight = c.contentHeight;
+        load(options);
+        machine->pointerDown(80, 80);
+        machine->pointerMove(50, 50, 0.1f);
+        advance(0.0f);
+        const rive::Mat2D world = worldOf("content");
+        EXPECT_FLOAT_EQ(world[4], c.x) << c.direction;
+        EXPECT_FLOAT_EQ(world[5], c.y) << c.direction;
     }
 }
 
@@ -359,18 +383,18 @@ TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
     }
 }
 
-// Any step length leaves the physics finite and within one viewport of the
-// range, and each kind comes to rest.
+// Any step, even a hostile one, leaves the physics finite and within one
+// viewport of the range; then 60 Hz steps bring each kind to rest in range.
 TEST(ScrollMotion, StaysBoundedForAnyStepAndComesToRest) {
     for (bool elastic : {false, true}) {
-        for (float dt : {0.0f, 1.0f / 240.0f, 1.0f / 60.0f, 0.5f, 10.0f, 1e6f, NAN, INFINITY}) {
+        for (float dt : {0.0f, -1.0f, 1.0f / 240.0f, 0.5f, 10.0f, 1e6f, NAN, INFINITY}) {
             rive::ScrollPhysicsSettings physics;
             physics.elastic = elastic;
             rive::ScrollAxisMotion axis{-50.0f, 1e9f};
             bool moving = true;
             int steps = 0;
             for (; moving && steps < 10000; ++steps) {
-                moving = rive::stepScrollAxis(axis, -300.0f, NAN, 100.0f, physics, false, std::isfinite(dt) && dt > 0 ? dt : 0.1f);
+                moving = rive::stepScrollAxis(axis, -300.0f, NAN, 100.0f, physics, false, steps == 0 ? dt : 1.0f / 60.0f);
                 ASSERT_TRUE(std::isfinite(axis.offset) && std::isfinite(axis.velocity)) << elastic << " " << dt;
                 ASSERT_LE(axis.offset, 100.0f);
                 ASSERT_GE(axis.offset, -400.0f);
@@ -378,7 +402,6 @@ TEST(ScrollMotion, StaysBoundedForAnyStepAndComesToRest) {
             EXPECT_FALSE(moving) << elastic << " " << dt;
             EXPECT_GE(axis.offset, -300.0f);
             EXPECT_LE(axis.offset, 0.0f);
-            (void)dt;
         }
     }
 }
