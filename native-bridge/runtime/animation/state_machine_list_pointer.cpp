@@ -25,6 +25,7 @@ HitResult StateMachineInstance::forwardToListItems(const HitTarget& target, Poin
             continue;
         }
         const Vec2D local = inverse * Vec2D(x, y);
+        machine->m_pointerSeconds = m_pointerSeconds;
         const HitResult hit = machine->processPointer(canHit ? kind : PointerKind::exit, local.x, local.y, pointerId);
         if (hit == HitResult::none) {
             continue;

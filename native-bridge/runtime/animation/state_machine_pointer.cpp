@@ -121,6 +121,7 @@ void StateMachineInstance::buildHitTargets() {
         hit.nested = true;
         m_hitTargets.push_back(hit);
     }
+    buildScrollGrips();
 }
 
 void StateMachineInstance::sortHitTargets() {
@@ -160,6 +161,7 @@ HitResult StateMachineInstance::forwardToNested(const HitTarget& target, Pointer
     HitResult result = HitResult::none;
     for (const auto& player : host->players()) {
         if (player->machine != nullptr) {
+            player->machine->m_pointerSeconds = m_pointerSeconds;
             result = player->machine->processPointer(kind, local.x, local.y, pointerId);
         }
     }
@@ -199,12 +201,16 @@ bool StateMachineInstance::hitTest(float x, float y) const {
     return false;
 }
 
+namespace {
+HitResult strongest(HitResult a, HitResult b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
+} // namespace
+
 HitResult StateMachineInstance::pointerDown(float x, float y, int pointerId) {
     return processPointer(PointerKind::down, x, y, pointerId);
 }
 
 HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, int pointerId) {
-    (void)timeStamp;
+    m_pointerSeconds = timeStamp;
     return processPointer(PointerKind::move, x, y, pointerId);
 }
 
@@ -217,6 +223,17 @@ HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
 }
 
 HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
+    const HitResult scrolled = dragScrolls(kind, x, y, m_pointerSeconds);
+    if (kind == PointerKind::up && scrolled != HitResult::none) {
+        // A press that dragged content is no click.
+        for (auto& group : m_listenerGroups) {
+            group->phase = ListenerGroup::Phase::idle;
+        }
+    }
+    return strongest(processListeners(kind, x, y, pointerId), scrolled);
+}
+
+HitResult StateMachineInstance::processListeners(PointerKind kind, float x, float y, int pointerId) {
     if (m_artboard == nullptr) {
         return HitResult::none;
     }

@@ -98,6 +98,7 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
         }
     }
     scene()->advanceLayout(elapsedSeconds);
+    changed = scene()->advanceScrolls(elapsedSeconds) || changed;
     return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
 }
 

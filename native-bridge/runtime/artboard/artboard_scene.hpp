@@ -28,6 +28,7 @@ class ImageAsset;
 class Path;
 class Shape;
 class ShapePaint;
+class ScrollConstraint;
 class Skin;
 class Vertex;
 
@@ -48,6 +49,9 @@ public:
     }
     // Moves layouts that animate their changes on by elapsed seconds.
     void advanceLayout(float elapsedSeconds);
+    // Runs the physics of scrolls in motion; true while any moves
+    // (artboard_scene_scroll.cpp).
+    bool advanceScrolls(float elapsedSeconds);
     void draw(Renderer& renderer);
 
     const Mat2D& world(uint32_t id) const { return m_world[id]; }
@@ -203,6 +207,12 @@ private:
                      const ContourMeasure& path);
     int skinOf(const Component& owner) const;
 
+    // Scrolling (artboard_scene_scroll.cpp): each scroll takes its viewport,
+    // content and child starts from the layout before transforms run; an
+    // infinite scroll's list items move onto the repeat in view.
+    void measureScrolls();
+    void placeOnRepeat(ArtboardComponentList& list, size_t index);
+
     // Layout (artboard_scene_layout.cpp).
     void buildLayout();
     void updateLayout();
@@ -272,6 +282,8 @@ private:
     bool m_layoutMoved = false;
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
     std::vector<uint32_t> m_listVersions; // per component list, its items' version last laid out
+    std::vector<ScrollConstraint*> m_scrolls;
+    bool m_scrollsFound = false;
 };
 
 } // namespace rive

@@ -7,7 +7,7 @@
 #include "rive/artboard_instance.hpp"
 #include "paint/contour_measure.hpp"
 #include "rive/generated/constraints/list_follow_path_constraint_base.hpp"
-#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
+#include "rive/constraints/scroll_constraint.hpp"
 #include "rive/math/aabb.hpp"
 
 #include <algorithm>
@@ -144,6 +144,7 @@ void ArtboardScene::placeListItems() {
             if (path != nullptr && path->totalLength() > 0.0f) {
                 placeOnPath(*list, i, *follow, *path);
             }
+            placeOnRepeat(*list, i);
             if (virtualized) {
                 const AABB bounds = worldBounds(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
                                                 size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));

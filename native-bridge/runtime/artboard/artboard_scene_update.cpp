@@ -66,6 +66,7 @@ bool ArtboardScene::update() {
         buildDrawOrder();
     }
     updateLayout();
+    measureScrolls();
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
     placeListItems();

@@ -10,7 +10,8 @@
 #include "rive/generated/constraints/list_follow_path_constraint_base.hpp"
 #include "rive/generated/constraints/rotation_constraint_base.hpp"
 #include "rive/generated/constraints/scale_constraint_base.hpp"
-#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
+#include "rive/constraints/scroll_constraint.hpp"
+#include "rive/generated/constraints/scrolling/scroll_bar_constraint_base.hpp"
 #include "rive/generated/constraints/transform_constraint_base.hpp"
 #include "rive/generated/constraints/translation_constraint_base.hpp"
 
@@ -412,6 +413,8 @@ void applyConstraint(const Constraint& constraint, uint32_t id, ConstraintHost& 
         ikConstraint(*constraint.as<IKConstraint>(), id, host);
     } else if (constraint.is<ScrollConstraint>()) {
         scrollConstraint(constraint, id, host);
+    } else if (constraint.is<ScrollBarConstraint>()) {
+        scrollBarConstraint(constraint, id, host);
     }
 }
 

@@ -10,6 +10,8 @@ namespace rive {
 
 class Component;
 class Constraint;
+class ScrollBarConstraint;
+class ScrollConstraint;
 
 // What the constraints read and rewrite: the world matrices of the update
 // pass, by object id.
@@ -39,6 +41,19 @@ void applyConstraint(const Constraint& constraint, uint32_t constrainedId, Const
 // Moves a scroll constraint's content (its parent layout) by the scroll
 // offset inside the content's own parent layout (scroll_constraint.cpp).
 void scrollConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
+
+// Moves a scroll bar's thumb (its parent layout) along its track (the
+// thumb's parent) to the scroll's position, and sizes it to the share of the
+// content in view when it sizes itself (scroll_bar_constraint.cpp).
+void scrollBarConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
+
+// The scroll a bar drives, or null.
+ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar);
+// A bar's thumb along an axis, for the thumb's and track's laid-out sizes:
+// its length and its distance from the track's start. False when the bar
+// does not move along the axis or its scroll was not measured yet.
+bool scrollBarGeometry(const ScrollBarConstraint& bar, Vec2D thumb, Vec2D track, int axis, float& length,
+                       float& position);
 
 // Transform components whose worlds an IK constraint rewrites: its chain,
 // top first. Empty for other constraints.

@@ -1,13 +1,15 @@
 // Scrolling: a ScrollConstraint sits on a content layout inside a viewport
-// layout (the content's parent) and moves the content by the scroll offset.
-// The offset is the pixel offset (scrollOffsetX/Y, negative moves the
-// content up/left) plus the percent offset (scrollPercentX/Y, 0..1 of the
-// scrollable range); it is kept within the range unless the scroll is
-// infinite.
+// layout (the content's parent) and moves the content by its offset. Before
+// the first measure the offset is the pixel offset (scrollOffsetX/Y,
+// negative moves the content up/left) plus the percent offset
+// (scrollPercentX/Y, 0..1 of the scrollable range), kept within the range
+// unless the scroll is infinite; an infinite scroll wraps by the content's
+// length, so its content repeats (component lists place their items on the
+// repeats, artboard_scene_scroll.cpp).
 #include "constraints/constraint_solver.hpp"
 
+#include "rive/constraints/scroll_constraint.hpp"
 #include "rive/container_component.hpp"
-#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +17,24 @@
 namespace rive {
 
 namespace {
-constexpr uint32_t kHorizontal = 0;
-constexpr uint32_t kVertical = 1;
-constexpr uint32_t kAll = 2;
-
 float axisOffset(float pixels, float percent, float range, bool infinite) {
     float offset = (std::isfinite(pixels) ? pixels : 0.0f) - (std::isfinite(percent) ? percent : 0.0f) * range;
     if (!infinite) {
         offset = std::min(0.0f, std::max(-range, offset));
     }
     return std::isfinite(offset) ? offset : 0.0f;
+}
+
+// An infinite scroll's offset within one length of its content: (-length, 0].
+float wrapped(float offset, float length) {
+    if (!(length > 0.0f) || !std::isfinite(offset)) {
+        return std::isfinite(offset) ? offset : 0.0f;
+    }
+    float w = std::fmod(offset, length);
+    if (w > 0.0f) {
+        w -= length;
+    }
+    return w;
 }
 } // namespace
 
@@ -39,15 +49,26 @@ void scrollConstraint(const Constraint& constraint, uint32_t id, ConstraintHost&
         !host.layoutSize(viewportId, viewport)) {
         return;
     }
-    const uint32_t direction = scroll.directionValue();
     float x = 0.0f, y = 0.0f;
-    if (direction == kHorizontal || direction == kAll) {
-        x = axisOffset(scroll.scrollOffsetX(), scroll.scrollPercentX(), std::max(0.0f, contentSize.x - viewport.x),
-                       scroll.infinite());
+    if (scroll.hasMetrics()) {
+        // The scroll keeps its offset current (measured before this pass).
+        x = scroll.scrollsAlong(ScrollConstraint::kAxisX) ? scroll.scrollOffsetX() : 0.0f;
+        y = scroll.scrollsAlong(ScrollConstraint::kAxisY) ? scroll.scrollOffsetY() : 0.0f;
+        x = std::isfinite(x) ? x : 0.0f;
+        y = std::isfinite(y) ? y : 0.0f;
+    } else {
+        if (scroll.scrollsAlong(ScrollConstraint::kAxisX)) {
+            x = axisOffset(scroll.scrollOffsetX(), scroll.scrollPercentX(),
+                           std::max(0.0f, contentSize.x - viewport.x), scroll.infinite());
+        }
+        if (scroll.scrollsAlong(ScrollConstraint::kAxisY)) {
+            y = axisOffset(scroll.scrollOffsetY(), scroll.scrollPercentY(),
+                           std::max(0.0f, contentSize.y - viewport.y), scroll.infinite());
+        }
     }
-    if (direction == kVertical || direction == kAll) {
-        y = axisOffset(scroll.scrollOffsetY(), scroll.scrollPercentY(), std::max(0.0f, contentSize.y - viewport.y),
-                       scroll.infinite());
+    if (scroll.infinite()) {
+        x = wrapped(x, contentSize.x);
+        y = wrapped(y, contentSize.y);
     }
     if (x != 0.0f || y != 0.0f) {
         host.world(id) = host.world(id) * Mat2D::fromTranslate(x, y);

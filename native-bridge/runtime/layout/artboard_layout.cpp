@@ -4,7 +4,7 @@
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
-#include "rive/generated/constraints/scrolling/scroll_constraint_base.hpp"
+#include "rive/constraints/scroll_constraint.hpp"
 #include "rive/generated/layout/grid_item_placement_base.hpp"
 #include "rive/generated/layout/grid_track_base.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"

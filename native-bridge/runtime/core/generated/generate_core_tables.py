@@ -81,6 +81,7 @@ HAND_WRITTEN = {
     "ViewModelInstanceList": "rive/viewmodel/viewmodel_instance_list.hpp",
     "DataEnum": "rive/viewmodel/data_enum.hpp",
     "Text": "rive/text/text.hpp",
+    "ScrollConstraint": "rive/constraints/scroll_constraint.hpp",
 }
 CXX_KEYWORDS = {"export", "public", "private", "protected", "default", "operator",
                 "enum", "delete", "new", "class", "template", "this", "union"}

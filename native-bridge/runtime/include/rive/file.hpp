@@ -94,6 +94,11 @@ public:
     Core* fileInterpolator(uint32_t id) const { return id < m_interpolators.size() ? m_interpolators[id] : nullptr; }
     // Every data bind with its target and owner, and the order-given links.
     const DataBindTable& dataBindTable() const { return m_dataBindTable; }
+    // Scroll physics records in file order (ScrollConstraint.physicsId); null
+    // past the end.
+    const Core* scrollPhysics(uint32_t index) const {
+        return index < m_scrollPhysics.size() ? m_scrollPhysics[index] : nullptr;
+    }
 
     // Where the random draws of this file's content come from (formula
     // random(), random transitions), each a value in [0, 1). Unset, every

@@ -3,6 +3,7 @@
 #include "rive/animation/keyed_callback_reporter.hpp"
 #include "rive/animation/state_machine.hpp"
 #include "rive/animation/state_machine_input_instance.hpp"
+#include "rive/math/vec2d.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
 #include "rive/refcnt.hpp"
 
@@ -19,6 +20,8 @@ class Component;
 class Event;
 class LayerState;
 class ListenerGroup;
+class ScrollBarConstraint;
+class ScrollConstraint;
 class MachineBindings;
 class DataContext;
 class NestedArtboard;
@@ -129,7 +132,10 @@ public:
 
 private:
     enum class PointerKind { down, up, move, exit };
+    // Drags scrolls, then runs the listeners; nested machines get events
+    // this way too.
     HitResult processPointer(PointerKind kind, float x, float y, int pointerId);
+    HitResult processListeners(PointerKind kind, float x, float y, int pointerId);
     void processReportedEvents();
     void buildHitTargets();
     bool targetContains(const Component& target, float x, float y) const;
@@ -163,6 +169,21 @@ private:
     HitResult forwardToListItems(const HitTarget& target, PointerKind kind, float x, float y, int pointerId);
     void sortHitTargets();
     std::vector<HitTarget> m_hitTargets;
+    // Scrolls and scroll bars that pointers drag, innermost first
+    // (state_machine_scroll_pointer.cpp). A drag that moves content reports
+    // a hit.
+    struct ScrollGrip {
+        ScrollConstraint* scroll = nullptr;
+        const ScrollBarConstraint* bar = nullptr; // null: the scroll's viewport
+        Component* area = nullptr;                // the viewport, or the bar's thumb
+        bool pressed = false;
+        Vec2D pressPoint;    // in the viewport's space, or the track's for a bar
+        float pressFraction = 0.0f; // a bar's scroll position at the press
+    };
+    void buildScrollGrips();
+    HitResult dragScrolls(PointerKind kind, float x, float y, float seconds);
+    std::vector<ScrollGrip> m_scrollGrips;
+    float m_pointerSeconds = 0.0f; // time of the last pointer move
     std::vector<EventReport> m_pendingEvents;
     std::vector<EventReport> m_keptEvents;
     rcp<ViewModelInstance> m_viewModel;

@@ -340,6 +340,4 @@ protected:
     float m_ComputedContentHeight = 0.0f;
 };
 
-class ScrollConstraint : public ScrollConstraintBase {};
-
 } // namespace rive

@@ -1,0 +1,421 @@
+// Scrolling: drags through a state machine's pointer events, the physics
+// after a release (clamped, elastic, snapping), percent and index writes,
+// scroll bars and infinite wrap-around. The fixture is a 100 x 100 viewport
+// over a column of four 100 x 100 items (content 400 high, range 300); a
+// click on item 0 sets the machine's bool clicked.
+#include "import_helpers.hpp"
+#include "riv_writer.hpp"
+
+#include "constraints/scroll_motion.hpp"
+#include "rive/animation/state_machine_instance.hpp"
+#include "rive/artboard_component_list.hpp"
+#include "rive/artboard_instance.hpp"
+#include "rive/constraints/scroll_constraint.hpp"
+#include "rive/file.hpp"
+#include "rive/math/mat2d.hpp"
+#include "rive/nested_artboard.hpp"
+#include "rive/viewmodel/viewmodel_instance.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using kelvara::test::RivWriter;
+
+struct Options {
+    bool elastic = false;
+    bool snap = false;
+    bool infinite = false;
+    bool bar = false;
+    float threshold = 0.0f;
+    float dragMultiplier = 1.0f;
+    bool nested = false; // first a 200 x 100 host showing it at x 100
+    uint32_t direction = 1; // horizontal, vertical, all
+    float contentWidth = 100.0f;
+    float contentHeight = 400.0f;
+};
+
+// Ids: 2 viewport, 4 content, 6 the scroll, 7.. the items (two records
+// each); with a bar: 15 track (10 x 100, right of the viewport), 17 thumb
+// (10 x 20), 19 the bar.
+std::vector<uint8_t> scrollFile(const Options& o) {
+    RivWriter w;
+    w.object("Backboard");
+    if (o.elastic) {
+        w.object("ElasticScrollPhysics").prop("friction", 8).prop("speedMultiplier", 1).prop("elasticFactor", 0.66);
+    } else {
+        w.object("ClampedScrollPhysics");
+    }
+    if (o.nested) {
+        w.object("Artboard").prop("name", "host").prop("width", 200).prop("height", 100);
+        w.object("NestedArtboard").prop("name", "inner").prop("parentId", 0.0).prop("artboardId", 1.0).prop("x", 100);
+        w.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+        w.object("StateMachine").prop("name", "host");
+    }
+    w.object("Artboard").prop("name", "A").prop("width", 110).prop("height", 100).prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0);                                             // 1
+    w.object("LayoutComponent").prop("name", "viewport").prop("parentId", 0.0).prop("width", 100)
+        .prop("height", 100).prop("styleId", 3);                                                        // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2).prop("flexDirectionValue", 0.0);                 // 3
+    w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", o.contentWidth)
+        .prop("height", o.contentHeight).prop("styleId", 5);                                            // 4
+    w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", o.direction == 0 ? 2.0 : 0.0); // 5
+    w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", o.direction)
+        .prop("physicsId", 0.0).propBool("snap", o.snap).propBool("infinite", o.infinite)
+        .prop("threshold", o.threshold).prop("dragMultiplier", o.dragMultiplier);                       // 6
+    for (int i = 0; i < 4; ++i) {
+        const int id = 7 + 2 * i;
+        w.object("LayoutComponent").prop("name", "item" + std::to_string(i)).prop("parentId", 4)
+            .prop("width", 100).prop("height", 100).prop("styleId", id + 1);
+        w.object("LayoutComponentStyle").prop("parentId", id);
+    }
+    if (o.bar) {
+        w.object("LayoutComponent").prop("name", "track").prop("parentId", 0.0).prop("width", 10)
+            .prop("height", 100).prop("styleId", 16);                                                   // 15
+        w.object("LayoutComponentStyle").prop("parentId", 15).prop("flexDirectionValue", 0.0);            // 16
+        w.object("LayoutComponent").prop("name", "thumb").prop("parentId", 15).prop("width", 10)
+            .prop("height", 20).prop("styleId", 18);                                                    // 17
+        w.object("LayoutComponentStyle").prop("parentId", 17);                                          // 18
+        w.object("ScrollBarConstraint").prop("parentId", 17).prop("directionValue", 1)
+            .prop("scrollConstraintId", 6);                                                             // 19
+    }
+    w.object("StateMachine").prop("name", "sm");
+    w.object("StateMachineBool").prop("name", "clicked");
+    w.object("StateMachineLayer").prop("name", "layer");
+    w.object("EntryState");
+    w.object("AnyState");
+    w.object("ExitState");
+    w.object("StateMachineListenerSingle").prop("targetId", 7).prop("listenerTypeValue", 6);
+    w.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 1);
+    return w.bytes();
+}
+
+class ScrollTest : public testing::Test {
+protected:
+    void load(const Options& options) {
+        file = kelvara::test::importBytes(scrollFile(options));
+        ASSERT_NE(file, nullptr);
+        artboard = file->artboardAt(0);
+        ASSERT_NE(artboard, nullptr);
+        machine = artboard->stateMachineAt(0);
+        ASSERT_NE(machine, nullptr);
+        scroll = artboard->find<rive::ScrollConstraint>("scroll");
+        ASSERT_NE(scroll, nullptr);
+        advance(0.0f);
+    }
+    void advance(float seconds) { machine->advanceAndApply(seconds); }
+    // Where the content's top is drawn (its world y).
+    float contentY() { return worldOf("content")[5]; }
+    rive::Mat2D worldOf(const char* name) {
+        rive::Mat2D world;
+        EXPECT_TRUE(artboard->worldTransform(artboard->find<rive::LayoutComponent>(name), world)) << name;
+        return world;
+    }
+    // Presses at (50, fromY), moves in steps of 1/60 s to toY, releases.
+    void drag(float fromY, float toY, int steps = 6) {
+        machine->pointerDown(50, fromY);
+        for (int i = 1; i <= steps; ++i) {
+            time += 1.0f / 60.0f;
+            machine->pointerMove(50, fromY + (toY - fromY) * static_cast<float>(i) / static_cast<float>(steps), time);
+            advance(1.0f / 60.0f);
+        }
+        machine->pointerUp(50, toY);
+    }
+    // Advances until the scroll rests (at most ten seconds in 60 Hz steps).
+    int settle() {
+        int frames = 0;
+        do {
+            advance(1.0f / 60.0f);
+            ++frames;
+        } while (scroll->isMoving() && frames < 600);
+        return frames;
+    }
+
+    rive::rcp<rive::File> file;
+    std::unique_ptr<rive::ArtboardInstance> artboard;
+    std::unique_ptr<rive::StateMachineInstance> machine;
+    rive::ScrollConstraint* scroll = nullptr;
+    float time = 0.0f;
+};
+
+TEST_F(ScrollTest, ContentFollowsTheDragByItsMultiplierOncePastTheThreshold) {
+    struct Case {
+        float threshold, multiplier;
+        float moveTo;   // from a press at y 80
+        float expected; // content top
+    };
+    for (const Case& c : {Case{0, 1, 50, -30}, Case{0, 2, 50, -60}, Case{10, 1, 75, 0}, Case{10, 1, 60, -20},
+                          Case{0, 0.5f, 20, -30}}) {
+        load(Options{false, false, false, false, c.threshold, c.multiplier});
+        machine->pointerDown(50, 80);
+        const rive::HitResult hit = machine->pointerMove(50, c.moveTo, 0.1f);
+        advance(0.0f);
+        EXPECT_FLOAT_EQ(contentY(), c.expected) << c.threshold << " " << c.multiplier << " " << c.moveTo;
+        EXPECT_EQ(hit != rive::HitResult::none, c.expected != 0.0f);
+        EXPECT_EQ(scroll->scrollActive(), c.expected != 0.0f);
+    }
+}
+
+TEST_F(ScrollTest, DragMovesOnlyAlongTheScrollsDirection) {
+    struct Case {
+        uint32_t direction;
+        float contentWidth, contentHeight;
+        float x, y; // content's top-left after a drag from (80, 80) to (50, 50)
+    };
+    for (const Case& c : {Case{0, 400, 100, -30, 0}, Case{1, 100, 400, 0, -30}, Case{2, 400, 400, -30, -30}}) {
+        Options options;
+        options.direction = c.direction;
+        options.contentWidth = c.contentWidth;
+        options.contentHeight = c.contentHeight;
+        load(options);
+        machine->pointerDown(80, 80);
+        machine->pointerMove(50, 50, 0.1f);
+        advance(0.0f);
+        const rive::Mat2D world = worldOf("content");
+        EXPECT_FLOAT_EQ(world[4], c.x) << c.direction;
+        EXPECT_FLOAT_EQ(world[5], c.y) << c.direction;
+    }
+}
+
+TEST_F(ScrollTest, PressThatDragsIsNoClick) {
+    for (float moveTo : {50.0f, 45.0f}) {
+        load(Options{});
+        machine->pointerDown(50, 50);
+        machine->pointerMove(50, moveTo, 0.1f);
+        machine->pointerUp(50, moveTo);
+        EXPECT_EQ(machine->getBool("clicked")->value(), moveTo == 50.0f) << moveTo;
+    }
+}
+
+TEST_F(ScrollTest, PressOutsideTheViewportDoesNotDrag) {
+    load(Options{});
+    machine->pointerDown(105, 80); // on the artboard, right of the viewport
+    machine->pointerMove(105, 20, 0.1f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), 0.0f);
+}
+
+TEST_F(ScrollTest, ClampedScrollStopsAtItsEndsAndComesToRest) {
+    load(Options{});
+    drag(90, -400); // far past the end
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -300.0f);
+    settle();
+    EXPECT_FALSE(scroll->isMoving());
+    EXPECT_FLOAT_EQ(contentY(), -300.0f);
+    // A fling back stops at the start.
+    drag(10, 90, 2);
+    settle();
+    EXPECT_FLOAT_EQ(contentY(), 0.0f);
+    EXPECT_FALSE(scroll->scrollActive());
+}
+
+TEST_F(ScrollTest, FlingCarriesOnAfterTheReleaseAndSlowsDown) {
+    load(Options{});
+    drag(90, 60); // 30 units in 0.1 s: 300 units a second upwards
+    const float released = contentY();
+    EXPECT_FLOAT_EQ(released, -30.0f);
+    EXPECT_NEAR(scroll->velocityY(), -300.0f, 1.0f);
+    settle();
+    // Friction 8 takes the fling v / 8 further.
+    EXPECT_NEAR(contentY(), released - 300.0f / 8.0f, 1.0f);
+}
+
+TEST_F(ScrollTest, ElasticScrollOvershootsWhileDraggedAndSpringsBack) {
+    load(Options{true});
+    drag(10, 90); // 80 past the start
+    advance(0.0f);
+    const float overshoot = contentY();
+    EXPECT_GT(overshoot, 0.0f);
+    EXPECT_LT(overshoot, 80.0f);
+    // The rubber band: (1 - 1 / (80 * 0.66 / 100 + 1)) * 100.
+    EXPECT_NEAR(overshoot, (1.0f - 1.0f / (80.0f * 0.66f / 100.0f + 1.0f)) * 100.0f, 0.01f);
+    const int frames = settle();
+    EXPECT_LT(frames, 600);
+    EXPECT_FLOAT_EQ(contentY(), 0.0f);
+}
+
+TEST_F(ScrollTest, SnapRestsWithAnItemAtTheViewportStart) {
+    load(Options{false, true});
+    drag(90, 50); // 40 up at 400 a second: a fling to about -90
+    settle();
+    EXPECT_FLOAT_EQ(contentY(), -100.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollIndex(), 1.0f);
+    drag(50, 40, 1); // a nudge back: the nearest item is still item 1
+    settle();
+    EXPECT_FLOAT_EQ(contentY(), -100.0f);
+}
+
+TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
+    load(Options{});
+    scroll->scrollPercentY(0.5f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -150.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollOffsetY(), -150.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollIndex(), 1.5f);
+    scroll->scrollIndex(2.0f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -200.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 200.0f / 300.0f);
+    scroll->scrollIndex(3.0f); // item 3 would start past the end: clamped
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -300.0f);
+    scroll->scrollOffsetY(-30.0f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -30.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 0.1f);
+    EXPECT_FLOAT_EQ(scroll->scrollIndex(), 0.3f);
+    EXPECT_FLOAT_EQ(scroll->computedContentHeight(), 400.0f);
+}
+
+TEST_F(ScrollTest, ScrollBarThumbSizeAndPositionFollowTheScroll) {
+    load(Options{false, false, false, true});
+    // 100 of 400 in view: a 25 long thumb travelling 75.
+    rive::Mat2D thumb = worldOf("thumb");
+    EXPECT_FLOAT_EQ(thumb[3] * 20.0f, 25.0f);
+    EXPECT_FLOAT_EQ(thumb[5], 0.0f);
+    scroll->scrollPercentY(0.4f);
+    advance(0.0f);
+    thumb = worldOf("thumb");
+    EXPECT_FLOAT_EQ(thumb[5], 30.0f);
+    // Dragging the thumb down 15 moves it a fifth of its travel.
+    scroll->scrollPercentY(0.0f);
+    advance(0.0f);
+    machine->pointerDown(105, 5);
+    machine->pointerMove(105, 20, 0.1f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(worldOf("thumb")[5], 15.0f);
+    EXPECT_FLOAT_EQ(contentY(), -60.0f);
+    machine->pointerUp(105, 20);
+    settle();
+    EXPECT_FLOAT_EQ(contentY(), -60.0f);
+}
+
+TEST_F(ScrollTest, InfiniteScrollWrapsByTheContentLength) {
+    load(Options{false, false, true});
+    for (int i = 0; i < 6; ++i) {
+        drag(90, 10, 1); // 80 up each (a single move leaves no fling)
+    }
+    settle();
+    // No end stops it; it is drawn within one content length.
+    EXPECT_FLOAT_EQ(scroll->scrollOffsetY(), -480.0f);
+    EXPECT_FLOAT_EQ(contentY(), -80.0f);
+}
+
+// A scroll inside a nested artboard is dragged through the host's machine.
+TEST(ScrollNested, HostPointerEventsDragTheNestedScroll) {
+    Options options;
+    options.nested = true;
+    auto file = kelvara::test::importBytes(scrollFile(options));
+    ASSERT_NE(file, nullptr);
+    auto host = file->artboardAt(0);
+    ASSERT_NE(host, nullptr);
+    auto machine = host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    machine->advanceAndApply(0.0f);
+    auto* nested = host->find<rive::NestedArtboard>("inner");
+    ASSERT_NE(nested, nullptr);
+    rive::ArtboardInstance* inner = nested->artboardInstance();
+    ASSERT_NE(inner, nullptr);
+    machine->pointerDown(150, 80);
+    EXPECT_NE(machine->pointerMove(150, 50, 0.1f), rive::HitResult::none);
+    machine->advanceAndApply(0.0f);
+    rive::Mat2D world;
+    ASSERT_TRUE(inner->worldTransform(inner->find<rive::LayoutComponent>("content"), world));
+    EXPECT_FLOAT_EQ(world[5], -30.0f);
+}
+
+// An infinite scroll over a list of four 100 x 40 items (content 160 high)
+// in a 100 x 100 viewport: the items go round, each drawn on the repeat of
+// the content that meets the viewport.
+std::vector<uint8_t> infiniteListFile() {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("DataConverterNumberToList").prop("viewModelId", 0.0);
+    w.object("ClampedScrollPhysics");
+    w.object("ViewModel").prop("name", "item");
+    w.object("ViewModel").prop("name", "main");
+    w.object("ViewModelPropertyNumber").prop("name", "count");
+    w.object("ViewModelInstance").prop("viewModelId", 1.0);
+    w.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 4.0);
+    w.object("Artboard").prop("name", "host").prop("width", 100).prop("height", 100).prop("viewModelId", 1.0)
+        .prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0);                                             // 1
+    w.object("LayoutComponent").prop("name", "viewport").prop("parentId", 0.0).prop("width", 100)
+        .prop("height", 100).prop("styleId", 3);                                                        // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2).prop("flexDirectionValue", 0.0);               // 3
+    w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", 100)
+        .prop("height", 160).prop("styleId", 5);                                                        // 4
+    w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", 0.0);               // 5
+    w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", 1)
+        .prop("physicsId", 0.0).propBool("infinite", true);                                            // 6
+    w.object("ArtboardComponentList").prop("parentId", 4);                                              // 7
+    w.object("DataBindContext").prop("propertyKey", 800.0).prop("converterId", 0.0).propBytes("sourcePathIds", {1, 0});
+    w.object("Artboard").prop("name", "item").prop("width", 100).prop("height", 40).prop("viewModelId", 0.0);
+    return w.bytes();
+}
+
+TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
+    auto file = kelvara::test::importBytes(infiniteListFile());
+    ASSERT_NE(file, nullptr);
+    auto host = file->artboardAt(0);
+    ASSERT_NE(host, nullptr);
+    auto viewModel = file->createDefaultViewModelInstance(file->artboard(size_t(0)));
+    host->bindViewModelInstance(viewModel);
+    host->advance(0.0f);
+    auto* scroll = host->find<rive::ScrollConstraint>("scroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(host->componentLists().size(), 1u);
+    const rive::ArtboardComponentList& list = *host->componentLists()[0];
+    ASSERT_EQ(list.itemCount(), 4u);
+    // 130 and two whole turns more show the same: item 3 from -10, then
+    // items 0 and 1; item 2 waits below the viewport.
+    for (float offset : {-130.0f, -450.0f, 190.0f}) {
+        scroll->scrollOffsetY(offset);
+        host->advance(0.0f);
+        const float expected[] = {30, 70, 110, -10};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(list.itemTransform(i)[5], expected[i]) << offset << " item " << i;
+        }
+    }
+}
+
+// Any step, even a hostile one, leaves the physics finite and within one
+// viewport of the range; then 60 Hz steps bring each kind to rest in range.
+TEST(ScrollMotion, StaysBoundedForAnyStepAndComesToRest) {
+    for (bool elastic : {false, true}) {
+        for (float dt : {0.0f, -1.0f, 1.0f / 240.0f, 0.5f, 10.0f, 1e6f, NAN, INFINITY}) {
+            rive::ScrollPhysicsSettings physics;
+            physics.elastic = elastic;
+            rive::ScrollAxisMotion axis{-50.0f, 1e9f};
+            bool moving = true;
+            int steps = 0;
+            for (; moving && steps < 10000; ++steps) {
+                moving = rive::stepScrollAxis(axis, -300.0f, NAN, 100.0f, physics, false, steps == 0 ? dt : 1.0f / 60.0f);
+                ASSERT_TRUE(std::isfinite(axis.offset) && std::isfinite(axis.velocity)) << elastic << " " << dt;
+                ASSERT_LE(axis.offset, 100.0f);
+                ASSERT_GE(axis.offset, -400.0f);
+            }
+            EXPECT_FALSE(moving) << elastic << " " << dt;
+            EXPECT_GE(axis.offset, -300.0f);
+            EXPECT_LE(axis.offset, 0.0f);
+        }
+    }
+}
+
+TEST(ScrollMotion, OneLongStepLandsWhereManyShortOnesDo) {
+    rive::ScrollPhysicsSettings physics;
+    rive::ScrollAxisMotion once{-50.0f, -200.0f};
+    rive::ScrollAxisMotion often = once;
+    rive::stepScrollAxis(once, -300.0f, NAN, 100.0f, physics, false, 0.25f);
+    for (int i = 0; i < 25; ++i) {
+        rive::stepScrollAxis(often, -300.0f, NAN, 100.0f, physics, false, 0.01f);
+    }
+    EXPECT_NEAR(once.offset, often.offset, 0.01f);
+    EXPECT_NEAR(once.velocity, often.velocity, 0.01f);
+}
+
+} // namespace
