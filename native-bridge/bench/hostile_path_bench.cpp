@@ -1,9 +1,9 @@
 // Cost of drawing one path of very many vertices (a crafted file) into a
 // small frame on the CPU renderer: update pass and drawing, per frame; and of
 // such a path used as the clip of many small shapes.
-#include "artboard_frame.hpp"
 #include "cpu_only_impl.hpp"
 #include "riv_writer.hpp"
+#include "support/artboard_frame.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -96,7 +96,7 @@ void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     const int size = static_cast<int>(state.range(1));
     for (auto _ : state) {
         artboard->advance(1.0f / 60.0f);
-        benchmark::DoNotOptimize(kelvara::bench::drawArtboardFrame(context, *artboard, size, size));
+        benchmark::DoNotOptimize(kelvara::test::drawArtboardFrame(context, *artboard, size, size));
     }
     state.counters["vertices"] = static_cast<double>(state.range(0));
 }

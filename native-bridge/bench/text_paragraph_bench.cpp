@@ -2,9 +2,9 @@
 // the CPU renderer into a 256 x 256 frame: the first frame (shaping, line
 // breaking and glyph outlines) and a steady frame that reuses the shaped
 // result. Uses the font and text object of the corpus file unit/double_line.riv.
-#include "artboard_frame.hpp"
 #include "corpus_artboard.hpp"
 #include "cpu_only_impl.hpp"
+#include "support/artboard_frame.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
@@ -60,7 +60,7 @@ struct ParagraphScene {
 
     void frame() {
         loaded->artboard->advance(0.0f);
-        benchmark::DoNotOptimize(kelvara::bench::drawArtboardFrame(context, *loaded->artboard, 256, 256));
+        benchmark::DoNotOptimize(kelvara::test::drawArtboardFrame(context, *loaded->artboard, 256, 256));
     }
 };
 

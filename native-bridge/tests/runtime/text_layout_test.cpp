@@ -2,6 +2,7 @@
 // artboard: with the variable font one of the corpus files embeds.
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/font_asset.hpp"
@@ -229,7 +230,7 @@ std::vector<uint8_t> textFile(const std::vector<uint8_t>& font, const std::strin
 }
 
 // Keeps what was drawn: each path's identity, version and horizontal extent.
-class PathCapture : public rive::Renderer {
+class PathCapture : public kelvara::test::NullRenderer {
 public:
     struct Drawn {
         const rive::RenderPath* path;
@@ -238,10 +239,6 @@ public:
         float maxX;
         uint32_t color;
     };
-    void save() override {}
-    void restore() override {}
-    void transform(const rive::Mat2D&) override {}
-    void clipPath(rive::RenderPath*) override {}
     void drawPath(rive::RenderPath* path, rive::RenderPaint* paint) override {
         Drawn d{path, path->version(), 1e30f, -1e30f, paint->color()};
         for (const rive::Vec2D& p : path->rawPath().points()) {
@@ -250,10 +247,6 @@ public:
         }
         drawn.push_back(d);
     }
-    void drawImage(const rive::RenderImage*, rive::ImageSampler, rive::BlendMode, float) override {}
-    void drawImageMesh(const rive::RenderImage*, rive::ImageSampler, const rive::Vec2D*, const rive::Vec2D*, size_t,
-                       const uint16_t*, size_t, rive::BlendMode, float) override {}
-    void modulateOpacity(float) override {}
     std::vector<Drawn> drawn;
 };
 

@@ -3,6 +3,7 @@
 // font one of the corpus files embeds.
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/font_asset.hpp"
@@ -44,17 +45,13 @@ std::vector<uint8_t> corpusFontBytes(const char* name = "double_line.riv", size_
 }
 
 // Bounds of each drawn path, in draw order.
-class BoundsCapture : public rive::Renderer {
+class BoundsCapture : public kelvara::test::NullRenderer {
 public:
     struct Box {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         float width() const { return maxX - minX; }
         float height() const { return maxY - minY; }
     };
-    void save() override {}
-    void restore() override {}
-    void transform(const rive::Mat2D&) override {}
-    void clipPath(rive::RenderPath*) override {}
     void drawPath(rive::RenderPath* path, rive::RenderPaint*) override {
         Box box;
         for (const rive::Vec2D& p : path->rawPath().points()) {
@@ -65,10 +62,6 @@ public:
         }
         drawn.push_back(box);
     }
-    void drawImage(const rive::RenderImage*, rive::ImageSampler, rive::BlendMode, float) override {}
-    void drawImageMesh(const rive::RenderImage*, rive::ImageSampler, const rive::Vec2D*, const rive::Vec2D*, size_t,
-                       const uint16_t*, size_t, rive::BlendMode, float) override {}
-    void modulateOpacity(float) override {}
     std::vector<Box> drawn;
 };
 

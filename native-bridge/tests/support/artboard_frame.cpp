@@ -1,11 +1,11 @@
-#include "artboard_frame.hpp"
+#include "support/artboard_frame.hpp"
 
 #include "rive/renderer.hpp"
 #include "rive/renderer/rive_renderer.hpp"
 
-namespace kelvara::bench {
+namespace kelvara::test {
 
-bool drawArtboardFrame(rive::gpu::RenderContext& context, rive::ArtboardInstance& artboard, int width, int height) {
+bool drawArtboardFrame(rive::gpu::RenderContext& context, rive::Artboard& artboard, int width, int height) {
     rive::gpu::RenderContext::FrameDescriptor frame;
     frame.renderTargetWidth = width;
     frame.renderTargetHeight = height;
@@ -23,4 +23,4 @@ bool drawArtboardFrame(rive::gpu::RenderContext& context, rive::ArtboardInstance
     return context.flush({});
 }
 
-} // namespace kelvara::bench
+} // namespace kelvara::test
