@@ -2,6 +2,7 @@
 // artboard: with the variable font one of the corpus files embeds.
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/corpus_font.hpp"
 #include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
@@ -32,29 +33,11 @@ using rive::TextLayout;
 using rive::TextRunRecord;
 using rive::TextStyleRecord;
 
-// The bytes of the font embedded in the corpus file unit/double_line.riv.
-std::vector<uint8_t> corpusFontBytes() {
-    const auto path = kelvara::test::corpusRivDir() / "unit" / "double_line.riv";
-    auto bytes = kelvara::test::readFileBytes(path);
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    if (file == nullptr) {
-        return {};
-    }
-    for (rive::FileAsset* asset : file->assets()) {
-        if (asset != nullptr && asset->is<rive::FontAsset>()) {
-            auto contents = asset->contents();
-            return std::vector<uint8_t>(contents.begin(), contents.end());
-        }
-    }
-    return {};
-}
-
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KELVARA_REQUIRE_CORPUS();
-        fontBytes = corpusFontBytes();
+        fontBytes = kelvara::test::corpusFontBytes();
         ASSERT_FALSE(fontBytes.empty());
         font = rive::decodeFont(rive::Span<const uint8_t>(fontBytes.data(), fontBytes.size()));
         ASSERT_NE(font, nullptr);

@@ -3,10 +3,10 @@
 // font one of the corpus files embeds.
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/corpus_font.hpp"
 #include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
-#include "rive/assets/font_asset.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/animation/cubic_interpolator_component_base.hpp"
 #include "rive/generated/text/text_input_base.hpp"
@@ -25,24 +25,6 @@
 namespace {
 
 constexpr double kWeightTag = 0x77676874; // 'wght'
-
-// The bytes of the index-th font embedded in a corpus file.
-std::vector<uint8_t> corpusFontBytes(const char* name = "double_line.riv", size_t index = 0) {
-    const auto path = kelvara::test::corpusRivDir() / "unit" / name;
-    auto bytes = kelvara::test::readFileBytes(path);
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    if (file == nullptr) {
-        return {};
-    }
-    for (rive::FileAsset* asset : file->assets()) {
-        if (asset != nullptr && asset->is<rive::FontAsset>() && index-- == 0) {
-            auto contents = asset->contents();
-            return std::vector<uint8_t>(contents.begin(), contents.end());
-        }
-    }
-    return {};
-}
 
 // Bounds of each drawn path, in draw order.
 class BoundsCapture : public kelvara::test::NullRenderer {
@@ -69,7 +51,7 @@ class TextObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KELVARA_REQUIRE_CORPUS();
-        font = corpusFontBytes();
+        font = kelvara::test::corpusFontBytes();
         ASSERT_FALSE(font.empty());
     }
 
@@ -203,7 +185,7 @@ TEST_F(TextObjectsTest, VerticalTrimCutsTheLineToCapHeightAndBaseline) {
 
 TEST_F(TextObjectsTest, CharactersMissingFromTheFontComeFromTheFilesOtherFonts) {
     // The display font of unit/semantic/simpsons.riv has no arrows.
-    const auto displayBytes = corpusFontBytes("semantic/simpsons.riv", 1);
+    const auto displayBytes = kelvara::test::corpusFontBytes("unit/semantic/simpsons.riv", 1);
     ASSERT_FALSE(displayBytes.empty());
     auto display = rive::decodeFont(rive::Span<const uint8_t>(displayBytes.data(), displayBytes.size()));
     auto inter = rive::decodeFont(rive::Span<const uint8_t>(font.data(), font.size()));
