@@ -1,5 +1,6 @@
 // Fonts, shaping, line breaking and paragraph layout, and text drawn from an
 // artboard: with the variable font one of the corpus files embeds.
+#include "import_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
 #include "support/corpus_font.hpp"
@@ -12,7 +13,6 @@
 #include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
 #include "rive/generated/text/text_style_base.hpp"
-#include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_layout.hpp"
@@ -243,9 +243,8 @@ template <typename T> T* firstOf(rive::ArtboardInstance& artboard) {
 }
 
 TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) {
-    rive::NoOpFactory factory;
     const auto bytes = textFile(fontBytes, "short", 20.0f);
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    auto file = kelvara::test::importBytes(bytes);
     ASSERT_NE(file, nullptr);
     auto artboard = file->artboardDefault();
     ASSERT_NE(artboard, nullptr);
@@ -285,10 +284,9 @@ TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) 
 }
 
 TEST_F(TextLayoutTest, AbsurdFontSizesDrawNothingOrStayBounded) {
-    rive::NoOpFactory factory;
     for (float size : {0.0f, -12.0f, 1e9f, std::numeric_limits<float>::quiet_NaN(), 5000.0f}) {
         const auto bytes = textFile(fontBytes, "Size test", size);
-        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        auto file = kelvara::test::importBytes(bytes);
         ASSERT_NE(file, nullptr);
         auto artboard = file->artboardDefault();
         artboard->advance(0.0f);
@@ -321,9 +319,7 @@ TEST_F(TextLayoutTest, HostSuppliedFontsDrawAndUndecodableOnesAreMissing) {
     const auto bytes = kelvara::test::readFileBytes(kelvara::test::corpusRivDir() / "unit" / "hosted_font_file.riv");
     // Paths with ink: the artboard's background, plus the text when its font decoded.
     auto inkedPaths = [&](const std::vector<uint8_t>& font) {
-        rive::NoOpFactory factory;
-        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory, nullptr,
-                                       rive::rcp<rive::FileAssetLoader>(new FontLoader(font)));
+        auto file = kelvara::test::importBytes(bytes, nullptr, rive::rcp<rive::FileAssetLoader>(new FontLoader(font)));
         EXPECT_NE(file, nullptr);
         auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
         if (artboard == nullptr) {

@@ -1,6 +1,7 @@
 // Text objects beyond plain runs: range curves, variation modifiers, style
 // backgrounds and vertical trim, drawn from small files over the variable
 // font one of the corpus files embeds.
+#include "import_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
 #include "support/corpus_font.hpp"
@@ -10,7 +11,6 @@
 #include "rive/file.hpp"
 #include "rive/generated/animation/cubic_interpolator_component_base.hpp"
 #include "rive/generated/text/text_input_base.hpp"
-#include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_layout.hpp"
@@ -84,8 +84,7 @@ protected:
         rive::Vec2D measured;
     };
     Drawn draw(const std::vector<uint8_t>& bytes) const {
-        rive::NoOpFactory factory;
-        auto imported = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        auto imported = kelvara::test::importBytes(bytes);
         EXPECT_NE(imported, nullptr);
         if (imported == nullptr) {
             return {};
@@ -241,8 +240,7 @@ TEST_F(TextObjectsTest, TextInputDrawsItsStoredTextAsTextDoesAndFollowsItsChange
     ASSERT_EQ(asText.paths.size(), 1u);
 
     const auto bytes = textInputFile(font, "Hello");
-    rive::NoOpFactory factory;
-    auto imported = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    auto imported = kelvara::test::importBytes(bytes);
     ASSERT_NE(imported, nullptr);
     auto artboard = imported->artboardDefault();
     artboard->advance(0.0f);
