@@ -2,7 +2,7 @@
 // file whose list of items is made from a number, scrolled by its timeline,
 // with the number raised to the item count, virtualised (only the items in
 // view keep an artboard) and with every item realised.
-#include "corpus_bytes.hpp"
+#include "corpus_artboard.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/constraints/scroll_constraint.hpp"
@@ -14,26 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <vector>
-
 namespace {
 
 constexpr const char* kFile = "unit/virtualize_blendmode.riv";
 
 void listFrames(benchmark::State& state, bool virtualized) {
-    const auto read = kelvara::bench::readCorpusRiv(state, kFile);
-    if (!read) {
+    rive::NoOpFactory factory;
+    const auto loaded = kelvara::bench::loadCorpusArtboard(state, kFile, factory);
+    if (!loaded) {
         return;
     }
-    const std::vector<uint8_t>& bytes = *read;
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
-    auto machine = artboard != nullptr ? artboard->stateMachineAt(0) : nullptr;
+    const auto& file = loaded->file;
+    const auto& artboard = loaded->artboard;
+    auto machine = artboard->stateMachineAt(0);
     if (machine == nullptr) {
         state.SkipWithError("no state machine");
         return;

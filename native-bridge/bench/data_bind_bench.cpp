@@ -1,7 +1,7 @@
 // Per-frame cost of the data-binding pass on the corpus file with the most
 // binds: the state machine's frame with its default view-model instance bound
 // and a bound number changing every frame, next to the same frame unbound.
-#include "corpus_bytes.hpp"
+#include "corpus_artboard.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -12,26 +12,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr const char* kFile = "unit/data_binding_test.riv";
 
 void machineFrames(benchmark::State& state, bool bound, bool changing) {
-    const auto read = kelvara::bench::readCorpusRiv(state, kFile);
-    if (!read) {
+    rive::NoOpFactory factory;
+    const auto loaded = kelvara::bench::loadCorpusArtboard(state, kFile, factory);
+    if (!loaded) {
         return;
     }
-    const std::vector<uint8_t>& bytes = *read;
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
-    auto machine = artboard != nullptr ? artboard->stateMachineAt(0) : nullptr;
+    const auto& file = loaded->file;
+    const auto& artboard = loaded->artboard;
+    auto machine = artboard->stateMachineAt(0);
     if (machine == nullptr) {
         state.SkipWithError("no state machine");
         return;

@@ -2,7 +2,8 @@
 // pass and drawing a frame of 256 x 256 or 1920 x 1080 (no GL upload). The
 // large frame is drawn both ways: in bands on several threads (as frames
 // are) and in one pass on one thread, side by side under the same load.
-#include "corpus_bytes.hpp"
+#include "corpus_artboard.hpp"
+#include "cpu_only_impl.hpp"
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
@@ -13,37 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
-// Decodes images on the CPU and keeps frames in memory.
-class CpuOnlyImpl : public rive::gpu::RenderContextImpl {
-public:
-    rive::rcp<rive::RenderImage> decodeImage(rive::Span<const uint8_t> bytes) override {
-        return rive::decodeCpuImage(bytes);
-    }
-};
-
 void drawFrames(benchmark::State& state, const std::string& relative) {
-    const auto read = kelvara::bench::readCorpusRiv(state, relative);
-    if (!read) {
+    rive::gpu::RenderContext context(std::make_unique<kelvara::bench::CpuOnlyImpl>());
+    const auto loaded = kelvara::bench::loadCorpusArtboard(state, relative, context);
+    if (!loaded) {
         return;
     }
-    const std::vector<uint8_t>& bytes = *read;
-    rive::gpu::RenderContext context(std::make_unique<CpuOnlyImpl>());
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &context);
-    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
-    if (artboard == nullptr) {
-        state.SkipWithError("no artboard");
-        return;
-    }
+    const auto& artboard = loaded->artboard;
     auto animation = artboard->animationAt(0);
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));

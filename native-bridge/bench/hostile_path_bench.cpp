@@ -1,14 +1,13 @@
 // Cost of drawing one path of very many vertices (a crafted file) into a
 // small frame on the CPU renderer: update pass and drawing, per frame; and of
 // such a path used as the clip of many small shapes.
+#include "cpu_only_impl.hpp"
 #include "riv_writer.hpp"
+#include "support/artboard_frame.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/gpu/render_context.hpp"
-#include "rive/renderer.hpp"
-#include "rive/renderer/cpu_frame.hpp"
-#include "rive/renderer/rive_renderer.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-class CpuOnlyImpl : public rive::gpu::RenderContextImpl {
-public:
-    rive::rcp<rive::RenderImage> decodeImage(rive::Span<const uint8_t> bytes) override {
-        return rive::decodeCpuImage(bytes);
-    }
-};
 
 enum class Outline {
     spikes, // every edge crosses the artboard
@@ -94,7 +86,7 @@ std::vector<uint8_t> manyVertexClipFile(int count, Outline outline) {
 }
 
 void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes) {
-    rive::gpu::RenderContext context(std::make_unique<CpuOnlyImpl>());
+    rive::gpu::RenderContext context(std::make_unique<kelvara::bench::CpuOnlyImpl>());
     auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &context);
     auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
     if (artboard == nullptr) {
@@ -102,24 +94,9 @@ void drawFrames(benchmark::State& state, const std::vector<uint8_t>& bytes) {
         return;
     }
     const int size = static_cast<int>(state.range(1));
-    rive::gpu::RenderContext::FrameDescriptor frame;
-    frame.renderTargetWidth = size;
-    frame.renderTargetHeight = size;
-    frame.clearColor = 0xFF1E1E1E;
     for (auto _ : state) {
         artboard->advance(1.0f / 60.0f);
-        context.beginFrame(frame);
-        {
-            rive::RiveRenderer renderer(&context);
-            renderer.save();
-            renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                      rive::AABB(0, 0, static_cast<float>(size),
-                                                                 static_cast<float>(size)),
-                                                      artboard->bounds()));
-            artboard->draw(&renderer);
-            renderer.restore();
-        }
-        benchmark::DoNotOptimize(context.flush({}));
+        benchmark::DoNotOptimize(kelvara::test::drawArtboardFrame(context, *artboard, size, size));
     }
     state.counters["vertices"] = static_cast<double>(state.range(0));
 }

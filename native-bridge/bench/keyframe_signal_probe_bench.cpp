@@ -2,6 +2,8 @@
 // plausible keyframe records, real files laid end to end, and hostile inputs
 // that load the name search, the string scan and the type-key scans.
 
+#include "support/corpus.hpp"
+
 #include "rive_preview/probes/keyframe/rev_keyframe_probe.hpp"
 #include "rive_preview/probes/keyframe/rev_signal_probe.hpp"
 
@@ -9,9 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,23 +108,10 @@ const Bytes& recordStream() {
 // The corpus files laid end to end up to the buffer size; empty without the corpus.
 const Bytes& corpusBytes() {
     static const Bytes kBytes = [] {
-        namespace fs = std::filesystem;
         Bytes bytes;
-        const fs::path dir = fs::path(KELVARA_SHARED_DIR) / "corpus" / "riv";
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) {
-            return bytes;
-        }
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".riv") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            std::ifstream in(path, std::ios::binary);
-            bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (const auto& path : kelvara::test::corpusRivFiles()) {
+            const Bytes file = kelvara::test::readFileBytes(path);
+            bytes.insert(bytes.end(), file.begin(), file.end());
             if (bytes.size() >= kSize) {
                 break;
             }

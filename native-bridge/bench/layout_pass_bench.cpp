@@ -1,7 +1,7 @@
 // Cost of one layout pass: reading the styles and laying out the tree, on
 // the corpus file with the most layout components and on generated trees
 // of 1k and 10k nodes (the time per node should stay about the same).
-#include "corpus_bytes.hpp"
+#include "corpus_artboard.hpp"
 #include "layout/artboard_layout.hpp"
 #include "layout/layout_engine.hpp"
 #include "rive/artboard_instance.hpp"
@@ -11,27 +11,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace {
 
 void layoutLargestFile(benchmark::State& state) {
-    const auto read = kelvara::bench::readCorpusRiv(state, "unit/data_binding_test.riv");
-    if (!read) {
-        return;
-    }
-    const std::vector<uint8_t>& bytes = *read;
     rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
-    if (artboard == nullptr) {
-        state.SkipWithError("import failed");
+    const auto loaded = kelvara::bench::loadCorpusArtboard(state, "unit/data_binding_test.riv", factory);
+    if (!loaded) {
         return;
     }
-    rive::ArtboardLayout layout(*artboard);
+    rive::ArtboardLayout layout(*loaded->artboard);
     for (auto _ : state) {
         benchmark::DoNotOptimize(layout.update());
     }

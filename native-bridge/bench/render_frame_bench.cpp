@@ -5,6 +5,7 @@
 // wall time per iteration is the time per frame (GL draws on other threads);
 // the CPU time is that of all the process's threads, which a busy machine
 // disturbs less.
+#include "corpus_artboard.hpp"
 #include "handles/file_loading.hpp"
 #include "render/frame_road.hpp"
 #include "headless_egl.h"
@@ -14,31 +15,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using namespace kelvara::bridge;
 
 namespace {
 
-// The shared folder beside the project, or where KELVARA_SHARED_DIR says (a
-// worktree elsewhere), as the tests find it.
-std::filesystem::path sharedDir() {
-    const char* env = std::getenv("KELVARA_SHARED_DIR");
-    return env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::path(KELVARA_SHARED_DIR);
-}
-
 void renderFrames(benchmark::State& state, const std::string& backend, const std::string& relative) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    const auto path = sharedDir() / "corpus" / "riv" / relative;
     JNIEnv* env = inProcessJvm();
     if (env == nullptr) {
         state.SkipWithError("no JVM");
         return;
     }
-    if (!std::filesystem::exists(path)) {
-        state.SkipWithError("corpus file not found");
+    const auto path = kelvara::bench::corpusRivPath(state, relative);
+    if (!path) {
         return;
     }
     HeadlessEgl gl{};
@@ -51,7 +43,7 @@ void renderFrames(benchmark::State& state, const std::string& backend, const std
     unsetenv("KELVARA_RENDERER");
     RiveFileHandle* file = nullptr;
     if (context != nullptr) {
-        jstring jpath = env->NewStringUTF(path.c_str());
+        jstring jpath = env->NewStringUTF(path->c_str());
         file = loadFile(env, context, jpath);
         env->DeleteLocalRef(jpath);
     }

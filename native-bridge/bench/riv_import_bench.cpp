@@ -1,15 +1,13 @@
 // Import speed of the corpus: every file imported with the no-op factory.
+#include "support/corpus.hpp"
+
 #include "rive/file.hpp"
 #include "rive/no_op_factory.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,21 +21,10 @@ struct CorpusFile {
 const std::vector<CorpusFile>& corpus() {
     static const std::vector<CorpusFile> files = [] {
         std::vector<CorpusFile> loaded;
-        const std::filesystem::path root = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv";
-        std::error_code error;
-        if (!std::filesystem::is_directory(root, error)) {
-            return loaded;
+        const std::filesystem::path root = kelvara::test::corpusRivDir();
+        for (const std::filesystem::path& path : kelvara::test::corpusRivFiles()) {
+            loaded.push_back({std::filesystem::relative(path, root).string(), kelvara::test::readFileBytes(path)});
         }
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.path().extension() != ".riv") {
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            loaded.push_back({std::filesystem::relative(entry.path(), root).string(),
-                              std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
-        }
-        std::sort(loaded.begin(), loaded.end(),
-                  [](const CorpusFile& a, const CorpusFile& b) { return a.name < b.name; });
         return loaded;
     }();
     return files;

@@ -2,32 +2,22 @@
 // the CPU renderer into a 256 x 256 frame: the first frame (shaping, line
 // breaking and glyph outlines) and a steady frame that reuses the shaped
 // result. Uses the font and text object of the corpus file unit/double_line.riv.
+#include "corpus_artboard.hpp"
+#include "cpu_only_impl.hpp"
+#include "support/artboard_frame.hpp"
+
 #include "rive/artboard_instance.hpp"
-#include "rive/file.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
 #include "rive/gpu/render_context.hpp"
-#include "rive/renderer.hpp"
-#include "rive/renderer/cpu_frame.hpp"
-#include "rive/renderer/rive_renderer.hpp"
 #include "rive/text/text.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
-
-class CpuOnlyImpl : public rive::gpu::RenderContextImpl {
-public:
-    rive::rcp<rive::RenderImage> decodeImage(rive::Span<const uint8_t> bytes) override {
-        return rive::decodeCpuImage(bytes);
-    }
-};
 
 std::string paragraph(const char* salt) {
     static const char* const words[] = {"layout", "glyph", "wraps", "the", "quick", "brown", "fox", "jumps",
@@ -41,22 +31,16 @@ std::string paragraph(const char* salt) {
 }
 
 struct ParagraphScene {
-    std::vector<uint8_t> bytes;
-    rive::gpu::RenderContext context{std::make_unique<CpuOnlyImpl>()};
-    rive::rcp<rive::File> file;
-    std::unique_ptr<rive::ArtboardInstance> artboard;
+    rive::gpu::RenderContext context{std::make_unique<kelvara::bench::CpuOnlyImpl>()};
+    std::optional<kelvara::bench::CorpusArtboard> loaded;
     rive::TextValueRun* run = nullptr;
 
-    bool load() {
-        const auto path = std::filesystem::path(KELVARA_SHARED_DIR) / "corpus" / "riv" / "unit" / "double_line.riv";
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &context);
-        artboard = file != nullptr ? file->artboardDefault() : nullptr;
-        if (artboard == nullptr) {
+    bool load(benchmark::State& state) {
+        loaded = kelvara::bench::loadCorpusArtboard(state, "unit/double_line.riv", context);
+        if (!loaded) {
             return false;
         }
-        for (rive::Core* object : artboard->objects()) {
+        for (rive::Core* object : loaded->artboard->objects()) {
             if (object == nullptr) {
                 continue;
             }
@@ -68,33 +52,22 @@ struct ParagraphScene {
                 object->as<rive::TextValueRun>()->text(run == object ? paragraph(" ") : std::string());
             }
         }
+        if (run == nullptr) {
+            state.SkipWithError("no text run");
+        }
         return run != nullptr;
     }
 
     void frame() {
-        artboard->advance(0.0f);
-        rive::gpu::RenderContext::FrameDescriptor descriptor;
-        descriptor.renderTargetWidth = 256;
-        descriptor.renderTargetHeight = 256;
-        descriptor.clearColor = 0xFF1E1E1E;
-        context.beginFrame(descriptor);
-        {
-            rive::RiveRenderer renderer(&context);
-            renderer.save();
-            renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                      rive::AABB(0, 0, 256, 256), artboard->bounds()));
-            artboard->draw(&renderer);
-            renderer.restore();
-        }
-        benchmark::DoNotOptimize(context.flush({}));
+        loaded->artboard->advance(0.0f);
+        benchmark::DoNotOptimize(kelvara::test::drawArtboardFrame(context, *loaded->artboard, 256, 256));
     }
 };
 
 // Every iteration changes the run's text, so the paragraph is shaped anew.
 void firstFrame(benchmark::State& state) {
     ParagraphScene scene;
-    if (!scene.load()) {
-        state.SkipWithError("corpus file not found");
+    if (!scene.load(state)) {
         return;
     }
     const std::string variants[2] = {paragraph(" "), paragraph(", ")};
@@ -107,8 +80,7 @@ void firstFrame(benchmark::State& state) {
 
 void steadyFrame(benchmark::State& state) {
     ParagraphScene scene;
-    if (!scene.load()) {
-        state.SkipWithError("corpus file not found");
+    if (!scene.load(state)) {
         return;
     }
     scene.frame();

@@ -3,6 +3,7 @@
 #include "deep_inspect/deep_inspect_heuristics.hpp"
 #include "deep_inspect/deep_inspect_stages.hpp"
 #include "deep_inspect/deep_inspect_tallies.hpp"
+#include "support/diagnostic_codes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace kelvara::bridge::deep_inspect;
+using kelvara::test::codesOf;
 using quorlin::rive_preview::Diagnostics;
 using quorlin::rive_preview::DiagnosticSeverity;
 using quorlin::rive_preview::RuntimePropertyValue;
@@ -27,13 +29,6 @@ std::vector<RuntimeRecord> records(std::initializer_list<std::uint64_t> typeKeys
     std::vector<RuntimeRecord> list;
     for (const auto key : typeKeys)
         list.push_back(record(key));
-    return list;
-}
-
-std::vector<std::string> codes(const Diagnostics& diagnostics) {
-    std::vector<std::string> list;
-    for (const auto& entry : diagnostics.entries())
-        list.push_back(entry.code);
     return list;
 }
 
@@ -119,7 +114,7 @@ TEST(DeepInspectTallies, OrderedOwnershipAndTimelineDiagnostics) {
     run.records = records({25, 26, 30, 31, 30});
     run.signals.uniqueAnimationNames = 2;
     applyRecordTallies(run);
-    EXPECT_EQ(codes(run.diagnostics),
+    EXPECT_EQ(codesOf(run.diagnostics),
               (std::vector<std::string>{"deep_inspect.rev_runtime_keyframe_candidate_chain",
                                         "deep_inspect.rev_runtime_keyed_property_chain",
                                         "deep_inspect.rev_timeline_unresolved_ownership"}));
@@ -276,8 +271,9 @@ TEST(DeepInspectHeuristics, MeshlessSkinPairsThenWeightBalance) {
     EXPECT_EQ(out.counters.skin, 3u);
     EXPECT_EQ(out.counters.tendon, 6u);
     EXPECT_EQ(out.counters.weight, 5u);
-    EXPECT_EQ(codes(out.diagnostics), (std::vector<std::string>{"deep_inspect.rev_meshless_short_index_skin_pairs",
-                                                                "deep_inspect.rev_meshless_short_index_weight_balance"}));
+    EXPECT_EQ(codesOf(out.diagnostics),
+              (std::vector<std::string>{"deep_inspect.rev_meshless_short_index_skin_pairs",
+                                        "deep_inspect.rev_meshless_short_index_weight_balance"}));
     EXPECT_EQ(out.diagnostics.entries()[0].severity, DiagnosticSeverity::info);
 }
 
@@ -307,8 +303,9 @@ TEST(DeepInspectHeuristics, MeshChildListVerticesAndWeights) {
     const auto out = runHeuristics(n, start);
     EXPECT_EQ(out.counters.vertices, 14u);
     EXPECT_EQ(out.counters.weight, 12u);
-    EXPECT_EQ(codes(out.diagnostics), (std::vector<std::string>{"deep_inspect.rev_resource_free_mesh_child_vertices",
-                                                                "deep_inspect.rev_resource_free_mesh_child_weights"}));
+    EXPECT_EQ(codesOf(out.diagnostics),
+              (std::vector<std::string>{"deep_inspect.rev_resource_free_mesh_child_vertices",
+                                        "deep_inspect.rev_resource_free_mesh_child_weights"}));
 }
 
 TEST(DeepInspectHeuristics, SilentWeightStepKeepsThePairClosureOut) {
@@ -394,7 +391,7 @@ TEST(DeepInspectHeuristics, DefaultBoolKeyFrameTail) {
     start.keyFrames = 10;
     const auto out = runHeuristics(n, start);
     EXPECT_EQ(out.counters.keyFrames, 12u);
-    EXPECT_EQ(codes(out.diagnostics), (std::vector<std::string>{"deep_inspect.rev_svg_default_bool_keyframe_tail"}));
+    EXPECT_EQ(codesOf(out.diagnostics), (std::vector<std::string>{"deep_inspect.rev_svg_default_bool_keyframe_tail"}));
 }
 
 TEST(DeepInspectHeuristics, UnguardedSubtractionsStopAtZero) {
@@ -512,7 +509,7 @@ TEST(DeepInspectHeuristics, SingleRulesAndTheirEdges) {
         t.setUp(n, start);
         const auto out = runHeuristics(n, start);
         expectCounters(out.counters, t.expected, t.name);
-        EXPECT_EQ(codes(out.diagnostics), t.codes) << t.name;
+        EXPECT_EQ(codesOf(out.diagnostics), t.codes) << t.name;
     }
 }
 

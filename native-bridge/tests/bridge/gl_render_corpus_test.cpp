@@ -4,10 +4,9 @@
 #include "gl_frame_capture.hpp"
 #include "render/gl/gl_proc_lookup.hpp"
 #include "headless_egl.h"
+#include "render_helpers.hpp"
 #include "support/corpus.hpp"
 
-#include "rive/animation/linear_animation_instance.hpp"
-#include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_decoder.hpp"
 #include "rive/file.hpp"
@@ -65,18 +64,6 @@ const std::map<std::string, std::string> kKnownDifferences = {
      "pixel catch less of it than the CPU's coverage (one row off by up to 56)"},
 };
 
-void poseAtStart(rive::ArtboardInstance& artboard) {
-    if (auto animation = artboard.animationAt(0)) {
-        animation->advance(0.0f);
-        animation->apply(1.0f);
-        artboard.advance(0.0f);
-    } else if (auto machine = artboard.stateMachineAt(0)) {
-        machine->advanceAndApply(0.0f);
-    } else {
-        artboard.advance(0.0f);
-    }
-}
-
 std::vector<uint8_t> firstFrame(FrameRenderer frameRenderer, const std::vector<unsigned char>& bytes) {
     rive::gpu::RenderContextGLImpl::ContextOptions options;
     options.frameRenderer = frameRenderer;
@@ -87,7 +74,7 @@ std::vector<uint8_t> firstFrame(FrameRenderer frameRenderer, const std::vector<u
     std::unique_ptr<rive::ArtboardInstance> artboard = file != nullptr ? file->artboardDefault() : nullptr;
     if (artboard == nullptr)
         return {};
-    poseAtStart(*artboard);
+    kelvara::test::poseAtStart(*artboard);
     return kelvara::test::drawToTexture(*context, kSize, kSize, [&](rive::Renderer& renderer) {
         renderer.save();
         renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,

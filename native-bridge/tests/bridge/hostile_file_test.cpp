@@ -8,9 +8,9 @@
 #include "reports/skeleton_motion_export.hpp"
 
 #include "rive/generated/transform_component_base.hpp"
-#include "rive/no_op_factory.hpp"
 
 #include "support/strict_json.hpp"
+#include "import_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +87,8 @@ std::vector<uint8_t> boneChainFile(int depth) {
 }
 
 std::unique_ptr<RiveFileHandle> imported(const std::vector<uint8_t>& bytes) {
-    static rive::NoOpFactory factory;
     auto handle = std::make_unique<RiveFileHandle>();
-    handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    handle->file = kelvara::test::importBytes(bytes);
     return handle;
 }
 

@@ -5,8 +5,8 @@
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
-#include "rive/no_op_factory.hpp"
 #include "tessivo/runtime_mesh_overlay_collector.hpp"
+#include "import_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,9 @@ protected:
     void SetUp() override {
         env = inProcessJvm();
         ASSERT_NE(env, nullptr) << "no in-process JVM";
-        static rive::NoOpFactory factory;
         const std::vector<uint8_t> bytes = twoArtboards();
         handle = std::make_unique<RiveFileHandle>();
-        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        handle->file = kelvara::test::importBytes(bytes);
         ASSERT_NE(handle->file, nullptr);
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }

@@ -6,9 +6,9 @@
 #include "handles/rive_file_handle.hpp"
 #include "playback/state_machine_inputs.hpp"
 #include "playback/view_model_setters.hpp"
+#include "import_helpers.hpp"
 
 #include "rive/animation/layer_state.hpp"
-#include "rive/no_op_factory.hpp"
 #include "rive/viewmodel/data_context.hpp"
 #include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
 
@@ -72,10 +72,9 @@ protected:
     void SetUp() override {
         env = inProcessJvm();
         ASSERT_NE(env, nullptr) << "no in-process JVM";
-        static rive::NoOpFactory factory;
         const std::vector<uint8_t> bytes = playbackFile();
         handle = std::make_unique<RiveFileHandle>();
-        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        handle->file = kelvara::test::importBytes(bytes);
         ASSERT_NE(handle->file, nullptr);
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }

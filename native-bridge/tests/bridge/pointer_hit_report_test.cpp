@@ -8,9 +8,9 @@
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
-#include "rive/no_op_factory.hpp"
 
 #include "support/corpus.hpp"
+#include "import_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +83,9 @@ std::string listenerEntry(const std::string& report, int index) {
 class PointerHitReport : public testing::Test {
 protected:
     void SetUp() override {
-        static rive::NoOpFactory factory;
         const std::vector<uint8_t> bytes = pointerFile();
         handle = std::make_unique<RiveFileHandle>();
-        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        handle->file = kelvara::test::importBytes(bytes);
         ASSERT_NE(handle->file, nullptr);
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }

@@ -9,9 +9,9 @@
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
-#include "rive/no_op_factory.hpp"
 
 #include "support/corpus.hpp"
+#include "import_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,9 @@ std::vector<uint8_t> skeletonFile() {
 class SkeletonReportTest : public testing::Test {
 protected:
     void SetUp() override {
-        static rive::NoOpFactory factory;
         const std::vector<uint8_t> bytes = skeletonFile();
         handle = std::make_unique<RiveFileHandle>();
-        handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        handle->file = kelvara::test::importBytes(bytes);
         ASSERT_NE(handle->file, nullptr);
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }
@@ -213,9 +212,8 @@ TEST(SkeletonReportPose, ReportsThePoseOfTheActiveAnimation) {
     w.object("KeyedProperty").prop("propertyKey", 90.0); // RootBone x
     w.object("KeyFrameDouble").prop("frame", 0.0).prop("value", 40.0);
     const std::vector<uint8_t> bytes = w.bytes();
-    static rive::NoOpFactory factory;
     RiveFileHandle handle;
-    handle.file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    handle.file = kelvara::test::importBytes(bytes);
     ASSERT_NE(handle.file, nullptr);
     ASSERT_TRUE(switchArtboard(&handle, 0));
     setAnimation(&handle, 0, 0);

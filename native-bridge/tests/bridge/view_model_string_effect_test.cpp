@@ -6,12 +6,12 @@
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 #include "playback/view_model_setters.hpp"
+#include "import_helpers.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/core_registry.hpp"
 #include "rive/generated/node_base.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
-#include "rive/no_op_factory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,9 @@ std::vector<uint8_t> labelFile() {
 TEST(ViewModelStringSetter, ChangesTheBoundTextRunAndConvertedNumberAtOnce) {
     JNIEnv* env = inProcessJvm();
     ASSERT_NE(env, nullptr) << "no in-process JVM";
-    static rive::NoOpFactory factory;
     const std::vector<uint8_t> bytes = labelFile();
     auto handle = std::make_unique<RiveFileHandle>();
-    handle->file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    handle->file = kelvara::test::importBytes(bytes);
     ASSERT_NE(handle->file, nullptr);
     setStateMachine(handle.get(), 0, 0);
     ASSERT_NE(handle->artboard, nullptr);

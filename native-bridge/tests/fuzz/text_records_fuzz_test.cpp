@@ -11,6 +11,7 @@
 #include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "support/corpus.hpp"
+#include "support/null_renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,11 @@ using namespace quorlin::rive_preview;
 // Type keys of text objects and of the asset records that carry font bytes.
 const std::set<std::uint64_t> kTextTypes = {134, 135, 137, 573, 144, 164, 158, 159, 141, 106};
 
-class NullRenderer : public rive::Renderer {
+// Counts the points of every path it is given, so that each is read.
+class PointCounter : public kelvara::test::NullRenderer {
 public:
-    void save() override {}
-    void restore() override {}
-    void transform(const rive::Mat2D&) override {}
     void clipPath(rive::RenderPath* path) override { touch(path); }
     void drawPath(rive::RenderPath* path, rive::RenderPaint*) override { touch(path); }
-    void drawImage(const rive::RenderImage*, rive::ImageSampler, rive::BlendMode, float) override {}
-    void drawImageMesh(const rive::RenderImage*, rive::ImageSampler, const rive::Vec2D*, const rive::Vec2D*, size_t,
-                       const uint16_t*, size_t, rive::BlendMode, float) override {}
-    void modulateOpacity(float) override {}
     size_t points = 0;
 
 private:
@@ -82,7 +77,7 @@ void importAndDraw(const std::vector<std::uint8_t>& source) {
             animation->apply(1.0f);
         }
         artboard->advance(dt);
-        NullRenderer renderer;
+        PointCounter renderer;
         artboard->draw(&renderer);
     }
 }

@@ -1,6 +1,7 @@
 #include "rive_preview/core/file_io.hpp"
 
 #include "rive_preview/core/hash.hpp"
+#include "support/diagnostic_codes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,14 +45,6 @@ protected:
         return bytes;
     }
 
-    static std::vector<std::string> codes(const Diagnostics& d) {
-        std::vector<std::string> out;
-        for (const auto& e : d.entries()) {
-            out.push_back(e.code);
-        }
-        return out;
-    }
-
     fs::path dir;
 };
 
@@ -74,7 +68,7 @@ TEST_F(FileIoTest, ReadingADirectoryIsAFailure) {
     Diagnostics d;
     EXPECT_FALSE(FileIo::readAllBytes(dir.string(), out, d));
     EXPECT_EQ(out, (Bytes{7}));
-    EXPECT_EQ(codes(d), (std::vector<std::string>{"file.read_failed"}));
+    EXPECT_EQ(codesOf(d), (std::vector<std::string>{"file.read_failed"}));
 }
 
 TEST_F(FileIoTest, WriteCreatesParentsAndRoundTripsBinary) {
@@ -124,7 +118,7 @@ TEST_F(FileIoTest, AtomicWriteKeepsOldTargetWhenTemporaryFails) {
     fs::create_directories(target + ".tmp"); // the temporary name is taken by a directory
     Diagnostics d;
     EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
-    EXPECT_EQ(codes(d), (std::vector<std::string>{"file.write_failed", "file.atomic_write_failed"}));
+    EXPECT_EQ(codesOf(d), (std::vector<std::string>{"file.write_failed", "file.atomic_write_failed"}));
     EXPECT_EQ(d.entries()[1].message, "failed to write temporary output file: " + target + ".tmp");
     EXPECT_EQ(contents(target), (Bytes{'o', 'l', 'd'}));
     EXPECT_TRUE(fs::is_directory(target + ".tmp")); // not ours to remove
@@ -138,7 +132,7 @@ TEST_F(FileIoTest, AtomicWriteFailedRenameRemovesTemporaryAndKeepsTarget) {
     fs::create_directories(target);
     Diagnostics d;
     EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
-    ASSERT_EQ(codes(d), (std::vector<std::string>{"file.atomic_write_failed"}));
+    ASSERT_EQ(codesOf(d), (std::vector<std::string>{"file.atomic_write_failed"}));
     EXPECT_EQ(d.entries()[0].message, "failed to rename temporary output file: " + target);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_FALSE(fs::exists(target + ".tmp"));
@@ -182,7 +176,7 @@ TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
         Diagnostics d;
         EXPECT_FALSE(FileIo::readAllBytes(special, out, d));
         EXPECT_EQ(out, Bytes{9});
-        EXPECT_EQ(codes(d), (std::vector<std::string>{"file.read_failed"}));
+        EXPECT_EQ(codesOf(d), (std::vector<std::string>{"file.read_failed"}));
     }
 }
 

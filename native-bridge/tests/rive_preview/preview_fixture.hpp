@@ -8,6 +8,7 @@
 #include "rive_preview/core/diagnostics.hpp"
 #include "rive_preview/model/preview_plan.hpp"
 #include "support/corpus.hpp"
+#include "support/diagnostic_codes.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,14 +21,6 @@
 namespace kelvara::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-inline std::vector<std::string> codesOf(const quorlin::rive_preview::Diagnostics& diagnostics) {
-    std::vector<std::string> codes;
-    for (const auto& entry : diagnostics.entries()) {
-        codes.push_back(entry.code);
-    }
-    return codes;
-}
 
 inline const quorlin::rive_preview::Diagnostic* findEntry(const quorlin::rive_preview::Diagnostics& diagnostics,
                                                           const std::string& code) {

@@ -24,7 +24,7 @@ namespace {
 
 using Codes = std::vector<std::string>;
 
-const Bytes kSeed = {'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0};
+const Bytes& kSeed = kelvara::test::kRuntimeSeed;
 const char* const kArtProbe = "runtime_record_parser.rev_like_art_probe";
 
 class PreviewPipelineTest : public ::testing::Test {

@@ -1,21 +1,15 @@
 #include "rive_preview/rev/rev_header_reader.hpp"
 
 #include "rev_fixture_builder.hpp"
+#include "support/diagnostic_codes.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 using kelvara::test::RevFixture;
 
 namespace {
-
-std::vector<std::string> codes(const Diagnostics& diagnostics) {
-    std::vector<std::string> out;
-    for (const auto& entry : diagnostics.entries()) {
-        out.push_back(entry.code);
-    }
-    return out;
-}
 
 struct HeaderCase {
     const char* name;
@@ -88,7 +82,7 @@ TEST(RevHeaderReader, KindsProfilesAndFields) {
         const RevHeader header = reader.readHeader(c.bytes, diagnostics);
         EXPECT_EQ(header.fileKind, c.kind);
         EXPECT_EQ(header.formatProfile, c.profile);
-        EXPECT_EQ(codes(diagnostics), c.diagnosticCodes);
+        EXPECT_EQ(codesOf(diagnostics), c.diagnosticCodes);
         EXPECT_EQ(header.warnings.size(), c.warned ? 1u : 0u);
         if (c.warned) {
             EXPECT_EQ(header.warnings[0], "expected ART marker in rev-like header");

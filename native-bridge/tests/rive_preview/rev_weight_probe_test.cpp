@@ -2,6 +2,7 @@
 
 #include "rive_preview/rev_weight_probe_fixture.hpp"
 #include "support/corpus.hpp"
+#include "support/diagnostic_codes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 using kelvara::test::WeightProbeBytesBuilder;
 
 // Sets an environment variable for one scope and restores it afterwards.
@@ -154,14 +156,6 @@ WeightProbeBytesBuilder& skinCluster(WeightProbeBytesBuilder& b, std::initialize
     return b.fill(80);
 }
 
-std::vector<std::string> codes(const Diagnostics& diagnostics) {
-    std::vector<std::string> result;
-    for (const Diagnostic& d : diagnostics.entries()) {
-        result.push_back(d.code);
-    }
-    return result;
-}
-
 TEST(RevWeightProbe, SkinDiagnosticGates) {
     WeightProbeBytesBuilder two;
     skinCluster(skinCluster(two.fill(1), {104, 105, 108, 109}), {104, 105, 108, 109});
@@ -169,14 +163,14 @@ TEST(RevWeightProbe, SkinDiagnosticGates) {
     const RevWeightProbeSummary s = analyze(two.bytes(), twoDiagnostics);
     EXPECT_EQ(s.revRawSkinMatrixClusters, 2u);
     EXPECT_EQ(s.revSkinTranslationPairClusters, 2u);
-    EXPECT_EQ(codes(twoDiagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_skin_matrix_clusters"}));
+    EXPECT_EQ(codesOf(twoDiagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_skin_matrix_clusters"}));
     EXPECT_EQ(twoDiagnostics.entries()[0].message, "rev raw field scan found 2 Skin matrix-like field clusters");
 
     WeightProbeBytesBuilder three = two;
     skinCluster(three, {108, 109});
     Diagnostics threeDiagnostics;
     analyze(three.bytes(), threeDiagnostics);
-    EXPECT_EQ(codes(threeDiagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_skin_matrix_clusters",
+    EXPECT_EQ(codesOf(threeDiagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_skin_matrix_clusters",
                                                                   "deep_inspect.rev_raw_skin_translation_pair_clusters"}));
 }
 
@@ -205,7 +199,7 @@ TEST(RevWeightProbe, MeshListDiagnostics) {
     b.header(0x6D, 6, 41).raw({0x06, 0x03, 0x10, 3, 1, 10, 1, 11, 1, 12, 0x06, 0x02, 0x01, 0x02}).name("Mesh").fill(2);
     Diagnostics diagnostics;
     analyze(b.bytes(), diagnostics);
-    ASSERT_EQ(codes(diagnostics), (std::vector<std::string>{"deep_inspect.rev_mesh_child_list_weight_inference",
+    ASSERT_EQ(codesOf(diagnostics), (std::vector<std::string>{"deep_inspect.rev_mesh_child_list_weight_inference",
                                                              "deep_inspect.rev_mesh_child_list_candidate_items"}));
     EXPECT_EQ(diagnostics.entries()[0].message,
               "rev Mesh child-list scan found 2 Mesh child lists and inferred 2 Weight objects from skinned Mesh "
@@ -221,7 +215,7 @@ TEST(RevWeightProbe, PairedClusterDiagnostic) {
     b.fill(2).raw({0x66, 1, 1, 0x67, 1, 1}).fill(2);
     Diagnostics diagnostics;
     analyze(b.bytes(), diagnostics);
-    ASSERT_EQ(codes(diagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_weight_fields_probe_only",
+    ASSERT_EQ(codesOf(diagnostics), (std::vector<std::string>{"deep_inspect.rev_raw_weight_fields_probe_only",
                                                              "deep_inspect.rev_raw_weight_component_clusters"}));
     EXPECT_EQ(diagnostics.entries()[1].message,
               "rev raw field scan grouped 1 paired Weight.values/indices clusters and 0 compact Component shell "

@@ -20,7 +20,7 @@ namespace {
 
 using Codes = std::vector<std::string>;
 
-const Bytes kSeed = {'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0};
+const Bytes& kSeed = kelvara::test::kRuntimeSeed;
 
 CapabilityResult writable(const std::string& name) {
     return CapabilityResult::partial(name, EvidenceLevel::inferred, FallbackMode::staticOnly, "test");

@@ -1,8 +1,11 @@
 #include "rive_preview/runtime_stream/runtime_header_tools.hpp"
 
+#include "support/diagnostic_codes.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 
 namespace {
 
@@ -18,14 +21,6 @@ Bytes rive(std::initializer_list<std::uint8_t> rest) {
     Bytes out{'R', 'I', 'V', 'E'};
     for (std::uint8_t b : rest) {
         out.push_back(b);
-    }
-    return out;
-}
-
-std::vector<std::string> codes(const Diagnostics& d) {
-    std::vector<std::string> out;
-    for (const auto& e : d.entries()) {
-        out.push_back(e.code);
     }
     return out;
 }
@@ -96,7 +91,7 @@ TEST(RuntimeHeaderTools, ReadHeaderTable) {
         EXPECT_EQ(info.headerSize, c.bodyOffset) << c.name;
         EXPECT_EQ(info.tocKeys, c.tocKeys) << c.name;
         EXPECT_EQ(info.fieldTypes, c.types) << c.name;
-        EXPECT_EQ(codes(d), c.codes) << c.name;
+        EXPECT_EQ(codesOf(d), c.codes) << c.name;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
+#include "support/diagnostic_codes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 
 namespace {
 
@@ -22,14 +25,6 @@ Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts) {
         out.insert(out.end(), p.begin(), p.end());
-    }
-    return out;
-}
-
-std::vector<std::string> codes(const Diagnostics& d) {
-    std::vector<std::string> out;
-    for (const auto& e : d.entries()) {
-        out.push_back(e.code);
     }
     return out;
 }
@@ -115,7 +110,7 @@ TEST(RuntimeRecordParser, ParseTable) {
     for (const ParseCase& c : cases) {
         Diagnostics d;
         const std::vector<RuntimeRecord> records = parser.parse(c.input, d);
-        EXPECT_EQ(codes(d), c.codes) << c.name;
+        EXPECT_EQ(codesOf(d), c.codes) << c.name;
         ASSERT_EQ(records.size(), c.records.size()) << c.name;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const RuntimeRecord& r = records[i];
@@ -143,7 +138,7 @@ TEST(RuntimeRecordParser, DecodesValuesByKind) {
     Diagnostics d;
     const auto records = RuntimeRecordParser().parse(input, d);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(codes(d), std::vector<std::string>{kComplete});
+    EXPECT_EQ(codesOf(d), std::vector<std::string>{kComplete});
     ASSERT_EQ(d.entries()[0].message, "runtime record parsing completed with minimal RIVE object stream semantics");
     const RuntimeRecord& r = records[1];
     EXPECT_EQ(r.runtimeId, 1u);
@@ -194,7 +189,7 @@ TEST(RuntimeRecordParser, UnknownKeysFollowTheToc) {
     Diagnostics d;
     const auto records = RuntimeRecordParser().parse(input, d);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(codes(d), std::vector<std::string>{kComplete});
+    EXPECT_EQ(codesOf(d), std::vector<std::string>{kComplete});
     EXPECT_EQ(records[0].property(5000)->stringValue, "z");
     EXPECT_EQ(records[0].property(5001)->doubleValue, 2.0);
     EXPECT_EQ(records[0].property(5002)->kind, Kind::uint);
@@ -207,7 +202,7 @@ TEST(RuntimeRecordParser, KeyBeyondThirtyTwoBitsIsUnknown) {
     Diagnostics d;
     const auto records = RuntimeRecordParser().parse(input, d);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(codes(d), std::vector<std::string>{kComplete});
+    EXPECT_EQ(codesOf(d), std::vector<std::string>{kComplete});
     const RuntimePropertyValue* value = records[0].property((1ULL << 32) + 4);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->kind, Kind::uint);
@@ -235,5 +230,5 @@ TEST(RuntimeRecordParser, HugeStringLengthFailsCleanly) {
     const Bytes input = stream({2, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 'a'});
     Diagnostics d;
     EXPECT_TRUE(RuntimeRecordParser().parse(input, d).empty());
-    EXPECT_EQ(codes(d), (std::vector<std::string>{kOutOfBounds, "runtime_record_parser.property_read_failed"}));
+    EXPECT_EQ(codesOf(d), (std::vector<std::string>{kOutOfBounds, "runtime_record_parser.property_read_failed"}));
 }

@@ -1,8 +1,11 @@
 #include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
+#include "support/diagnostic_codes.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorlin::rive_preview;
+using kelvara::test::codesOf;
 
 namespace {
 
@@ -13,14 +16,6 @@ Bytes revLike(const Bytes& body) {
     Bytes out{1, 2, 3, 3, 'A', 'R', 'T'};
     for (std::uint8_t b : body) {
         out.push_back(b);
-    }
-    return out;
-}
-
-std::vector<std::string> codes(const Diagnostics& d) {
-    std::vector<std::string> out;
-    for (const auto& e : d.entries()) {
-        out.push_back(e.code);
     }
     return out;
 }
@@ -45,7 +40,7 @@ TEST(RevLikeArtProbe, OneArtboardKeepsRegistry) {
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(result.bodyOffset, 7u);
     EXPECT_EQ(result.unparsedBodyOffset, 0u);
-    ASSERT_EQ(codes(d), std::vector<std::string>{kProbe});
+    ASSERT_EQ(codesOf(d), std::vector<std::string>{kProbe});
     EXPECT_EQ(d.entries()[0].message, probeMessage(1, 7, "registry"));
     EXPECT_EQ(d.entries()[0].severity, DiagnosticSeverity::info);
 }
@@ -79,7 +74,7 @@ TEST(RevLikeArtProbe, RejectedInputs) {
     {
         Diagnostics d;
         const auto result = parser.parseRevLikeArtStream({'R', 'I', 'V', 'E', 7, 0, 0, 0, 1, 0}, d);
-        EXPECT_EQ(codes(d), std::vector<std::string>{"runtime_record_parser.not_rev_like_art"});
+        EXPECT_EQ(codesOf(d), std::vector<std::string>{"runtime_record_parser.not_rev_like_art"});
         EXPECT_EQ(d.entries()[0].message, "input is not a rev-like ART runtime stream");
         EXPECT_TRUE(result.records.empty());
         EXPECT_FALSE(result.isRevLikeArt);
@@ -87,19 +82,19 @@ TEST(RevLikeArtProbe, RejectedInputs) {
     {
         Diagnostics d;
         parser.parseRevLikeArtStream({1, 2, 3, 3, 'A', 'R', 'X', 1, 0}, d);
-        EXPECT_EQ(codes(d), std::vector<std::string>{"runtime_record_parser.not_rev_like_art"});
+        EXPECT_EQ(codesOf(d), std::vector<std::string>{"runtime_record_parser.not_rev_like_art"});
     }
     {
         Diagnostics d;
         parser.parseRevLikeArtStream({}, d);
-        EXPECT_EQ(codes(d), (std::vector<std::string>{"byte_reader.out_of_bounds",
+        EXPECT_EQ(codesOf(d), (std::vector<std::string>{"byte_reader.out_of_bounds",
                                                       "runtime_header_tools.bad_rev_like_header",
                                                       "runtime_record_parser.not_rev_like_art"}));
     }
     {
         Diagnostics d;
         const auto result = parser.parseRevLikeArtStream(revLike({}), d);
-        EXPECT_EQ(codes(d), std::vector<std::string>{"runtime_record_parser.empty_rev_like_body"});
+        EXPECT_EQ(codesOf(d), std::vector<std::string>{"runtime_record_parser.empty_rev_like_body"});
         EXPECT_EQ(d.entries()[0].message, "rev-like ART runtime stream has no body bytes");
         EXPECT_TRUE(result.isRevLikeArt);
         EXPECT_EQ(result.bodyOffset, 7u);
@@ -115,7 +110,7 @@ TEST(RevLikeArtProbe, EarlierErrorInCallersListEndsTheProbe) {
     EXPECT_TRUE(result.isRevLikeArt);
     EXPECT_EQ(result.bodyOffset, 7u);
     EXPECT_EQ(result.unparsedBodyOffset, 0u);
-    EXPECT_EQ(codes(d), std::vector<std::string>{"earlier.failure"});
+    EXPECT_EQ(codesOf(d), std::vector<std::string>{"earlier.failure"});
 }
 
 TEST(RevLikeArtProbe, UnparsableBodyReportsOnlyTheProbeInfo) {
@@ -125,7 +120,7 @@ TEST(RevLikeArtProbe, UnparsableBodyReportsOnlyTheProbeInfo) {
     EXPECT_TRUE(result.records.empty());
     EXPECT_FALSE(result.succeeded);
     EXPECT_EQ(result.unparsedBodyOffset, 7u);
-    ASSERT_EQ(codes(d), std::vector<std::string>{kProbe});
+    ASSERT_EQ(codesOf(d), std::vector<std::string>{kProbe});
     EXPECT_EQ(d.entries()[0].message, probeMessage(0, 7, "registry"));
 }
 

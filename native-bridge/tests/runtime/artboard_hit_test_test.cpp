@@ -2,12 +2,12 @@
 // curves included, for shapes and their paths, hit when it covers the 4 x 4
 // box around the point within the shape's bounds; hidden ancestors and
 // clipping layouts exclude hits; nothing else is hit.
+#include "import_helpers.hpp"
 #include "riv_writer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/math/mat2d.hpp"
-#include "rive/no_op_factory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@ TEST(ArtboardHitTest, FilledOutlinesInWorldSpace) {
     w.object("Rectangle").prop("parentId", 4.0).prop("x", 30.0).prop("width", 10.0).prop("height", 10.0);
     w.object("Shape").prop("name", "empty").prop("x", 20.0).prop("y", 20.0);
     const std::vector<uint8_t> bytes = w.bytes();
-    rive::NoOpFactory factory;
-    rive::rcp<rive::File> file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    rive::rcp<rive::File> file = kelvara::test::importBytes(bytes);
     ASSERT_NE(file, nullptr);
     std::unique_ptr<rive::ArtboardInstance> artboard = file->artboardAt(0);
     ASSERT_NE(artboard, nullptr);
@@ -84,8 +83,7 @@ TEST(ArtboardHitTest, HiddenAncestorsAndClippingLayoutsExcludeHits) {
     w.object("Shape").prop("parentId", 7.0);
     w.object("Rectangle").prop("parentId", 8.0).prop("width", 100.0).prop("height", 100.0);
     const std::vector<uint8_t> bytes = w.bytes();
-    rive::NoOpFactory factory;
-    rive::rcp<rive::File> file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    rive::rcp<rive::File> file = kelvara::test::importBytes(bytes);
     ASSERT_NE(file, nullptr);
     std::unique_ptr<rive::ArtboardInstance> artboard = file->artboardAt(0);
     ASSERT_NE(artboard, nullptr);

@@ -2,6 +2,7 @@
 // reference player's metadata for the same file.
 #include "support/corpus.hpp"
 #include "support/reference_json.hpp"
+#include "import_helpers.hpp"
 
 #include "rive/rive.hpp"
 #include "rive/generated/custom_property_boolean_base.hpp"
@@ -360,8 +361,7 @@ TEST(CorpusImport, EveryFileMatchesTheReferenceMetadata) {
 
 rive::rcp<rive::File> importCorpusFile(const char* name) {
     const auto bytes = kelvara::test::readFileBytes(kelvara::test::corpusRivDir() / name);
-    static rive::NoOpFactory factory;
-    return rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    return kelvara::test::importBytes(bytes);
 }
 
 // Which artboards each artboard nests, by name, in object order.
@@ -400,8 +400,7 @@ TEST(CorpusImport, NestedArtboardsOfRealFiles) {
 TEST(CorpusImport, NestedArtboardsLinkToTheirArtboards) {
     KELVARA_REQUIRE_CORPUS();
     const auto bytes = kelvara::test::readFileBytes(kelvara::test::corpusRivDir() / "artwork" / "car_demo.riv");
-    rive::NoOpFactory factory;
-    rive::rcp<rive::File> file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    rive::rcp<rive::File> file = kelvara::test::importBytes(bytes);
     ASSERT_TRUE(file);
     size_t nestedCount = 0;
     for (size_t i = 0; i < file->artboardCount(); ++i) {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "support/artboard_frame.hpp"
+
 #include "rive/animation/linear_animation_instance.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_decoder.hpp"
 #include "rive/gpu/render_context.hpp"
-#include "rive/renderer.hpp"
 #include "rive/renderer/cpu_frame.hpp"
-#include "rive/renderer/rive_renderer.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -45,24 +45,10 @@ inline void poseAtStart(rive::ArtboardInstance& artboard) {
 }
 
 // Draws the artboard as the frame render does (clear #1E1E1E, contain and
-// centre in a size x size frame) and returns premultiplied RGBA, top row first.
+// centre in a width x height frame) and returns premultiplied RGBA, top row first.
 inline std::vector<uint8_t> renderArtboard(rive::gpu::RenderContext& context, rive::Artboard& artboard,
                                            int width, int height) {
-    rive::gpu::RenderContext::FrameDescriptor frame;
-    frame.renderTargetWidth = width;
-    frame.renderTargetHeight = height;
-    frame.clearColor = 0xFF1E1E1E;
-    context.beginFrame(frame);
-    {
-        rive::RiveRenderer renderer(&context);
-        renderer.save();
-        renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                  rive::AABB(0, 0, static_cast<float>(width), static_cast<float>(height)),
-                                                  artboard.bounds()));
-        artboard.draw(&renderer);
-        renderer.restore();
-    }
-    context.flush({});
+    drawArtboardFrame(context, artboard, width, height);
     return static_cast<CapturingImpl*>(context.impl())->pixels;
 }
 

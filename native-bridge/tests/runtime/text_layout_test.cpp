@@ -1,7 +1,10 @@
 // Fonts, shaping, line breaking and paragraph layout, and text drawn from an
 // artboard: with the variable font one of the corpus files embeds.
+#include "import_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/corpus_font.hpp"
+#include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/font_asset.hpp"
@@ -10,7 +13,6 @@
 #include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/generated/text/text_value_run_base.hpp"
 #include "rive/generated/text/text_style_base.hpp"
-#include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_layout.hpp"
@@ -31,29 +33,11 @@ using rive::TextLayout;
 using rive::TextRunRecord;
 using rive::TextStyleRecord;
 
-// The bytes of the font embedded in the corpus file unit/double_line.riv.
-std::vector<uint8_t> corpusFontBytes() {
-    const auto path = kelvara::test::corpusRivDir() / "unit" / "double_line.riv";
-    auto bytes = kelvara::test::readFileBytes(path);
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    if (file == nullptr) {
-        return {};
-    }
-    for (rive::FileAsset* asset : file->assets()) {
-        if (asset != nullptr && asset->is<rive::FontAsset>()) {
-            auto contents = asset->contents();
-            return std::vector<uint8_t>(contents.begin(), contents.end());
-        }
-    }
-    return {};
-}
-
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KELVARA_REQUIRE_CORPUS();
-        fontBytes = corpusFontBytes();
+        fontBytes = kelvara::test::corpusFontBytes();
         ASSERT_FALSE(fontBytes.empty());
         font = rive::decodeFont(rive::Span<const uint8_t>(fontBytes.data(), fontBytes.size()));
         ASSERT_NE(font, nullptr);
@@ -229,7 +213,7 @@ std::vector<uint8_t> textFile(const std::vector<uint8_t>& font, const std::strin
 }
 
 // Keeps what was drawn: each path's identity, version and horizontal extent.
-class PathCapture : public rive::Renderer {
+class PathCapture : public kelvara::test::NullRenderer {
 public:
     struct Drawn {
         const rive::RenderPath* path;
@@ -238,10 +222,6 @@ public:
         float maxX;
         uint32_t color;
     };
-    void save() override {}
-    void restore() override {}
-    void transform(const rive::Mat2D&) override {}
-    void clipPath(rive::RenderPath*) override {}
     void drawPath(rive::RenderPath* path, rive::RenderPaint* paint) override {
         Drawn d{path, path->version(), 1e30f, -1e30f, paint->color()};
         for (const rive::Vec2D& p : path->rawPath().points()) {
@@ -250,10 +230,6 @@ public:
         }
         drawn.push_back(d);
     }
-    void drawImage(const rive::RenderImage*, rive::ImageSampler, rive::BlendMode, float) override {}
-    void drawImageMesh(const rive::RenderImage*, rive::ImageSampler, const rive::Vec2D*, const rive::Vec2D*, size_t,
-                       const uint16_t*, size_t, rive::BlendMode, float) override {}
-    void modulateOpacity(float) override {}
     std::vector<Drawn> drawn;
 };
 
@@ -267,9 +243,8 @@ template <typename T> T* firstOf(rive::ArtboardInstance& artboard) {
 }
 
 TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) {
-    rive::NoOpFactory factory;
     const auto bytes = textFile(fontBytes, "short", 20.0f);
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    auto file = kelvara::test::importBytes(bytes);
     ASSERT_NE(file, nullptr);
     auto artboard = file->artboardDefault();
     ASSERT_NE(artboard, nullptr);
@@ -309,10 +284,9 @@ TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) 
 }
 
 TEST_F(TextLayoutTest, AbsurdFontSizesDrawNothingOrStayBounded) {
-    rive::NoOpFactory factory;
     for (float size : {0.0f, -12.0f, 1e9f, std::numeric_limits<float>::quiet_NaN(), 5000.0f}) {
         const auto bytes = textFile(fontBytes, "Size test", size);
-        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        auto file = kelvara::test::importBytes(bytes);
         ASSERT_NE(file, nullptr);
         auto artboard = file->artboardDefault();
         artboard->advance(0.0f);
@@ -345,9 +319,7 @@ TEST_F(TextLayoutTest, HostSuppliedFontsDrawAndUndecodableOnesAreMissing) {
     const auto bytes = kelvara::test::readFileBytes(kelvara::test::corpusRivDir() / "unit" / "hosted_font_file.riv");
     // Paths with ink: the artboard's background, plus the text when its font decoded.
     auto inkedPaths = [&](const std::vector<uint8_t>& font) {
-        rive::NoOpFactory factory;
-        auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory, nullptr,
-                                       rive::rcp<rive::FileAssetLoader>(new FontLoader(font)));
+        auto file = kelvara::test::importBytes(bytes, nullptr, rive::rcp<rive::FileAssetLoader>(new FontLoader(font)));
         EXPECT_NE(file, nullptr);
         auto artboard = file != nullptr ? file->artboardDefault() : nullptr;
         if (artboard == nullptr) {

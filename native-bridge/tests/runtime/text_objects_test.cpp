@@ -1,15 +1,16 @@
 // Text objects beyond plain runs: range curves, variation modifiers, style
 // backgrounds and vertical trim, drawn from small files over the variable
 // font one of the corpus files embeds.
+#include "import_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/corpus_font.hpp"
+#include "support/null_renderer.hpp"
 
 #include "rive/artboard_instance.hpp"
-#include "rive/assets/font_asset.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/animation/cubic_interpolator_component_base.hpp"
 #include "rive/generated/text/text_input_base.hpp"
-#include "rive/no_op_factory.hpp"
 #include "rive/renderer.hpp"
 #include "rive/text/text.hpp"
 #include "text/text_layout.hpp"
@@ -25,36 +26,14 @@ namespace {
 
 constexpr double kWeightTag = 0x77676874; // 'wght'
 
-// The bytes of the index-th font embedded in a corpus file.
-std::vector<uint8_t> corpusFontBytes(const char* name = "double_line.riv", size_t index = 0) {
-    const auto path = kelvara::test::corpusRivDir() / "unit" / name;
-    auto bytes = kelvara::test::readFileBytes(path);
-    rive::NoOpFactory factory;
-    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
-    if (file == nullptr) {
-        return {};
-    }
-    for (rive::FileAsset* asset : file->assets()) {
-        if (asset != nullptr && asset->is<rive::FontAsset>() && index-- == 0) {
-            auto contents = asset->contents();
-            return std::vector<uint8_t>(contents.begin(), contents.end());
-        }
-    }
-    return {};
-}
-
 // Bounds of each drawn path, in draw order.
-class BoundsCapture : public rive::Renderer {
+class BoundsCapture : public kelvara::test::NullRenderer {
 public:
     struct Box {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         float width() const { return maxX - minX; }
         float height() const { return maxY - minY; }
     };
-    void save() override {}
-    void restore() override {}
-    void transform(const rive::Mat2D&) override {}
-    void clipPath(rive::RenderPath*) override {}
     void drawPath(rive::RenderPath* path, rive::RenderPaint*) override {
         Box box;
         for (const rive::Vec2D& p : path->rawPath().points()) {
@@ -65,10 +44,6 @@ public:
         }
         drawn.push_back(box);
     }
-    void drawImage(const rive::RenderImage*, rive::ImageSampler, rive::BlendMode, float) override {}
-    void drawImageMesh(const rive::RenderImage*, rive::ImageSampler, const rive::Vec2D*, const rive::Vec2D*, size_t,
-                       const uint16_t*, size_t, rive::BlendMode, float) override {}
-    void modulateOpacity(float) override {}
     std::vector<Box> drawn;
 };
 
@@ -76,7 +51,7 @@ class TextObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KELVARA_REQUIRE_CORPUS();
-        font = corpusFontBytes();
+        font = kelvara::test::corpusFontBytes();
         ASSERT_FALSE(font.empty());
     }
 
@@ -109,8 +84,7 @@ protected:
         rive::Vec2D measured;
     };
     Drawn draw(const std::vector<uint8_t>& bytes) const {
-        rive::NoOpFactory factory;
-        auto imported = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+        auto imported = kelvara::test::importBytes(bytes);
         EXPECT_NE(imported, nullptr);
         if (imported == nullptr) {
             return {};
@@ -210,7 +184,7 @@ TEST_F(TextObjectsTest, VerticalTrimCutsTheLineToCapHeightAndBaseline) {
 
 TEST_F(TextObjectsTest, CharactersMissingFromTheFontComeFromTheFilesOtherFonts) {
     // The display font of unit/semantic/simpsons.riv has no arrows.
-    const auto displayBytes = corpusFontBytes("semantic/simpsons.riv", 1);
+    const auto displayBytes = kelvara::test::corpusFontBytes("unit/semantic/simpsons.riv", 1);
     ASSERT_FALSE(displayBytes.empty());
     auto display = rive::decodeFont(rive::Span<const uint8_t>(displayBytes.data(), displayBytes.size()));
     auto inter = rive::decodeFont(rive::Span<const uint8_t>(font.data(), font.size()));
@@ -266,8 +240,7 @@ TEST_F(TextObjectsTest, TextInputDrawsItsStoredTextAsTextDoesAndFollowsItsChange
     ASSERT_EQ(asText.paths.size(), 1u);
 
     const auto bytes = textInputFile(font, "Hello");
-    rive::NoOpFactory factory;
-    auto imported = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    auto imported = kelvara::test::importBytes(bytes);
     ASSERT_NE(imported, nullptr);
     auto artboard = imported->artboardDefault();
     artboard->advance(0.0f);
