@@ -200,13 +200,11 @@ void fillOrStroke(cairo_t* cr, const RenderPaint& paint, FillRule rule) {
     cairo_stroke(cr);
 }
 
-// The device pixels the path can touch inside the frame (target's size),
-// drawn with the paint under m: its points' box, grown by the stroke's
-// reach, plus a pixel for the anti-aliased edge.
-PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const cairo_matrix_t& m, int width, int height) {
-    const auto& points = path.points();
+// The box, in device space, of the points under m, grown by outset (in the
+// points' units); false when it is not finite.
+bool deviceBounds(const std::vector<Vec2D>& points, double outset, const double m[6], double box[4]) {
     if (points.empty()) {
-        return {};
+        return false;
     }
     float left = points[0].x, top = points[0].y, right = left, bottom = top;
     for (Vec2D p : points) {
@@ -215,6 +213,26 @@ PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const cairo_
         right = std::max(right, p.x);
         bottom = std::max(bottom, p.y);
     }
+    bool first = true;
+    for (const double x : {left - outset, right + outset}) {
+        for (const double y : {top - outset, bottom + outset}) {
+            const double dx = m[0] * x + m[2] * y + m[4];
+            const double dy = m[1] * x + m[3] * y + m[5];
+            box[0] = first ? dx : std::min(box[0], dx);
+            box[1] = first ? dy : std::min(box[1], dy);
+            box[2] = first ? dx : std::max(box[2], dx);
+            box[3] = first ? dy : std::max(box[3], dy);
+            first = false;
+        }
+    }
+    return std::isfinite(box[0] + box[1] + box[2] + box[3]);
+}
+
+// The device pixels a draw can touch inside the frame (target's size): the
+// path's box under m, grown by the stroke's reach, cut to the boxes of the
+// clips it is drawn in, plus a pixel for anti-aliased edges.
+PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const double m[6],
+                     const std::vector<ClipRecord>& clips, int width, int height) {
     double outset = 0.0;
     if (paint.style() == RenderPaintStyle::stroke) {
         // Half the width, times the miter limit at miter joins or the half
@@ -225,28 +243,28 @@ PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const cairo_
         }
         outset = 0.5 * std::fabs(paint.thickness()) * factor;
     }
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    bool first = true;
-    for (const double x : {left - outset, right + outset}) {
-        for (const double y : {top - outset, bottom + outset}) {
-            const double dx = m.xx * x + m.xy * y + m.x0;
-            const double dy = m.yx * x + m.yy * y + m.y0;
-            x0 = first ? dx : std::min(x0, dx);
-            y0 = first ? dy : std::min(y0, dy);
-            x1 = first ? dx : std::max(x1, dx);
-            y1 = first ? dy : std::max(y1, dy);
-            first = false;
-        }
-    }
-    if (!std::isfinite(x0 + y0 + x1 + y1)) {
+    double box[4];
+    if (!deviceBounds(path.points(), outset, m, box)) {
         return {};
     }
-    PixelBox box;
-    box.left = static_cast<int>(std::clamp(std::floor(x0) - 1.0, 0.0, static_cast<double>(width)));
-    box.top = static_cast<int>(std::clamp(std::floor(y0) - 1.0, 0.0, static_cast<double>(height)));
-    box.width = static_cast<int>(std::clamp(std::ceil(x1) + 1.0, 0.0, static_cast<double>(width))) - box.left;
-    box.height = static_cast<int>(std::clamp(std::ceil(y1) + 1.0, 0.0, static_cast<double>(height))) - box.top;
-    return box;
+    for (const ClipRecord& clip : clips) {
+        double clipBox[4];
+        if (deviceBounds(clip.path->rawPath().points(), 0.0, clip.matrix, clipBox)) {
+            box[0] = std::max(box[0], clipBox[0]);
+            box[1] = std::max(box[1], clipBox[1]);
+            box[2] = std::min(box[2], clipBox[2]);
+            box[3] = std::min(box[3], clipBox[3]);
+        }
+    }
+    if (!(box[2] >= box[0] && box[3] >= box[1])) {
+        return {};
+    }
+    PixelBox pixels;
+    pixels.left = static_cast<int>(std::clamp(std::floor(box[0]) - 1.0, 0.0, static_cast<double>(width)));
+    pixels.top = static_cast<int>(std::clamp(std::floor(box[1]) - 1.0, 0.0, static_cast<double>(height)));
+    pixels.width = static_cast<int>(std::clamp(std::ceil(box[2]) + 1.0, 0.0, static_cast<double>(width))) - pixels.left;
+    pixels.height = static_cast<int>(std::clamp(std::ceil(box[3]) + 1.0, 0.0, static_cast<double>(height))) - pixels.top;
+    return pixels;
 }
 
 bool finite(const RenderPath& path) {
@@ -362,8 +380,8 @@ bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPain
         key.cap = paint.cap();
     }
     key.clips = state.clips;
-    const PixelBox box = coverageBox(path.rawPath(), paint, ctm, cairo_image_surface_get_width(target),
-                                     cairo_image_surface_get_height(target));
+    const PixelBox box = coverageBox(path.rawPath(), paint, key.matrix, key.clips,
+                                     cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
     const auto mask = m_coverage->find(key, box, [&]() -> CairoSurface {
         // The draw's own coverage, shifted by whole pixels into the box, so
         // every edge falls on the same sub-pixel positions.
