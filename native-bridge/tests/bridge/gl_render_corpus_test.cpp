@@ -54,15 +54,6 @@ bool matchesStrictly(const std::vector<uint8_t>& ours, const rive::DecodedImage&
     return static_cast<double>(off) <= 0.001 * pixels + 0.1 * static_cast<double>(pixels - background);
 }
 
-// Frames the GL renderer cannot match where the CPU renderer does, and why.
-const std::map<std::string, std::string> kKnownDifferences = {
-    {"unit/circle_clips.riv",
-     "one white stroke drawn nine times across the clip's edge: partial coverage adds up with every draw on the "
-     "CPU (as in the reference), while multisampling covers the same samples each time"},
-    {"unit/feather_render_test.riv",
-     "an inner shadow drawn sharp is a sliver under a pixel wide along the frame's top edge: four samples per "
-     "pixel catch less of it than the CPU's coverage (one row off by up to 56)"},
-};
 
 std::vector<uint8_t> firstFrame(FrameRenderer frameRenderer, const std::vector<unsigned char>& bytes) {
     rive::gpu::RenderContextGLImpl::ContextOptions options;
@@ -107,7 +98,7 @@ TEST(GlRenderCorpus, GlRendererMatchesTheReferenceWhereverTheCpuRendererDoes) {
         const bool gl = matchesStrictly(firstFrame(FrameRenderer::gl, bytes), golden);
         cpuMatched += cpu;
         glMatched += gl;
-        if (cpu && !gl && kKnownDifferences.count(relative.generic_string()) == 0)
+        if (cpu && !gl)
             lost.push_back(relative.string());
     }
     headlessEglClose(&egl);

@@ -228,6 +228,24 @@ const std::vector<SceneCase>& scenes() {
                             fill(0xC0E0A040, modes[i]).get());
              }
          }},
+        // Coverage, not samples: each draw adds its share of an edge pixel,
+        // so four draws across the clip's edge cover it nearly fully.
+        {"one stroke drawn four times across a clip's edge",
+         [](Renderer& r, Factory&) {
+             r.clipPath(circle(48, 48, 40).get());
+             for (int i = 0; i < 4; ++i)
+                 r.drawPath(circle(48, 48, 40).get(), stroke(0xFFFFFFFF, 3, StrokeCap::butt, StrokeJoin::round).get());
+         }},
+        // Bands a fifth of a pixel high between the rows of a pixel's four
+        // samples: only finer coverage sees them.
+        {"slivers under a pixel high",
+         [](Renderer& r, Factory&) {
+             for (int i = 0; i < 8; ++i) {
+                 const float y = 6.0f + i * 11.0f + 0.4f;
+                 r.drawPath(polygon({{4, y}, {92, y}, {92, y + 0.2f}, {4, y + 0.2f}}, FillRule::nonZero).get(),
+                            fill(0xFFFFFFFF).get());
+             }
+         }},
         {"images and image meshes",
          [](Renderer& r, Factory& factory) {
              const auto bytes = checkerPng();

@@ -217,13 +217,13 @@ class PathCapture : public kelvara::test::NullRenderer {
 public:
     struct Drawn {
         const rive::RenderPath* path;
-        uint32_t version;
+        uint64_t geometry;
         float minX;
         float maxX;
         uint32_t color;
     };
     void drawPath(rive::RenderPath* path, rive::RenderPaint* paint) override {
-        Drawn d{path, path->version(), 1e30f, -1e30f, paint->color()};
+        Drawn d{path, path->geometryId(), 1e30f, -1e30f, paint->color()};
         for (const rive::Vec2D& p : path->rawPath().points()) {
             d.minX = std::min(d.minX, p.x);
             d.maxX = std::max(d.maxX, p.x);
@@ -260,18 +260,18 @@ TEST_F(TextLayoutTest, TextReshapesWhenItsRunChangesAndReusesItsShapeOtherwise) 
     // A steady frame draws the same glyph path without rebuilding it.
     const auto steady = frame();
     EXPECT_EQ(steady.path, first.path);
-    EXPECT_EQ(steady.version, first.version);
+    EXPECT_EQ(steady.geometry, first.geometry);
     // Moving the text or recolouring it keeps its shape too.
     firstOf<rive::Text>(*artboard)->x(50.0f);
-    EXPECT_EQ(frame().version, first.version);
+    EXPECT_EQ(frame().geometry, first.geometry);
     firstOf<rive::SolidColor>(*artboard)->colorValue(0xFF00FF00u);
     const auto recoloured = frame();
-    EXPECT_EQ(recoloured.version, first.version);
+    EXPECT_EQ(recoloured.geometry, first.geometry);
     EXPECT_EQ(recoloured.color, 0xFF00FF00u);
     // A new run text (as a bound view-model string sets it) re-shapes.
     firstOf<rive::TextValueRun>(*artboard)->text("a considerably longer line");
     const auto longer = frame();
-    EXPECT_NE(longer.version, first.version);
+    EXPECT_NE(longer.geometry, first.geometry);
     EXPECT_GT(longer.maxX - longer.minX, 2.0f * (first.maxX - first.minX));
     // Measured for layout: free, then wrapped at 100 units.
     const rive::Vec2D free = firstOf<rive::Text>(*artboard)->measure(0.0f, rive::Text::MeasureMode::undefined, 0.0f,

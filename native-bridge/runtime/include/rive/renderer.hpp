@@ -81,23 +81,29 @@ public:
     void fillRule(FillRule rule) { m_fillRule = rule; }
     void rewind() {
         m_path.rewind();
-        m_version++;
+        m_geometryId = nextGeometryId();
     }
     void addRawPath(const RawPath& path) {
         m_path.addPath(path, Mat2D());
-        m_version++;
+        m_geometryId = nextGeometryId();
     }
     void setRawPath(RawPath path) {
         m_path = std::move(path);
-        m_version++;
+        m_geometryId = nextGeometryId();
     }
-    // Grows with every geometry change, so backends know when to rebuild.
-    uint32_t version() const { return m_version; }
+    // Names the geometry: unique among all paths, new with every change and
+    // kept by copies, so that backends can tell geometry they have drawn
+    // before from new geometry.
+    uint64_t geometryId() const { return m_geometryId; }
+    // A path of the same geometry (and id) and fill rule.
+    rcp<RenderPath> copy() const;
 
 private:
+    static uint64_t nextGeometryId();
+
     RawPath m_path;
     FillRule m_fillRule = FillRule::nonZero;
-    uint32_t m_version = 0;
+    uint64_t m_geometryId = nextGeometryId();
 };
 
 // How a path is painted.

@@ -122,7 +122,13 @@ void setImageSource(cairo_t* cr, const RenderImage* image, ImageSampler sampler,
 }
 } // namespace
 
-CairoRenderer::CairoRenderer(cairo_t* cr) : m_cr(cr) { cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_GOOD); }
+CairoRenderer::CairoRenderer(cairo_t* cr, CoverageCache* coverage) : m_cr(cr), m_coverage(coverage) {
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_GOOD);
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_clip_extents(m_cr, &m_baseClip[0], &m_baseClip[1], &m_baseClip[2], &m_baseClip[3]);
+    cairo_restore(m_cr);
+}
 
 void CairoRenderer::save() {
     cairo_save(m_cr);
@@ -163,6 +169,104 @@ void CairoRenderer::transform(const Mat2D& m) {
 void CairoRenderer::modulateOpacity(float value) { m_state.back().opacity *= value; }
 
 namespace {
+// Replaces Cairo's current path with the path.
+void appendPath(cairo_t* cr, const RawPath& path) {
+    cairo_new_path(cr);
+    path.forEach([cr](PathVerb verb, const Vec2D* pts) {
+        switch (verb) {
+            case PathVerb::move: cairo_move_to(cr, pts[0].x, pts[0].y); break;
+            case PathVerb::line: cairo_line_to(cr, pts[1].x, pts[1].y); break;
+            case PathVerb::cubic: cairo_curve_to(cr, pts[1].x, pts[1].y, pts[2].x, pts[2].y, pts[3].x, pts[3].y); break;
+            case PathVerb::close: cairo_close_path(cr); break;
+        }
+    });
+}
+
+// Fills (rule) or strokes (paint's style, width, join, cap) Cairo's current path.
+void fillOrStroke(cairo_t* cr, const RenderPaint& paint, FillRule rule) {
+    if (paint.style() == RenderPaintStyle::fill) {
+        cairo_set_fill_rule(cr, toFillRule(rule));
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, paint.thickness());
+    cairo_set_line_cap(cr, paint.cap() == StrokeCap::round    ? CAIRO_LINE_CAP_ROUND
+                           : paint.cap() == StrokeCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                              : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, paint.join() == StrokeJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                            : paint.join() == StrokeJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, kStrokeMiterLimit);
+    cairo_stroke(cr);
+}
+
+// The box, in device space, of the points under m, grown by outset (in the
+// points' units); false when it is not finite.
+bool deviceBounds(const std::vector<Vec2D>& points, double outset, const double m[6], double box[4]) {
+    if (points.empty()) {
+        return false;
+    }
+    float left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (Vec2D p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    bool first = true;
+    for (const double x : {left - outset, right + outset}) {
+        for (const double y : {top - outset, bottom + outset}) {
+            const double dx = m[0] * x + m[2] * y + m[4];
+            const double dy = m[1] * x + m[3] * y + m[5];
+            box[0] = first ? dx : std::min(box[0], dx);
+            box[1] = first ? dy : std::min(box[1], dy);
+            box[2] = first ? dx : std::max(box[2], dx);
+            box[3] = first ? dy : std::max(box[3], dy);
+            first = false;
+        }
+    }
+    return std::isfinite(box[0] + box[1] + box[2] + box[3]);
+}
+
+// The device pixels a draw can touch inside the frame (target's size): the
+// path's box under m, grown by the stroke's reach, cut to the boxes of the
+// clips it is drawn in, plus a pixel for anti-aliased edges.
+PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const double m[6],
+                     const std::vector<ClipRecord>& clips, int width, int height) {
+    double outset = 0.0;
+    if (paint.style() == RenderPaintStyle::stroke) {
+        // Half the width, times the miter limit at miter joins or the half
+        // diagonal of square caps.
+        double factor = paint.join() == StrokeJoin::miter ? kStrokeMiterLimit : 1.0;
+        if (paint.cap() == StrokeCap::square) {
+            factor = std::max(factor, 1.5);
+        }
+        outset = 0.5 * std::fabs(paint.thickness()) * factor;
+    }
+    double box[4];
+    if (!deviceBounds(path.points(), outset, m, box)) {
+        return {};
+    }
+    for (const ClipRecord& clip : clips) {
+        double clipBox[4];
+        if (deviceBounds(clip.path->rawPath().points(), 0.0, clip.matrix, clipBox)) {
+            box[0] = std::max(box[0], clipBox[0]);
+            box[1] = std::max(box[1], clipBox[1]);
+            box[2] = std::min(box[2], clipBox[2]);
+            box[3] = std::min(box[3], clipBox[3]);
+        }
+    }
+    if (!(box[2] >= box[0] && box[3] >= box[1])) {
+        return {};
+    }
+    PixelBox pixels;
+    pixels.left = static_cast<int>(std::clamp(std::floor(box[0]) - 1.0, 0.0, static_cast<double>(width)));
+    pixels.top = static_cast<int>(std::clamp(std::floor(box[1]) - 1.0, 0.0, static_cast<double>(height)));
+    pixels.width = static_cast<int>(std::clamp(std::ceil(box[2]) + 1.0, 0.0, static_cast<double>(width))) - pixels.left;
+    pixels.height = static_cast<int>(std::clamp(std::ceil(box[3]) + 1.0, 0.0, static_cast<double>(height))) - pixels.top;
+    return pixels;
+}
+
 bool finite(const RenderPath& path) {
     for (Vec2D p : path.rawPath().points()) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
@@ -173,38 +277,36 @@ bool finite(const RenderPath& path) {
 }
 } // namespace
 
-void CairoRenderer::setPath(const RenderPath& path) {
-    cairo_new_path(m_cr);
-    path.rawPath().forEach([this](PathVerb verb, const Vec2D* pts) {
-        switch (verb) {
-            case PathVerb::move: cairo_move_to(m_cr, pts[0].x, pts[0].y); break;
-            case PathVerb::line: cairo_line_to(m_cr, pts[1].x, pts[1].y); break;
-            case PathVerb::cubic:
-                cairo_curve_to(m_cr, pts[1].x, pts[1].y, pts[2].x, pts[2].y, pts[3].x, pts[3].y);
-                break;
-            case PathVerb::close: cairo_close_path(m_cr); break;
-        }
-    });
-}
+void CairoRenderer::setPath(const RenderPath& path) { appendPath(m_cr, path.rawPath()); }
 
 void CairoRenderer::clipPath(RenderPath* path) {
     if (path == nullptr || degenerate()) {
         return;
     }
+    State& state = m_state.back();
     if (!finite(*path)) {
         // Unusable geometry clips everything away, like an empty path.
         cairo_new_path(m_cr);
         cairo_clip(m_cr);
+        state.clipsKnown = false;
         return;
     }
     if (path->rawPath().points().size() > kLargePathPoints) {
-        m_state.back().mask = m_masks.narrow(m_cr, path->rawPath(), path->fillRule(), m_state.back().mask);
+        state.mask = m_masks.narrow(m_cr, path->rawPath(), path->fillRule(), state.mask);
+        state.clipsKnown = false;
         return;
     }
     setPath(*path);
     cairo_set_fill_rule(m_cr, toFillRule(path->fillRule()));
     // An empty path leaves an empty clip.
     cairo_clip(m_cr);
+    if (m_coverage != nullptr && state.clipsKnown) {
+        cairo_matrix_t ctm;
+        cairo_get_matrix(m_cr, &ctm);
+        // A copy: the caller's path need not be one to hold a reference to.
+        state.clips.push_back({path->copy(), path->geometryId(), {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0},
+                               path->fillRule()});
+    }
 }
 
 template <typename Paint> void CairoRenderer::throughClip(BlendMode mode, Paint&& paint) {
@@ -244,27 +346,98 @@ void CairoRenderer::paintPath(const RenderPath& path, const RenderPaint& paint, 
         ColorInt c = paint.color();
         cairo_set_source_rgba(m_cr, channel(c, 16), channel(c, 8), channel(c, 0), channel(c, 24) * opacity());
     }
+    if (m_coverage != nullptr && paintCachedCoverage(path, paint)) {
+        cairo_restore(m_cr);
+        return;
+    }
     if (path.rawPath().points().size() > kLargePathPoints) {
         drawLargePath(m_cr, path.rawPath(), paint, path.fillRule());
         cairo_restore(m_cr);
         return;
     }
     setPath(path);
-    if (paint.style() == RenderPaintStyle::fill) {
-        cairo_set_fill_rule(m_cr, toFillRule(path.fillRule()));
-        cairo_fill(m_cr);
-    } else {
-        cairo_set_line_width(m_cr, paint.thickness());
-        cairo_set_line_cap(m_cr, paint.cap() == StrokeCap::round    ? CAIRO_LINE_CAP_ROUND
-                                 : paint.cap() == StrokeCap::square ? CAIRO_LINE_CAP_SQUARE
-                                                                    : CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(m_cr, paint.join() == StrokeJoin::round   ? CAIRO_LINE_JOIN_ROUND
-                                  : paint.join() == StrokeJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                                      : CAIRO_LINE_JOIN_MITER);
-        cairo_set_miter_limit(m_cr, kStrokeMiterLimit);
-        cairo_stroke(m_cr);
-    }
+    fillOrStroke(m_cr, paint, path.fillRule());
     cairo_restore(m_cr);
+}
+
+bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPaint& paint) {
+    const State& state = m_state.back();
+    cairo_surface_t* target = cairo_get_target(m_cr);
+    if (!state.clipsKnown || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
+    CoverageKey key;
+    key.geometry = path.geometryId();
+    const double matrix[6] = {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
+    std::copy(std::begin(matrix), std::end(matrix), std::begin(key.matrix));
+    key.rule = path.fillRule();
+    key.style = paint.style();
+    if (paint.style() == RenderPaintStyle::stroke) {
+        key.thickness = paint.thickness();
+        key.join = paint.join();
+        key.cap = paint.cap();
+    }
+    key.clips = state.clips;
+    const PixelBox box = coverageBox(path.rawPath(), paint, key.matrix, key.clips,
+                                     cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    const auto mask = m_coverage->find(key, box, [&]() -> CairoSurface {
+        // The draw's own coverage, shifted by whole pixels into the box, so
+        // every edge falls on the same sub-pixel positions.
+        cairo_matrix_t shifted = ctm;
+        shifted.x0 -= box.left;
+        shifted.y0 -= box.top;
+        if (path.rawPath().points().size() > kLargePathPoints && key.clips.empty()) {
+            return coverageMask(path.rawPath(), deviceMatrix(m_cr), paint, path.fillRule(), box);
+        }
+        CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+            return nullptr;
+        }
+        CairoContext cr(cairo_create(surface.get()));
+        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
+        // The clips as Cairo holds them, so that it intersects the path with
+        // them as it does when drawing it.
+        for (const ClipRecord& clip : key.clips) {
+            const cairo_matrix_t clipMatrix{clip.matrix[0], clip.matrix[1], clip.matrix[2],
+                                            clip.matrix[3], clip.matrix[4] - box.left, clip.matrix[5] - box.top};
+            cairo_set_matrix(cr.get(), &clipMatrix);
+            appendPath(cr.get(), clip.path->rawPath());
+            cairo_set_fill_rule(cr.get(), toFillRule(clip.rule));
+            cairo_clip(cr.get());
+        }
+        cairo_set_matrix(cr.get(), &shifted);
+        if (path.rawPath().points().size() > kLargePathPoints) {
+            cairo_new_path(cr.get());
+            drawLargePath(cr.get(), path.rawPath(), paint, path.fillRule());
+        } else {
+            appendPath(cr.get(), path.rawPath());
+            fillOrStroke(cr.get(), paint, path.fillRule());
+        }
+        cairo_surface_flush(surface.get());
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+            return nullptr;
+        }
+        return surface;
+    });
+    if (mask == nullptr) {
+        return false;
+    }
+    // A view of the mask's pixels for this thread: a surface's pixman image
+    // is not safe to share between the bands drawn at once.
+    cairo_surface_t* pixels = mask->surface.get();
+    CairoSurface view(cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(pixels), CAIRO_FORMAT_A8, cairo_image_surface_get_width(pixels),
+        cairo_image_surface_get_height(pixels), cairo_image_surface_get_stride(pixels)));
+    // The mask holds the clips already: only the renderer's first clip (its
+    // band's rows) stays. The source keeps the user space it was set in.
+    cairo_reset_clip(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_rectangle(m_cr, m_baseClip[0], m_baseClip[1], m_baseClip[2] - m_baseClip[0], m_baseClip[3] - m_baseClip[1]);
+    cairo_clip(m_cr);
+    cairo_mask_surface(m_cr, view.get(), mask->box.left, mask->box.top);
+    return true;
 }
 
 void CairoRenderer::drawImage(const RenderImage* image, ImageSampler sampler, BlendMode blendMode, float value) {

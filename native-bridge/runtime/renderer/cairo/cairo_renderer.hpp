@@ -2,6 +2,7 @@
 
 #include "renderer/cairo/cairo_handles.hpp"
 #include "renderer/cairo/clip_mask.hpp"
+#include "renderer/cairo/coverage_cache.hpp"
 #include "rive/renderer.hpp"
 
 #include <memory>
@@ -13,9 +14,11 @@ namespace rive {
 constexpr double kStrokeMiterLimit = 10.0;
 
 // The Renderer interface over a Cairo context. All drawing is anti-aliased.
+// With a coverage cache, paths drawn the same way as in the last frame are
+// painted through the coverage kept from then.
 class CairoRenderer : public Renderer {
 public:
-    explicit CairoRenderer(cairo_t* cr);
+    explicit CairoRenderer(cairo_t* cr, CoverageCache* coverage = nullptr);
 
     void save() override;
     void restore() override;
@@ -31,6 +34,9 @@ public:
 private:
     void setPath(const RenderPath& path);
     void paintPath(const RenderPath& path, const RenderPaint& paint, cairo_operator_t op);
+    // Paints Cairo's source through the path's kept coverage; false when
+    // there is none and the path must be drawn.
+    bool paintCachedCoverage(const RenderPath& path, const RenderPaint& paint);
     void paintImage(const RenderImage& image, ImageSampler sampler, cairo_operator_t op, float opacity);
     void paintImageMesh(const RenderImage& image, ImageSampler sampler, const Vec2D* positions, const Vec2D* uvs,
                         size_t vertexCount, const uint16_t* indices, size_t indexCount, cairo_operator_t op,
@@ -46,11 +52,18 @@ private:
         bool degenerate = false;
         // Clips of very many points, on top of Cairo's own clip.
         std::shared_ptr<const ClipMask> mask;
+        // Cairo's clip as paths, for coverage kept with its clip; unknown
+        // (and no coverage kept) under an unusable or very large clip.
+        std::vector<ClipRecord> clips;
+        bool clipsKnown = true;
     };
     float opacity() const { return m_state.back().opacity; }
     bool degenerate() const { return m_state.back().degenerate; }
 
     cairo_t* m_cr;
+    CoverageCache* m_coverage;
+    // Cairo's clip when the renderer was made (the band of rows it draws).
+    double m_baseClip[4] = {};
     std::vector<State> m_state{State{}};
     ClipMasks m_masks;
 };

@@ -2,6 +2,7 @@
 
 #include "renderer/cairo/cairo_handles.hpp"
 #include "renderer/cairo/cairo_renderer.hpp"
+#include "renderer/cairo/coverage_cache.hpp"
 #include "renderer/cairo/draw_list.hpp"
 #include "renderer/cairo/worker_threads.hpp"
 
@@ -81,15 +82,15 @@ public:
         }
         // One context per frame: its state stack is the renderer's.
         m_context.reset(cairo_create(m_surface.get()));
-        return std::make_unique<CairoRenderer>(m_context.get());
+        return std::make_unique<CairoRenderer>(m_context.get(), &m_coverage);
     }
 
     void finishDrawing() override {
-        if (m_list.empty() && !m_pendingClear) {
-            return;
+        if (!m_list.empty() || m_pendingClear) {
+            drawBands();
+            m_list.clear();
         }
-        drawBands();
-        m_list.clear();
+        m_coverage.endFrame();
     }
 
     bool failed() const override {
@@ -183,7 +184,7 @@ private:
                 cairo_rectangle(cr.get(), 0.0, top, w, rows);
                 cairo_clip(cr.get());
                 {
-                    CairoRenderer renderer(cr.get());
+                    CairoRenderer renderer(cr.get(), &m_coverage);
                     m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
                 }
                 cairo_surface_flush(surface.get());
@@ -209,6 +210,8 @@ private:
     // The clear colour's pixel word while the bands have yet to fill it in.
     std::optional<uint32_t> m_pendingClear;
     std::unique_ptr<WorkerThreads> m_workers;
+    // Coverage of the shapes drawn in the last frame, for unchanged ones.
+    CoverageCache m_coverage;
 };
 } // namespace
 

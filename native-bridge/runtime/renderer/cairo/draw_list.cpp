@@ -28,10 +28,9 @@ float strokeReach(const RenderPaint& paint) {
 }
 
 // Paths and paints may change after the call (a path rebuilt for the next
-// shape), so the list keeps its own copies.
-rcp<RenderPath> snapshot(const RenderPath& path) {
-    return make_rcp<RenderPath>(path.rawPath(), path.fillRule());
-}
+// shape), so the list keeps its own copies. A path's copy keeps its geometry
+// id, by which the renderer finds the coverage it kept from the last frame.
+rcp<RenderPath> snapshot(const RenderPath& path) { return path.copy(); }
 
 rcp<RenderPaint> snapshot(const RenderPaint& paint) {
     auto copy = make_rcp<RenderPaint>();

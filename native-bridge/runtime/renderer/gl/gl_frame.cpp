@@ -5,13 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace rive::gl {
 
 namespace {
-constexpr GLuint kClipBit = 0x80;
 constexpr GLuint kWindingBits = 0x7F;
 constexpr int kWantedSamples = 4;
+// Sub-pixel offsets at which a shape's coverage is counted, each time with
+// every sample of the pixel: with four samples in the usual rotated grid,
+// these give sixteen sample rows and columns, as fine as a CPU rasteriser's
+// coverage needs to be where slivers under a pixel wide meet the reference.
+constexpr float kJitter[][2] = {
+    {-1.5f / 16.0f, 0.5f / 16.0f}, {-0.5f / 16.0f, -1.5f / 16.0f}, {0.5f / 16.0f, 1.5f / 16.0f},
+    {1.5f / 16.0f, -0.5f / 16.0f}};
+constexpr int kJitterCount = static_cast<int>(sizeof(kJitter) / sizeof(kJitter[0]));
 
 bool hasExtension(const char* name) {
     const GLFunctions& gl = glFunctions();
@@ -57,13 +65,29 @@ GLint wrapMode(ImageWrap wrap) {
     return GL_CLAMP_TO_EDGE;
 }
 
-// Whole pixels around the bounds, inside the frame.
-void pixelRect(const DeviceBounds& b, int width, int height, GLint& x0, GLint& y0, GLint& x1, GLint& y1) {
-    x0 = std::clamp(static_cast<GLint>(std::floor(b.left)), 0, width);
-    y0 = std::clamp(static_cast<GLint>(std::floor(b.top)), 0, height);
-    x1 = std::clamp(static_cast<GLint>(std::ceil(b.right)), 0, width);
-    y1 = std::clamp(static_cast<GLint>(std::ceil(b.bottom)), 0, height);
+// A single-channel texture of the size, and a framebuffer drawing into it.
+void makeCoverageTexture(int width, int height, GLuint& framebuffer, GLuint& texture) {
+    const GLFunctions& gl = glFunctions();
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
 }
+
+void appendQuad(std::vector<float>& out, const PixelRect& r, const Mat2D* uvMatrix) {
+    const float x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0);
+    const float x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
+    for (const Vec2D p : {Vec2D(x0, y0), Vec2D(x1, y0), Vec2D(x1, y1), Vec2D(x0, y0), Vec2D(x1, y1), Vec2D(x0, y1)}) {
+        const Vec2D uv = uvMatrix != nullptr ? *uvMatrix * p : Vec2D();
+        out.insert(out.end(), {p.x, p.y, uv.x, uv.y});
+    }
+}
+
 } // namespace
 
 GLFrame::GLFrame(bool allowAdvancedBlend) {
@@ -117,13 +141,22 @@ void GLFrame::releaseTargets() {
     if (m_framebuffer != 0) {
         gl.DeleteFramebuffers(1, &m_framebuffer);
         gl.DeleteRenderbuffers(1, &m_colorBuffer);
+    }
+    if (m_coverageFramebuffer != 0) {
+        gl.DeleteFramebuffers(1, &m_coverageFramebuffer);
+        gl.DeleteRenderbuffers(1, &m_coverageBuffer);
         gl.DeleteRenderbuffers(1, &m_stencilBuffer);
     }
-    if (m_copyFramebuffer != 0) {
-        gl.DeleteFramebuffers(1, &m_copyFramebuffer);
-        gl.DeleteTextures(1, &m_copyTexture);
+    for (auto [framebuffer, texture] : {std::pair<GLuint*, GLuint*>{&m_maskFramebuffer, &m_maskTexture},
+                                        {&m_clipFramebuffer, &m_clipTexture},
+                                        {&m_copyFramebuffer, &m_copyTexture}}) {
+        if (*framebuffer != 0) {
+            gl.DeleteFramebuffers(1, framebuffer);
+            gl.DeleteTextures(1, texture);
+        }
+        *framebuffer = *texture = 0;
     }
-    m_framebuffer = m_colorBuffer = m_stencilBuffer = m_copyFramebuffer = m_copyTexture = 0;
+    m_framebuffer = m_colorBuffer = m_coverageFramebuffer = m_coverageBuffer = m_stencilBuffer = 0;
     m_width = m_height = 0;
 }
 
@@ -133,24 +166,48 @@ DeviceBounds GLFrame::viewport() const {
     return {0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height)};
 }
 
+// Whole pixels around the bounds, inside the frame.
+PixelRect GLFrame::pixelRect(const DeviceBounds& b) const {
+    if (b.empty()) {
+        return {};
+    }
+    return {std::clamp(static_cast<GLint>(std::floor(b.left)), 0, m_width),
+            std::clamp(static_cast<GLint>(std::floor(b.top)), 0, m_height),
+            std::clamp(static_cast<GLint>(std::ceil(b.right)), 0, m_width),
+            std::clamp(static_cast<GLint>(std::ceil(b.bottom)), 0, m_height)};
+}
+
 bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearColor) {
     const GLFunctions& gl = glFunctions();
     if (width != m_width || height != m_height || m_framebuffer == 0) {
         releaseTargets();
         gl.GenRenderbuffers(1, &m_colorBuffer);
         gl.BindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+        gl.GenRenderbuffers(1, &m_coverageBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_coverageBuffer);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_R8, width, height);
         gl.GenRenderbuffers(1, &m_stencilBuffer);
         gl.BindRenderbuffer(GL_RENDERBUFFER, m_stencilBuffer);
         gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
         gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        bool complete = true;
+        gl.GenFramebuffers(1, &m_coverageFramebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_coverageFramebuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_coverageBuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencilBuffer);
+        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        makeCoverageTexture(width, height, m_maskFramebuffer, m_maskTexture);
+        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        makeCoverageTexture(width, height, m_clipFramebuffer, m_clipTexture);
+        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl.GenFramebuffers(1, &m_framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencilBuffer);
+        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         m_width = width;
         m_height = height;
-        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!complete) {
             gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
             releaseTargets();
             return false;
@@ -161,34 +218,40 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_STENCIL_TEST);
+    gl.Disable(GL_STENCIL_TEST);
     gl.Enable(GL_MULTISAMPLE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.StencilMask(0xFF);
-    gl.ClearStencil(0);
-    GLbitfield clearBits = GL_STENCIL_BUFFER_BIT;
     if (load != gpu::LoadAction::preserveRenderTarget) {
         const float a = ((clearColor >> 24) & 0xFF) / 255.0f;
         gl.ClearColor(((clearColor >> 16) & 0xFF) / 255.0f * a, ((clearColor >> 8) & 0xFF) / 255.0f * a,
                       (clearColor & 0xFF) / 255.0f * a, a);
-        clearBits |= GL_COLOR_BUFFER_BIT;
+        gl.Clear(GL_COLOR_BUFFER_BIT);
     }
-    gl.Clear(clearBits);
     m_appliedClip.clear();
     m_clipBounds = DeviceBounds::none();
     gl.BindVertexArray(m_vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_2D, m_maskTexture);
+    gl.ActiveTexture(GL_TEXTURE4);
+    gl.BindTexture(GL_TEXTURE_2D, m_clipTexture);
+    gl.ActiveTexture(GL_TEXTURE0);
     return true;
 }
 
 void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
     const GLFunctions& gl = glFunctions();
     gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.UseProgram(0);
+    for (GLenum unit : {GL_TEXTURE4, GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE0}) {
+        gl.ActiveTexture(unit);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+    }
     if (target != nullptr && target->targetTexture() != 0 && m_framebuffer != 0) {
         const int w = std::min(m_width, target->width());
         const int h = std::min(m_height, target->height());
@@ -204,14 +267,26 @@ void GLFrame::upload(const float* vertices, size_t floatCount) {
                              GL_STREAM_DRAW);
 }
 
-void GLFrame::drawQuad(const DeviceBounds& b) {
-    const float quad[] = {b.left, b.top, 0, 0, b.right, b.top, 0, 0, b.right, b.bottom, 0, 0,
-                          b.left, b.top, 0, 0, b.right, b.bottom, 0, 0, b.left, b.bottom, 0, 0};
-    upload(quad, sizeof(quad) / sizeof(float));
+void GLFrame::drawQuad(const PixelRect& rect, const Mat2D* uvMatrix) {
+    m_scratch.clear();
+    appendQuad(m_scratch, rect, uvMatrix);
+    upload(m_scratch.data(), m_scratch.size());
     glFunctions().DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void GLFrame::stencil(const Triangles& triangles, Coverage coverage) {
+const Program* GLFrame::coverageProgram() {
+    const Program* program = m_programs.get(PaintKind::solid, BlendPath::srcOver);
+    if (program != nullptr) {
+        const GLFunctions& gl = glFunctions();
+        gl.UseProgram(program->id);
+        gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
+        gl.Uniform1f(program->opacity, 1.0f);
+        gl.Uniform1i(program->coverage, 0);
+    }
+    return program;
+}
+
+void GLFrame::stencil(Coverage coverage, GLsizei vertexCount) {
     const GLFunctions& gl = glFunctions();
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.Disable(GL_BLEND);
@@ -232,14 +307,61 @@ void GLFrame::stencil(const Triangles& triangles, Coverage coverage) {
             gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             break;
     }
+    gl.DrawArrays(GL_TRIANGLES, 0, vertexCount);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+bool GLFrame::renderCoverage(const Triangles& triangles, Coverage coverage, const PixelRect& rect,
+                             GLuint resolveTo) {
+    const Program* program = coverageProgram();
+    if (program == nullptr || rect.empty()) {
+        return false;
+    }
+    const GLFunctions& gl = glFunctions();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_coverageFramebuffer);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.StencilMask(0xFF);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.ClearStencil(0);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The triangles, then the rect that counts what they covered.
     m_scratch.clear();
-    m_scratch.reserve(triangles.points.size() * 4);
+    m_scratch.reserve(triangles.points.size() * 4 + 24);
     for (Vec2D p : triangles.points) {
         m_scratch.insert(m_scratch.end(), {p.x, p.y, 0.0f, 0.0f});
     }
+    appendQuad(m_scratch, rect, nullptr);
     upload(m_scratch.data(), m_scratch.size());
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.points.size()));
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const auto vertexCount = static_cast<GLsizei>(triangles.points.size());
+    const float share = 1.0f / static_cast<float>(kJitterCount);
+    gl.Enable(GL_STENCIL_TEST);
+    gl.BlendEquation(GL_FUNC_ADD);
+    gl.BlendFunc(GL_ONE, GL_ONE);
+    gl.Uniform4f(program->color, share, share, share, share);
+    for (const auto& offset : kJitter) {
+        gl.Uniform2f(program->offset, offset[0], offset[1]);
+        stencil(coverage, vertexCount);
+        // Adds this offset's share where the winding says covered, and
+        // returns the winding bits to zero for the next offset.
+        gl.Uniform2f(program->offset, 0.0f, 0.0f);
+        gl.Enable(GL_BLEND);
+        gl.StencilMask(kWindingBits);
+        gl.StencilFunc(GL_NOTEQUAL, 0, kWindingBits);
+        gl.StencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+        gl.DrawArrays(GL_TRIANGLES, vertexCount, 6);
+    }
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    // Resolving averages the samples: the pixel's coverage.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_coverageFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo);
+    gl.BlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    return true;
 }
 
 void GLFrame::applyClip(const ClipStack& clip) {
@@ -247,54 +369,47 @@ void GLFrame::applyClip(const ClipStack& clip) {
         return;
     }
     const GLFunctions& gl = glFunctions();
-    // Winding bits are zero between draws and clip bits lie only inside the
-    // old clip's bounds, so clearing those bounds clears the clip.
-    if (!m_appliedClip.empty()) {
-        GLint x0, y0, x1, y1;
-        pixelRect(m_clipBounds, m_width, m_height, x0, y0, x1, y1);
-        if (x1 > x0 && y1 > y0) {
-            gl.Enable(GL_SCISSOR_TEST);
-            gl.Scissor(x0, y0, x1 - x0, y1 - y0);
-            gl.StencilMask(0xFF);
-            gl.Clear(GL_STENCIL_BUFFER_BIT);
-            gl.Disable(GL_SCISSOR_TEST);
-        }
-    }
+    m_appliedClip = clip;
     m_clipBounds = DeviceBounds::none();
-    const Program* program = m_programs.get(PaintKind::solid, BlendPath::srcOver);
-    if (program == nullptr) {
-        m_appliedClip.clear();
-        return;
-    }
-    gl.UseProgram(program->id);
-    gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
     for (size_t i = 0; i < clip.size(); ++i) {
         const Triangles& triangles = clip[i]->triangles;
-        stencil(triangles, Coverage::nonZero);
-        // Resolve: clip bit where the winding is non-zero (and, for inner
-        // clips, the bit was already set), winding bits back to zero.
-        const DeviceBounds area = (i == 0 ? triangles.bounds : triangles.bounds.unite(m_clipBounds))
-                                      .intersect(viewport());
-        m_clipBounds = i == 0 ? triangles.bounds : triangles.bounds.intersect(m_clipBounds);
-        if (area.empty()) {
+        const DeviceBounds own = triangles.bounds.intersect(viewport());
+        m_clipBounds = i == 0 ? own : own.intersect(m_clipBounds);
+        const PixelRect rect = pixelRect(m_clipBounds);
+        if (m_clipBounds.empty() || rect.empty() || triangles.points.empty()) {
+            m_clipBounds = {}; // nothing is left inside
+            return;
+        }
+        if (i == 0) {
+            if (!renderCoverage(triangles, Coverage::nonZero, rect, m_clipFramebuffer)) {
+                m_clipBounds = {};
+                return;
+            }
             continue;
         }
-        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        gl.StencilMask(0xFF);
-        if (i == 0) {
-            gl.StencilFunc(GL_NOTEQUAL, kClipBit, kWindingBits);
-        } else {
-            gl.StencilFunc(GL_LESS, kClipBit, 0xFF);
+        // Inner clips multiply into the coverage so far.
+        const Program* program = renderCoverage(triangles, Coverage::nonZero, rect, m_maskFramebuffer)
+                                     ? coverageProgram()
+                                     : nullptr;
+        if (program == nullptr) {
+            m_clipBounds = {};
+            return;
         }
-        gl.StencilOp(GL_ZERO, GL_ZERO, GL_REPLACE);
-        drawQuad(area);
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.Uniform4f(program->color, 1.0f, 1.0f, 1.0f, 1.0f);
+        gl.Uniform1i(program->coverage, kCoverageMask);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_clipFramebuffer);
+        gl.Enable(GL_BLEND);
+        gl.BlendEquation(GL_FUNC_ADD);
+        gl.BlendFunc(GL_ZERO, GL_SRC_COLOR);
+        drawQuad(rect);
+        gl.Disable(GL_BLEND);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     }
-    m_appliedClip = clip;
 }
 
-BlendPath GLFrame::prepareBlend(BlendMode mode, const DeviceBounds& bounds) {
+BlendPath GLFrame::prepareBlend(BlendMode mode, const PixelRect& rect) {
     const GLFunctions& gl = glFunctions();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     if (mode == BlendMode::srcOver) {
         gl.Enable(GL_BLEND);
         gl.BlendEquation(GL_FUNC_ADD);
@@ -320,12 +435,11 @@ BlendPath GLFrame::prepareBlend(BlendMode mode, const DeviceBounds& bounds) {
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer);
         gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_copyTexture, 0);
     }
-    GLint x0, y0, x1, y1;
-    pixelRect(bounds, m_width, m_height, x0, y0, x1, y1);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer);
-    if (x1 > x0 && y1 > y0) {
-        gl.BlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!rect.empty()) {
+        gl.BlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     gl.ActiveTexture(GL_TEXTURE2);
@@ -335,7 +449,7 @@ BlendPath GLFrame::prepareBlend(BlendMode mode, const DeviceBounds& bounds) {
     return BlendPath::frameCopy;
 }
 
-bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend) {
+bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage) {
     const GLFunctions& gl = glFunctions();
     const Program* program = m_programs.get(paint.kind, blend);
     if (program == nullptr) {
@@ -345,6 +459,8 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend) {
     gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
     gl.Uniform1i(program->blendMode, static_cast<GLint>(paint.blendMode));
     gl.Uniform1f(program->opacity, paint.opacity);
+    gl.Uniform2f(program->offset, 0.0f, 0.0f);
+    gl.Uniform1i(program->coverage, coverage);
     switch (paint.kind) {
         case PaintKind::solid:
             gl.Uniform4f(program->color, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
@@ -380,70 +496,55 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend) {
     return true;
 }
 
+
 void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const PaintSource& paint,
                           const ClipStack& clip) {
-    const DeviceBounds bounds = triangles.bounds.intersect(viewport());
+    DeviceBounds bounds = triangles.bounds.intersect(viewport());
     if (triangles.points.empty() || bounds.empty()) {
         return;
     }
     applyClip(clip);
-    if (!clip.empty() && m_clipBounds.intersect(bounds).empty()) {
+    if (!clip.empty()) {
+        bounds = bounds.intersect(m_clipBounds);
+    }
+    const PixelRect rect = pixelRect(bounds);
+    if (bounds.empty() || rect.empty() || !renderCoverage(triangles, coverage, rect, m_maskFramebuffer)) {
         return;
     }
-    const Program* stencilProgram = m_programs.get(PaintKind::solid, BlendPath::srcOver);
-    if (stencilProgram == nullptr) {
+    const BlendPath blend = prepareBlend(paint.blendMode, rect);
+    if (!useProgram(paint, blend, kCoverageMask | (clip.empty() ? 0 : kCoverageClip))) {
         return;
     }
-    const GLFunctions& gl = glFunctions();
-    gl.UseProgram(stencilProgram->id);
-    gl.Uniform2f(stencilProgram->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
-    stencil(triangles, coverage);
-    const BlendPath blend = prepareBlend(paint.blendMode, bounds);
-    // The cover also returns the winding bits to zero, drawn or not.
-    gl.StencilMask(kWindingBits);
-    gl.StencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-    if (clip.empty()) {
-        gl.StencilFunc(GL_NOTEQUAL, 0, kWindingBits);
-    } else {
-        gl.StencilFunc(GL_LESS, kClipBit, 0xFF);
-    }
-    if (!useProgram(paint, blend)) {
-        // Nothing is drawn, but the winding bits must still be cleared.
-        gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        gl.UseProgram(stencilProgram->id);
-        drawQuad(bounds);
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        return;
-    }
-    drawQuad(bounds);
+    drawQuad(rect, paint.kind == PaintKind::image ? &paint.uvMatrix : nullptr);
 }
 
 void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector<uint16_t>& indices,
                            const DeviceBounds& deviceBounds, const PaintSource& paint, const ClipStack& clip) {
-    const DeviceBounds bounds = deviceBounds.intersect(viewport());
+    DeviceBounds bounds = deviceBounds.intersect(viewport());
     if (indices.empty() || bounds.empty()) {
         return;
     }
     applyClip(clip);
-    if (!clip.empty() && m_clipBounds.intersect(bounds).empty()) {
+    if (!clip.empty()) {
+        bounds = bounds.intersect(m_clipBounds);
+    }
+    const PixelRect rect = pixelRect(bounds);
+    if (bounds.empty() || rect.empty()) {
         return;
     }
     const GLFunctions& gl = glFunctions();
-    const BlendPath blend = prepareBlend(paint.blendMode, bounds);
-    if (!useProgram(paint, blend)) {
+    const BlendPath blend = prepareBlend(paint.blendMode, rect);
+    if (!useProgram(paint, blend, clip.empty() ? 0 : kCoverageClip)) {
         return;
     }
-    gl.StencilMask(0);
-    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    if (clip.empty()) {
-        gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
-    } else {
-        gl.StencilFunc(GL_EQUAL, kClipBit, kClipBit);
-    }
+    // Outside the clip's bounds its texture holds nothing of this clip.
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
     upload(vertices.data(), vertices.size());
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                   indices.data(), GL_STREAM_DRAW);
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    gl.Disable(GL_SCISSOR_TEST);
 }
 
 } // namespace rive::gl

@@ -28,6 +28,7 @@ struct PaintSource {
     std::array<uint8_t, 256 * 4> ramp{};
     float opacity = 1.0f;
     const GLImage* image = nullptr;
+    Mat2D uvMatrix; // device -> image uv, for images drawn through coverage
     ImageSampler sampler;
     BlendMode blendMode = BlendMode::srcOver;
 };
@@ -35,9 +36,19 @@ struct PaintSource {
 // How triangles count into the stencil buffer before their cover.
 enum class Coverage : uint8_t { nonZero, evenOdd, anyTriangle };
 
-// The frame the GL renderer draws into: a multisampled colour and stencil
-// framebuffer of the frame's size, resolved into the target's texture at the
-// end. Stencil bit 7 holds the clip, bits 0-6 a path's winding count.
+// Whole device pixels, GL's way: from (x0, y0) up to, not including, (x1, y1).
+struct PixelRect {
+    GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The frame the GL renderer draws into, with coverage as a CPU rasteriser
+// has it: each draw first counts, in a multisampled stencil buffer and at
+// a few sub-pixel offsets, how much of every pixel its shape covers, resolves
+// that into a coverage texture, and then blends its paint times that coverage
+// (times the clip's, kept the same way) into a single-sampled colour buffer.
+// So partial coverage adds up from draw to draw as it does on the CPU, where
+// per-sample colour would cover the same samples each time.
 class GLFrame {
 public:
     explicit GLFrame(bool allowAdvancedBlend);
@@ -65,12 +76,19 @@ public:
 
 private:
     void applyClip(const ClipStack& clip);
-    void stencil(const Triangles& triangles, Coverage coverage);
+    // Renders the triangles' coverage over rect into the coverage texture of
+    // the framebuffer resolveTo; false when GL cannot.
+    bool renderCoverage(const Triangles& triangles, Coverage coverage, const PixelRect& rect, GLuint resolveTo);
+    void stencil(Coverage coverage, GLsizei vertexCount);
     void upload(const float* vertices, size_t floatCount);
-    void drawQuad(const DeviceBounds& bounds);
+    // The rect as two triangles; images take their uv from the paint's matrix.
+    void drawQuad(const PixelRect& rect, const Mat2D* uvMatrix = nullptr);
+    PixelRect pixelRect(const DeviceBounds& bounds) const;
     // Sets up blending for the mode and returns how the program must blend.
-    BlendPath prepareBlend(BlendMode mode, const DeviceBounds& bounds);
-    bool useProgram(const PaintSource& paint, BlendPath blend);
+    BlendPath prepareBlend(BlendMode mode, const PixelRect& rect);
+    // Coverage flags: which coverage textures multiply the paint.
+    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage);
+    const Program* coverageProgram();
     DeviceBounds viewport() const;
     void releaseTargets();
 
@@ -82,7 +100,15 @@ private:
     int m_samples = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colorBuffer = 0;
+    // Multisampled coverage counting: one channel and the stencil.
+    GLuint m_coverageFramebuffer = 0;
+    GLuint m_coverageBuffer = 0;
     GLuint m_stencilBuffer = 0;
+    // Resolved coverage of the current draw, and of the clip.
+    GLuint m_maskFramebuffer = 0;
+    GLuint m_maskTexture = 0;
+    GLuint m_clipFramebuffer = 0;
+    GLuint m_clipTexture = 0;
     GLuint m_copyFramebuffer = 0;
     GLuint m_copyTexture = 0;
     GLuint m_rampTexture = 0;
@@ -90,6 +116,7 @@ private:
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
     ClipStack m_appliedClip;
+    // The clip texture holds the clip's coverage inside these bounds.
     DeviceBounds m_clipBounds = DeviceBounds::none();
     std::vector<float> m_scratch;
 };

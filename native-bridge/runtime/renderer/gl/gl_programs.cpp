@@ -10,11 +10,12 @@ const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 uniform vec2 u_viewSize;
+uniform vec2 u_offset;
 out vec2 v_uv;
 void main() {
     v_uv = a_uv;
     // Device rows go to framebuffer rows unflipped: row 0 is the top.
-    gl_Position = vec4(a_position / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((a_position + u_offset) / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -26,6 +27,9 @@ uniform float u_opacity;
 uniform sampler2D u_image;
 uniform sampler2D u_ramp;
 uniform sampler2D u_frame;
+uniform sampler2D u_mask;
+uniform sampler2D u_clipMask;
+uniform int u_coverage;
 uniform int u_blendMode;
 #ifdef ADVANCED_BLEND
 layout(blend_support_all_equations) out;
@@ -106,6 +110,10 @@ vec3 mixColor(vec3 b, vec3 s) {
 
 void main() {
     vec4 src = paintColor();
+    // Coverage scales the premultiplied source: blended, that is the blend's
+    // result mixed with what lay there by the coverage.
+    if ((u_coverage & 1) != 0) src *= texelFetch(u_mask, ivec2(gl_FragCoord.xy), 0).r;
+    if ((u_coverage & 2) != 0) src *= texelFetch(u_clipMask, ivec2(gl_FragCoord.xy), 0).r;
 #ifdef FRAME_COPY
     vec4 dst = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0);
     vec3 cs = src.a > 0.0 ? src.rgb / src.a : vec3(0.0);
@@ -186,10 +194,14 @@ const Program* Programs::get(PaintKind paint, BlendPath blend) {
     program.paintMatrix = gl.GetUniformLocation(id, "u_paintMatrix");
     program.opacity = gl.GetUniformLocation(id, "u_opacity");
     program.blendMode = gl.GetUniformLocation(id, "u_blendMode");
+    program.offset = gl.GetUniformLocation(id, "u_offset");
+    program.coverage = gl.GetUniformLocation(id, "u_coverage");
     gl.UseProgram(id);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_image"), 0);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_ramp"), 1);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_frame"), 2);
+    gl.Uniform1i(gl.GetUniformLocation(id, "u_mask"), 3);
+    gl.Uniform1i(gl.GetUniformLocation(id, "u_clipMask"), 4);
     return &program;
 }
 

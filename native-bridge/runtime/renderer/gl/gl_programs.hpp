@@ -21,7 +21,14 @@ struct Program {
     GLint paintMatrix = -1;
     GLint opacity = -1;
     GLint blendMode = -1;
+    GLint offset = -1;
+    GLint coverage = -1;
 };
+
+// Flags of a program's coverage uniform: the paint is multiplied by the
+// draw's resolved coverage, by the clip's, or both.
+constexpr int kCoverageMask = 1;
+constexpr int kCoverageClip = 2;
 
 // The renderer's shader programs, compiled on first use.
 class Programs {

@@ -200,16 +200,33 @@ void GLRenderer::drawImageTriangles(const RenderImage* image, ImageSampler sampl
 }
 
 void GLRenderer::drawImage(const RenderImage* image, ImageSampler sampler, BlendMode blendMode, float value) {
-    if (image == nullptr || state().degenerate) {
+    const auto* glImage = dynamic_cast<const GLImage*>(image);
+    if (glImage == nullptr || state().degenerate || image->width() <= 0 || image->height() <= 0) {
         return;
     }
+    // The image's rectangle is drawn as a shape, so its edges are covered
+    // as a path's are; the paint finds the image point under each pixel.
     const float w = static_cast<float>(image->width());
     const float h = static_cast<float>(image->height());
     const Mat2D& m = state().transform;
-    const std::vector<Vec2D> corners = {m * Vec2D(0.0f, 0.0f), m * Vec2D(w, 0.0f), m * Vec2D(w, h),
-                                        m * Vec2D(0.0f, h)};
-    static const Vec2D kUvs[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    drawImageTriangles(image, sampler, corners, kUvs, {0, 1, 2, 0, 2, 3}, blendMode, value);
+    Mat2D deviceToImage;
+    if (!m.invert(&deviceToImage)) {
+        return;
+    }
+    PaintSource source;
+    source.kind = PaintKind::image;
+    source.image = glImage;
+    source.sampler = sampler;
+    source.blendMode = blendMode;
+    source.opacity = value * state().opacity;
+    source.uvMatrix = Mat2D::fromScale(1.0f / w, 1.0f / h) * deviceToImage;
+    const Vec2D corners[] = {m * Vec2D(0.0f, 0.0f), m * Vec2D(w, 0.0f), m * Vec2D(w, h), m * Vec2D(0.0f, h)};
+    m_triangles.points.assign({corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+    m_triangles.bounds = DeviceBounds::none();
+    for (Vec2D p : corners) {
+        m_triangles.bounds.add(p);
+    }
+    m_frame.drawCovered(m_triangles, Coverage::anyTriangle, source, state().clip);
 }
 
 void GLRenderer::drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions,
