@@ -2,7 +2,7 @@
 // layout (the content's parent) and moves the content by its offset. Before
 // the first measure the offset is the pixel offset (scrollOffsetX/Y,
 // negative moves the content up/left) plus the percent offset
-// (scrollPercentX/Y, 0..1 of the scrollable range), kept within the range
+// (scrollPercentX/Y, 0..100 of the scrollable range), kept within the range
 // unless the scroll is infinite; an infinite scroll wraps by the content's
 // length, so its content repeats (component lists place their items on the
 // repeats, artboard_scene_scroll.cpp).
@@ -18,7 +18,8 @@ namespace rive {
 
 namespace {
 float axisOffset(float pixels, float percent, float range, bool infinite) {
-    float offset = (std::isfinite(pixels) ? pixels : 0.0f) - (std::isfinite(percent) ? percent : 0.0f) * range;
+    const float fraction = (std::isfinite(percent) ? percent : 0.0f) / ScrollConstraint::kPercentOfRange;
+    float offset = (std::isfinite(pixels) ? pixels : 0.0f) - fraction * range;
     if (!infinite) {
         offset = std::min(0.0f, std::max(-range, offset));
     }
