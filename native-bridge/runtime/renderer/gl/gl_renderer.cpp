@@ -83,6 +83,18 @@ bool gradientMatrix(const RenderShader& shader, const Mat2D& deviceToLocal, Mat2
     out = toGradient * deviceToLocal;
     return true;
 }
+
+// The paint of an image draw: the image sampled as asked, at the draw's opacity.
+PaintSource imagePaint(const GLImage* image, ImageSampler sampler, BlendMode blendMode, float opacity) {
+    PaintSource source;
+    source.kind = PaintKind::image;
+    source.image = image;
+    source.sampler = sampler;
+    source.blendMode = blendMode;
+    source.opacity = opacity;
+    return source;
+}
+
 } // namespace
 
 void GLRenderer::save() { m_state.push_back(m_state.back()); }
@@ -181,12 +193,7 @@ void GLRenderer::drawImageTriangles(const RenderImage* image, ImageSampler sampl
     if (glImage == nullptr || indices.empty()) {
         return;
     }
-    PaintSource source;
-    source.kind = PaintKind::image;
-    source.image = glImage;
-    source.sampler = sampler;
-    source.blendMode = blendMode;
-    source.opacity = value * state().opacity;
+    PaintSource source = imagePaint(glImage, sampler, blendMode, value * state().opacity);
     std::vector<float> vertices;
     vertices.reserve(devicePoints.size() * 4);
     DeviceBounds bounds = DeviceBounds::none();
@@ -213,12 +220,7 @@ void GLRenderer::drawImage(const RenderImage* image, ImageSampler sampler, Blend
     if (!m.invert(&deviceToImage)) {
         return;
     }
-    PaintSource source;
-    source.kind = PaintKind::image;
-    source.image = glImage;
-    source.sampler = sampler;
-    source.blendMode = blendMode;
-    source.opacity = value * state().opacity;
+    PaintSource source = imagePaint(glImage, sampler, blendMode, value * state().opacity);
     source.uvMatrix = Mat2D::fromScale(1.0f / w, 1.0f / h) * deviceToImage;
     const Vec2D corners[] = {m * Vec2D(0.0f, 0.0f), m * Vec2D(w, 0.0f), m * Vec2D(w, h), m * Vec2D(0.0f, h)};
     m_triangles.points.assign({corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
