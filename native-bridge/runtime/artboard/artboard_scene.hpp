@@ -258,6 +258,7 @@ private:
     std::vector<uint8_t> m_changed;
     static constexpr uint8_t kDirtChanged = 0x80;
     std::vector<uint32_t> m_chainScratch;
+    RawPath m_outlineScratch[3]; // updateShape's local, clockwise and world outlines
     std::unordered_map<uint32_t, HitOutline> m_hitOutlines;
     std::vector<uint32_t> m_transformOrder;
     std::vector<uint32_t> m_parentId; // -1 when the parent is not a transform component

@@ -190,7 +190,14 @@ void ArtboardScene::updateShape(ShapeData& shape) {
     const Mat2D& shapeWorld = m_world[shape.id];
     Mat2D inverse;
     shape.worldOnly = !shapeWorld.invert(&inverse);
-    RawPath local, localCw, world;
+    // Refilled from the last shape's old outlines: no allocation once they
+    // have grown to the shapes' sizes.
+    RawPath& local = m_outlineScratch[0];
+    RawPath& localCw = m_outlineScratch[1];
+    RawPath& world = m_outlineScratch[2];
+    local.rewind();
+    localCw.rewind();
+    world.rewind();
     shape.hasGeometry = false;
     if (shape.layoutBox) {
         layoutOutline(shape, local);
@@ -250,9 +257,9 @@ void ArtboardScene::updateShape(ShapeData& shape) {
         }
         localCw.addPath(path.outline, toLocal, notClockwise != path.path->isHole());
     }
-    shape.localPath->setRawPath(std::move(local));
-    shape.localClockwisePath->setRawPath(std::move(localCw));
-    shape.worldPath->setRawPath(std::move(world));
+    shape.localPath->swapRawPath(local);
+    shape.localClockwisePath->swapRawPath(localCw);
+    shape.worldPath->swapRawPath(world);
     const float opacity = m_opacity[shape.id];
     const BlendMode inherited = blendModeOf(shape.shape->blendModeValue());
     for (PaintData& paint : shape.paints) {
