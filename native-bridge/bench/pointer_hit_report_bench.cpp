@@ -51,8 +51,16 @@ void pointerHitReport(benchmark::State& state) {
     state.counters["file_kb"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 
-// {shapes, listeners}
-BENCHMARK(pointerHitReport)->Args({100, 100})->Args({1000, 1000})->Args({2000, 2000})->Unit(benchmark::kMillisecond);
+// {shapes, listeners}. Each shape is hit-tested once per report: ten times
+// the shapes should cost about ten times as much, not a hundred.
+BENCHMARK(pointerHitReport)
+    ->Args({100, 100})
+    ->Args({1000, 1000})
+    ->Args({2000, 2000})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

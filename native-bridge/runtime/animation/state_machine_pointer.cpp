@@ -80,6 +80,10 @@ void StateMachineInstance::buildHitTargets() {
         return;
     }
     std::unordered_map<const Component*, size_t> targetIndex;
+    // Listeners often share a target: what it covers (as indices into the hit
+    // targets) is gathered once, not walked again for each listener.
+    std::unordered_map<const Component*, std::vector<size_t>> covered;
+    std::vector<Component*> components;
     for (size_t i = 0; i < m_machine->listenerCount(); ++i) {
         const StateMachineListener* listener = m_machine->listener(i);
         if (listener == nullptr || !hasPointerType(*listener)) {
@@ -91,21 +95,27 @@ void StateMachineInstance::buildHitTargets() {
         }
         m_listenerGroups.push_back(std::make_unique<ListenerGroup>(listener));
         ListenerGroup* group = m_listenerGroups.back().get();
-        std::vector<Component*> components;
-        collectHittable(target->as<Component>(), components);
-        for (Component* component : components) {
-            // Looked up by index, not by search: many shapes under many
-            // listeners would make the search quadratic.
-            auto existing = targetIndex.find(component);
-            if (existing == targetIndex.end()) {
-                HitTarget hit;
-                hit.component = component;
-                hit.opaque = isShape(*component) &&
-                             (CoreRegistry::getUint(*component, kDrawableFlagsKey) & kOpaqueFlag) != 0;
-                m_hitTargets.push_back(hit);
-                existing = targetIndex.emplace(component, m_hitTargets.size() - 1).first;
+        auto [known, fresh] = covered.try_emplace(target->as<Component>());
+        if (fresh) {
+            components.clear();
+            collectHittable(target->as<Component>(), components);
+            for (Component* component : components) {
+                // Looked up by index, not by search: many shapes under many
+                // listeners would make the search quadratic.
+                auto existing = targetIndex.find(component);
+                if (existing == targetIndex.end()) {
+                    HitTarget hit;
+                    hit.component = component;
+                    hit.opaque = isShape(*component) &&
+                                 (CoreRegistry::getUint(*component, kDrawableFlagsKey) & kOpaqueFlag) != 0;
+                    m_hitTargets.push_back(hit);
+                    existing = targetIndex.emplace(component, m_hitTargets.size() - 1).first;
+                }
+                known->second.push_back(existing->second);
             }
-            m_hitTargets[existing->second].groups.push_back(group);
+        }
+        for (size_t index : known->second) {
+            m_hitTargets[index].groups.push_back(group);
         }
     }
     // Nested artboards pass events on to the machines they play.

@@ -84,13 +84,13 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
         for (NestedArtboard* nested : m_nestedArtboards) {
             // The host's opacity as of the last update pass reaches the
             // nested instance with this step.
-            const uint32_t id = idOf(nested);
+            const uint32_t id = m_scene != nullptr ? m_scene->idOf(nested) : static_cast<uint32_t>(-1);
             const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
                                                                               : opacityBeforeUpdate(*nested);
             changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
         }
         for (ArtboardComponentList* list : m_componentLists) {
-            const uint32_t id = idOf(list);
+            const uint32_t id = m_scene != nullptr ? m_scene->idOf(list) : static_cast<uint32_t>(-1);
             const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
                                                                               : opacityBeforeUpdate(*list);
             changed = list->syncItems(m_dataContext) || changed;
@@ -121,8 +121,9 @@ AABB Artboard::bounds() const {
 }
 
 bool Artboard::worldTransform(const Core* component, Mat2D& out) {
-    uint32_t id = idOf(component);
+    // The scene's id table, not a search: reports read every bone each frame.
     ArtboardScene* s = scene();
+    const uint32_t id = s->idOf(component);
     if (!s->hasWorld(id)) {
         return false;
     }
@@ -142,8 +143,8 @@ bool Artboard::vertexTranslation(const Core* vertex, Vec2D& out) {
 }
 
 float Artboard::renderOpacity(const Core* component) {
-    uint32_t id = idOf(component);
     ArtboardScene* s = scene();
+    const uint32_t id = s->idOf(component);
     if (!s->hasWorld(id)) {
         return 1.0f;
     }
@@ -159,8 +160,11 @@ void Artboard::hostOpacity(float value) {
 }
 
 bool Artboard::collapsed(const Core* component) const {
-    const uint32_t id = idOf(component);
-    return m_scene != nullptr && id < m_objects.size() && m_scene->collapsed(id);
+    if (m_scene == nullptr) {
+        return false;
+    }
+    const uint32_t id = m_scene->idOf(component);
+    return id < m_objects.size() && m_scene->collapsed(id);
 }
 
 std::vector<const Core*> Artboard::drawOrder() {

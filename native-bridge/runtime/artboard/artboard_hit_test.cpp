@@ -22,25 +22,9 @@ constexpr int kMaxCubicPieces = 256;
 
 float roundHalfUp(float v) { return std::floor(v + 0.5f); }
 
-bool insideBox(const RawPath& path, Vec2D p) {
-    bool any = false;
-    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-    path.forEach([&](PathVerb verb, const Vec2D* pts) {
-        const int count = verb == PathVerb::move || verb == PathVerb::line ? 1 : verb == PathVerb::cubic ? 3 : 0;
-        const Vec2D* at = verb == PathVerb::move ? pts : pts + 1;
-        for (int i = 0; i < count; ++i) {
-            if (!any) {
-                minX = maxX = at[i].x;
-                minY = maxY = at[i].y;
-                any = true;
-            }
-            minX = std::min(minX, at[i].x);
-            maxX = std::max(maxX, at[i].x);
-            minY = std::min(minY, at[i].y);
-            maxY = std::max(maxY, at[i].y);
-        }
-    });
-    return any && p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+bool insideBox(const ArtboardScene::HitOutline& outline, Vec2D p) {
+    return outline.hasPoints && p.x >= outline.min.x && p.x <= outline.max.x && p.y >= outline.min.y &&
+           p.y <= outline.max.y;
 }
 
 // Winding deltas of a path's edges in the 4 x 4 cells at (left, top): an
@@ -140,6 +124,35 @@ private:
 };
 } // namespace
 
+const ArtboardScene::HitOutline& ArtboardScene::hitOutline(uint32_t id) {
+    if (id >= m_objects.size() || m_objects[id] == nullptr) {
+        static const HitOutline none;
+        return none;
+    }
+    auto [at, made] = m_hitOutlines.try_emplace(id);
+    HitOutline& outline = at->second;
+    if (!made) {
+        return outline;
+    }
+    outline.exists = worldOutline(id, outline.path);
+    // The box of every point, control points included.
+    outline.path.forEach([&](PathVerb verb, const Vec2D* pts) {
+        const int count = verb == PathVerb::move || verb == PathVerb::line ? 1 : verb == PathVerb::cubic ? 3 : 0;
+        const Vec2D* first = verb == PathVerb::move ? pts : pts + 1;
+        for (int i = 0; i < count; ++i) {
+            if (!outline.hasPoints) {
+                outline.min = outline.max = first[i];
+                outline.hasPoints = true;
+            }
+            outline.min.x = std::min(outline.min.x, first[i].x);
+            outline.max.x = std::max(outline.max.x, first[i].x);
+            outline.min.y = std::min(outline.min.y, first[i].y);
+            outline.max.y = std::max(outline.max.y, first[i].y);
+        }
+    });
+    return outline;
+}
+
 bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
     if (component == nullptr || !component->is<Component>()) {
         return false;
@@ -161,8 +174,8 @@ bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
                     return false;
                 }
             } else {
-                RawPath box;
-                if (s->worldOutline(s->idOf(at), box) && !insideBox(box, p)) {
+                const ArtboardScene::HitOutline& box = s->hitOutline(s->idOf(at));
+                if (box.exists && !insideBox(box, p)) {
                     return false;
                 }
             }
@@ -184,8 +197,8 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
     }
     s->update();
     const Vec2D p(x, y);
-    RawPath outline;
-    if (!s->worldOutline(id, outline) || !insideBox(outline, p)) {
+    const ArtboardScene::HitOutline& outline = s->hitOutline(id);
+    if (!outline.exists || !insideBox(outline, p)) {
         return false;
     }
     if (!ancestorsAdmit(component, x, y)) {
@@ -195,7 +208,8 @@ bool Artboard::hitTest(const Core* component, float x, float y) {
         return true; // layout boxes: the box itself is the test
     }
     CoverageGrid grid(roundHalfUp(x - 2.0f), roundHalfUp(y - 2.0f));
-    grid.path(outline);
+    // Looked up again: the ancestors' test may have run an update pass.
+    grid.path(s->hitOutline(id).path);
     return grid.anyCovered();
 }
 

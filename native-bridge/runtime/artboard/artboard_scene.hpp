@@ -72,6 +72,18 @@ public:
     bool collapsed(uint32_t id) const override { return m_collapsed[id]; }
     bool worldOutline(uint32_t id, RawPath& out) const override;
 
+    // What hit tests read of an object: its world outline and the box of the
+    // outline's points. Made on first use and kept until an update pass
+    // changes anything: a pointer scan tests each shape hundreds of times.
+    struct HitOutline {
+        bool exists = false; // false for objects without an outline
+        RawPath path;
+        bool hasPoints = false;
+        Vec2D min;
+        Vec2D max;
+    };
+    const HitOutline& hitOutline(uint32_t id);
+
     // The laid-out size of a layout component (the artboard included);
     // false for anything layout does not place.
     bool layoutSize(uint32_t id, Vec2D& out) const override;
@@ -261,6 +273,8 @@ private:
     std::vector<uint8_t> m_changed;
     static constexpr uint8_t kDirtChanged = 0x80;
     std::vector<uint32_t> m_chainScratch;
+    RawPath m_outlineScratch[3]; // updateShape's local, clockwise and world outlines
+    std::unordered_map<uint32_t, HitOutline> m_hitOutlines;
     std::vector<uint32_t> m_transformOrder;
     std::vector<uint32_t> m_parentId; // -1 when the parent is not a transform component
     std::vector<std::vector<Constraint*>> m_constraints; // by constrained object id

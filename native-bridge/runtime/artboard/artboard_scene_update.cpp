@@ -43,10 +43,15 @@ bool ArtboardScene::update() {
     const bool all = m_forceAll;
     bool dirty = all || m_layoutMoved;
     bool orderDirty = false;
-    m_changed.assign(m_objects.size(), all ? 1 : 0);
-    // Hit tests run this pass before each test: the look for dirt stays a
-    // plain walk over the components.
-    for (const uint32_t id : m_componentIds) {
+    // Hit tests run this pass before each test, thousands of times in one
+    // pointer event: with no dirt noted on the artboard it costs nothing.
+    const bool walk = m_artboard.takeComponentDirt() || all;
+    const bool marking = dirty || walk;
+    if (marking) {
+        m_changed.assign(m_objects.size(), all ? 1 : 0);
+    }
+    for (size_t i = 0; walk && i < m_componentIds.size(); ++i) {
+        const uint32_t id = m_componentIds[i];
         auto* component = static_cast<Component*>(m_objects[id]);
         if (component->dirt() != ComponentDirt::None) {
             dirty = true;
@@ -56,11 +61,17 @@ bool ArtboardScene::update() {
             component->clearDirt();
         }
     }
-    dirty = syncComponentLists() || dirty;
+    if (syncComponentLists()) {
+        if (!marking) {
+            m_changed.assign(m_objects.size(), 0);
+        }
+        dirty = true;
+    }
     if (!dirty) {
         return false;
     }
     m_forceAll = false;
+    m_hitOutlines.clear();
     markStaleTexts(); // before transforms mark moved objects as changed too
     if (orderDirty) {
         buildDrawOrder();
@@ -180,7 +191,14 @@ void ArtboardScene::updateShape(ShapeData& shape) {
     const Mat2D& shapeWorld = m_world[shape.id];
     Mat2D inverse;
     shape.worldOnly = !shapeWorld.invert(&inverse);
-    RawPath local, localCw, world;
+    // Refilled from the last shape's old outlines: no allocation once they
+    // have grown to the shapes' sizes.
+    RawPath& local = m_outlineScratch[0];
+    RawPath& localCw = m_outlineScratch[1];
+    RawPath& world = m_outlineScratch[2];
+    local.rewind();
+    localCw.rewind();
+    world.rewind();
     shape.hasGeometry = false;
     if (shape.layoutBox) {
         layoutOutline(shape, local);
@@ -240,9 +258,9 @@ void ArtboardScene::updateShape(ShapeData& shape) {
         }
         localCw.addPath(path.outline, toLocal, notClockwise != path.path->isHole());
     }
-    shape.localPath->setRawPath(std::move(local));
-    shape.localClockwisePath->setRawPath(std::move(localCw));
-    shape.worldPath->setRawPath(std::move(world));
+    shape.localPath->swapRawPath(local);
+    shape.localClockwisePath->swapRawPath(localCw);
+    shape.worldPath->swapRawPath(world);
     const float opacity = m_opacity[shape.id];
     const BlendMode inherited = blendModeOf(shape.shape->blendModeValue());
     for (PaintData& paint : shape.paints) {

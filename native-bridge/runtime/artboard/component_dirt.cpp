@@ -28,6 +28,18 @@ uint32_t dirtForProperty(uint16_t key) {
     }
 }
 
+void Component::addDirt(uint32_t value) {
+    if (value == ComponentDirt::None) {
+        return;
+    }
+    m_dirt |= value;
+    // The artboard itself is not linked to an owner: it owns its own dirt.
+    Artboard* owner = m_artboard != nullptr ? m_artboard : is<Artboard>() ? as<Artboard>() : nullptr;
+    if (owner != nullptr) {
+        owner->noteComponentDirt();
+    }
+}
+
 void Component::propertyChanged(uint16_t propertyKey) { addDirt(dirtForProperty(propertyKey)); }
 
 } // namespace rive

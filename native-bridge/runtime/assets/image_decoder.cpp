@@ -43,7 +43,7 @@ bool decodePng(Span<const uint8_t> bytes, DecodedImage& out) {
     image.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    out.rgba = PixelBytes(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
         png_image_free(&image);
         return false;
@@ -86,7 +86,7 @@ bool decodeJpeg(Span<const uint8_t> bytes, DecodedImage& out) {
     }
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    out.rgba = PixelBytes(static_cast<size_t>(out.width) * out.height * 4);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.rgba.data() + static_cast<size_t>(info.output_scanline) * out.width * 4;
         jpeg_read_scanlines(&info, &row, 1);
@@ -104,23 +104,25 @@ bool decodeWebp(Span<const uint8_t> bytes, DecodedImage& out) {
     }
     out.width = w;
     out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    out.rgba = PixelBytes(static_cast<size_t>(w) * h * 4);
     return WebPDecodeRGBAInto(bytes.data(), bytes.size(), out.rgba.data(), out.rgba.size(), w * 4) != nullptr;
 }
 } // namespace
 
 bool decodeImageBytes(Span<const uint8_t> bytes, DecodedImage& out) {
     out = DecodedImage();
+    bool decoded = false;
     if (startsWith(bytes, "\x89PNG")) {
-        return decodePng(bytes, out);
+        decoded = decodePng(bytes, out);
+    } else if (startsWith(bytes, "\xFF\xD8\xFF")) {
+        decoded = decodeJpeg(bytes, out);
+    } else if (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8)) {
+        decoded = decodeWebp(bytes, out);
     }
-    if (startsWith(bytes, "\xFF\xD8\xFF")) {
-        return decodeJpeg(bytes, out);
+    if (!decoded) {
+        out = DecodedImage(); // no half-written pixels
     }
-    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8)) {
-        return decodeWebp(bytes, out);
-    }
-    return false;
+    return decoded;
 }
 
 } // namespace rive

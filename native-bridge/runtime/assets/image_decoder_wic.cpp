@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace rive {
 
@@ -104,7 +103,7 @@ bool decodeWithWic(Span<const uint8_t> bytes, DecodedImage& out) {
         return false;
     }
     const UINT stride = width * 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+    PixelBytes pixels(static_cast<size_t>(stride) * height);
     if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()), pixels.data()))) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "rive/math/raw_path.hpp"
 
+#include <algorithm>
+
 namespace rive {
 
 void RawPath::moveTo(Vec2D p) {
@@ -69,13 +71,25 @@ Contour reversedContour(const Contour& c) {
 } // namespace
 
 void RawPath::addPath(const RawPath& source, const Mat2D& transform, bool reversed) {
+    // Room for the source at once, still growing by doubling: shapes add
+    // their paths one by one into the same outline every frame.
+    const auto makeRoom = [](auto& items, size_t more) {
+        if (items.capacity() < items.size() + more) {
+            items.reserve(std::max(items.size() + more, 2 * items.capacity()));
+        }
+    };
+    makeRoom(m_verbs, source.m_verbs.size());
+    makeRoom(m_points, source.m_points.size());
     Contour contour;
     bool open = false;
     auto flush = [&]() {
         if (open) {
             emit(*this, reversed ? reversedContour(contour) : contour, transform);
         }
-        contour = Contour();
+        // Kept with its room for the next contour.
+        contour.start = Vec2D();
+        contour.segments.clear();
+        contour.closed = false;
         open = false;
     };
     source.forEach([&](PathVerb verb, const Vec2D* pts) {

@@ -5,7 +5,8 @@
 // every string the library would hand to Java must be valid modified UTF-8.
 //
 // Seeded and time-boxed (KELVARA_BRIDGE_FUZZ_SECONDS, default 60); the figures
-// of the run (inputs, slowest call, peak memory) are printed at the end.
+// of the run (inputs, slowest call, peak memory and the steps that raised it
+// most) are printed at the end.
 
 #include "deep_inspect/deep_inspect_json.hpp"
 #include "playback/playback.hpp"
@@ -157,7 +158,18 @@ struct Figures {
     std::vector<std::string> invalid;
     double slowestSeconds = 0.0;
     std::string slowestCall;
+    // The calls that raised the peak resident size the most, largest first.
+    std::vector<std::pair<long, std::string>> peakRises;
+    long peakKilobytes = 0;
 };
+
+constexpr std::size_t kPeakRisesKept = 5;
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 class RoadRun {
 public:
@@ -172,7 +184,7 @@ public:
             return;
         ++m_figures.documents;
         try {
-            kelvara::test::parseJson(text);
+            kelvara::test::checkJson(text);
         } catch (const std::exception& error) {
             ++m_figures.invalidJson;
             m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": " + error.what());
@@ -182,6 +194,7 @@ public:
             ++m_figures.invalidModifiedUtf8;
             m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": not modified UTF-8");
         }
+        notePeak(std::string("checking the text of ") + call);
     }
 
     // A name from the file, as the library hands it to Java.
@@ -204,6 +217,21 @@ private:
         if (seconds > m_figures.slowestSeconds) {
             m_figures.slowestSeconds = seconds;
             m_figures.slowestCall = std::string(call) + " on " + m_input;
+        }
+        notePeak(call);
+    }
+
+    // What makes the peak: the high-water mark only moves when a step needs
+    // more than any step before it (the test's own checks are steps too).
+    void notePeak(const std::string& step) {
+        const long peak = peakResidentKilobytes();
+        const long rise = peak - m_figures.peakKilobytes;
+        m_figures.peakKilobytes = std::max(peak, m_figures.peakKilobytes);
+        auto& rises = m_figures.peakRises;
+        if (rise > 0 && (rises.size() < kPeakRisesKept || rise > rises.back().first)) {
+            rises.emplace_back(rise, step + " on " + m_input);
+            std::sort(rises.begin(), rises.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            rises.resize(std::min(rises.size(), kPeakRisesKept));
         }
     }
 
@@ -311,12 +339,6 @@ void drivePathRoads(RoadRun& run, const fs::path& dir, const fs::path& file, con
     }
 }
 
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 } // namespace
 
 TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
@@ -338,6 +360,7 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
 
     std::mt19937 random(kSeed);
     Figures figures;
+    figures.peakKilobytes = peakResidentKilobytes();
     const double budget = fuzzSeconds();
     const Clock::time_point start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < budget) {
@@ -367,6 +390,8 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
                 figures.inputs, figures.imported, figures.documents, figures.invalidJson,
                 figures.invalidModifiedUtf8, figures.slowestSeconds, figures.slowestCall.c_str(),
                 peakResidentKilobytes() / 1024);
+    for (const auto& [rise, call] : figures.peakRises)
+        std::printf("  peak raised by %ld MiB: %s\n", rise / 1024, call.c_str());
     for (std::size_t i = 0; i < std::min<std::size_t>(figures.invalid.size(), 20); ++i)
         ADD_FAILURE() << figures.invalid[i];
     EXPECT_TRUE(figures.invalid.empty());

@@ -80,7 +80,7 @@ TEST(DrawImageDecode, LosslessFormatsGiveTheirPixelsBack) {
         ASSERT_TRUE(rive::decodeImageBytes(span(encoded), image));
         EXPECT_EQ(image.width, 2);
         EXPECT_EQ(image.height, 2);
-        EXPECT_EQ(image.rgba, kPixels);
+        EXPECT_EQ(std::vector<uint8_t>(image.rgba.begin(), image.rgba.end()), kPixels);
     }
 }
 

@@ -2,12 +2,16 @@
 // run of animated frames an instance must draw what a fresh instance with the
 // same values draws, up to the renderer's rounding.
 #include "render_helpers.hpp"
+#include "riv_writer.hpp"
 #include "support/corpus.hpp"
 
 #include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/linear_animation.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/layout/layout_component_style_base.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/generated/shapes/parametric_path_base.hpp"
+#include "rive/no_op_factory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,42 @@ TEST(UpdateDirt, IncrementalFramesEqualAFreshPoseAcrossCorpus) {
     }
     ASSERT_GT(compared, 0u);
     EXPECT_TRUE(differing.empty());
+}
+
+// Reads that run the update pass themselves (hit tests, world transforms,
+// render opacity) see every edit made since the last one, without an advance:
+// edits of a node above the shape, of the shape's path and of the artboard.
+TEST(UpdateDirt, ReadsBetweenEditsSeeEachEdit) {
+    kelvara::test::RivWriter w;
+    // 1 a node holding 2 a shape at (20, 20) with 3 a 10 x 10 box.
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "A").prop("width", 200.0).prop("height", 200.0);
+    w.object("Node");
+    w.object("Shape").prop("parentId", 1.0).prop("x", 20.0).prop("y", 20.0);
+    w.object("Rectangle").prop("parentId", 2.0).prop("width", 10.0).prop("height", 10.0);
+    const std::vector<uint8_t> bytes = w.bytes();
+    rive::NoOpFactory factory;
+    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), &factory);
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardAt(0);
+    ASSERT_NE(artboard, nullptr);
+    const rive::Core* shape = artboard->objects()[2];
+    auto* node = static_cast<rive::NodeBase*>(artboard->objects()[1]);
+    auto* box = static_cast<rive::ParametricPathBase*>(artboard->objects()[3]);
+
+    EXPECT_TRUE(artboard->hitTest(shape, 20.0f, 20.0f));
+    EXPECT_FALSE(artboard->hitTest(shape, 120.0f, 20.0f)); // a pass with nothing to do in between
+    node->x(100.0f);
+    EXPECT_FALSE(artboard->hitTest(shape, 20.0f, 20.0f));
+    EXPECT_TRUE(artboard->hitTest(shape, 120.0f, 20.0f));
+    rive::Mat2D world;
+    ASSERT_TRUE(artboard->worldTransform(shape, world));
+    EXPECT_EQ(world[4], 120.0f);
+    box->width(60.0f);
+    EXPECT_TRUE(artboard->hitTest(shape, 145.0f, 20.0f));
+    EXPECT_FLOAT_EQ(artboard->renderOpacity(shape), 1.0f);
+    artboard->hostOpacity(0.5f);
+    EXPECT_FLOAT_EQ(artboard->renderOpacity(shape), 0.5f);
 }
 
 } // namespace

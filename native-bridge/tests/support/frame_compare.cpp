@@ -57,7 +57,7 @@ std::optional<ReferenceFrame> readReferenceFrame(const std::filesystem::path& pn
     rive::DecodedImage image;
     if (!rive::decodeImageBytes(rive::Span<const uint8_t>(bytes.data(), bytes.size()), image))
         return std::nullopt;
-    return ReferenceFrame{image.width, image.height, std::move(image.rgba)};
+    return ReferenceFrame{image.width, image.height, std::vector<uint8_t>(image.rgba.begin(), image.rgba.end())};
 }
 
 } // namespace kelvara::test

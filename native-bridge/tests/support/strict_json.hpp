@@ -48,7 +48,9 @@ struct JsonValue {
 
 class JsonReader {
 public:
-    explicit JsonReader(const std::string& text) : m_text(text) {}
+    // keep false only checks the text: nothing is kept of what was read, so
+    // that a document of tens of megabytes costs no more than itself.
+    explicit JsonReader(const std::string& text, bool keep = true) : m_text(text), m_keep(keep) {}
 
     JsonValue document() {
         JsonValue value = read();
@@ -109,7 +111,9 @@ private:
         while (true) {
             std::string key = readString();
             expect(':');
-            v.members.emplace_back(std::move(key), read());
+            JsonValue member = read();
+            if (m_keep)
+                v.members.emplace_back(std::move(key), std::move(member));
             if (peek() == ',') {
                 ++m_pos;
                 continue;
@@ -128,7 +132,9 @@ private:
             return v;
         }
         while (true) {
-            v.items.push_back(read());
+            JsonValue item = read();
+            if (m_keep)
+                v.items.push_back(std::move(item));
             if (peek() == ',') {
                 ++m_pos;
                 continue;
@@ -214,11 +220,17 @@ private:
     }
 
     const std::string& m_text;
+    bool m_keep = true;
     std::size_t m_pos = 0;
 };
 
 inline JsonValue parseJson(const std::string& text) {
     return JsonReader(text).document();
+}
+
+// Throws as parseJson does, keeping nothing.
+inline void checkJson(const std::string& text) {
+    JsonReader(text, false).document();
 }
 
 } // namespace kelvara::test

@@ -52,7 +52,8 @@ void writeDecodedImages(const BridgeMethods& bridge, MinimalJniEnv& jni, const s
                 if (rive::decodeImageBytes(rive::Span<const std::uint8_t>(encoded.data(), encoded.size()), decoded)) {
                     entry.width = decoded.width;
                     entry.height = decoded.height;
-                    writeWholeFile(dir + "/" + entry.stem + ".rgba", decoded.rgba);
+                    writeWholeFile(dir + "/" + entry.stem + ".rgba",
+                                   std::vector<std::uint8_t>(decoded.rgba.begin(), decoded.rgba.end()));
                 }
                 writeWholeFile(dir + "/" + entry.stem + ".encoded", encoded);
                 entries.push_back(entry);

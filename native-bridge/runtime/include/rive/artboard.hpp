@@ -101,6 +101,15 @@ public:
     bool advance(float elapsedSeconds,
                  uint32_t flags = AdvanceFlag::AdvanceNested | AdvanceFlag::Animate | AdvanceFlag::NewFrame);
     bool advanceInternal(float elapsedSeconds, uint32_t flags);
+    // Set when a component of this artboard gets dirt; the update pass takes
+    // it, so that a pass with nothing noted skips its walk over the objects
+    // (hit tests run a pass each, by the thousand in one pointer event).
+    void noteComponentDirt() { m_componentDirt = true; }
+    bool takeComponentDirt() {
+        const bool noted = m_componentDirt;
+        m_componentDirt = false;
+        return noted;
+    }
     // Only the update pass of this artboard (nested ones untouched).
     bool updatePass(bool isRoot);
     bool updateComponents() { return updatePass(true); }
@@ -195,6 +204,8 @@ private:
     void applyJoysticks();
     std::unique_ptr<ArtboardScene> m_scene;
     std::vector<Joystick*> m_joysticks;
+    // Dirt from before the artboard was linked counts too.
+    bool m_componentDirt = true;
 };
 
 } // namespace rive

@@ -34,7 +34,8 @@ public:
     void artboard(Artboard* value) { m_artboard = value; }
 
     uint32_t dirt() const { return m_dirt; }
-    void addDirt(uint32_t value) { m_dirt |= value; }
+    // Also tells the artboard, whose update pass looks for dirt only then.
+    void addDirt(uint32_t value);
     void clearDirt() { m_dirt = ComponentDirt::None; }
 
 protected:

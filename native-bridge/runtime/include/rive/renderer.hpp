@@ -7,6 +7,7 @@
 #include "rive/refcnt.hpp"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rive {
@@ -89,6 +90,12 @@ public:
     }
     void setRawPath(RawPath path) {
         m_path = std::move(path);
+        m_geometryId = nextGeometryId();
+    }
+    // Takes path's geometry and leaves it the old one, whose room a caller
+    // refilling paths every frame can use again.
+    void swapRawPath(RawPath& path) {
+        std::swap(m_path, path);
         m_geometryId = nextGeometryId();
     }
     // Names the geometry: unique among all paths, new with every change and

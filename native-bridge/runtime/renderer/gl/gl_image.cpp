@@ -4,7 +4,7 @@
 
 namespace rive::gl {
 
-GLImage::GLImage(int width, int height, std::vector<uint8_t> premultipliedRgba)
+GLImage::GLImage(int width, int height, PixelBytes premultipliedRgba)
     : m_pixels(std::move(premultipliedRgba)) {
     m_width = width;
     m_height = height;
@@ -29,7 +29,7 @@ GLuint GLImage::texture() const {
     gl.GenerateMipmap(GL_TEXTURE_2D);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The texture holds the pixels from now on.
-    std::vector<uint8_t>().swap(m_pixels);
+    m_pixels = PixelBytes();
     return m_texture;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "rive/assets/image_decoder.hpp"
 #include "rive/factory.hpp"
 #include "rive/gl/gl_functions.hpp"
 
 #include <cstdint>
-#include <vector>
 
 namespace rive::gl {
 
@@ -12,7 +12,7 @@ namespace rive::gl {
 // until the first draw uploads it (with its mipmaps, for smooth shrinking).
 class GLImage : public RenderImage {
 public:
-    GLImage(int width, int height, std::vector<uint8_t> premultipliedRgba);
+    GLImage(int width, int height, PixelBytes premultipliedRgba);
     // The texture is deleted on the GL context current at the time.
     ~GLImage() override;
 
@@ -20,7 +20,7 @@ public:
     GLuint texture() const;
 
 private:
-    mutable std::vector<uint8_t> m_pixels;
+    mutable PixelBytes m_pixels;
     mutable GLuint m_texture = 0;
 };
 

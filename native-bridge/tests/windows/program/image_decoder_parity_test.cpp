@@ -60,12 +60,13 @@ TEST(WicImageDecoder, DecodesTheCorpusPicturesAsTheLinuxBuild) {
         ASSERT_EQ(decoded.width, entry.width);
         ASSERT_EQ(decoded.height, entry.height);
         const std::vector<std::uint8_t> expected = readWholeFile(dir + "/" + entry.stem + ".rgba");
-        ASSERT_EQ(decoded.rgba.size(), expected.size());
+        const std::vector<std::uint8_t> pixels(decoded.rgba.begin(), decoded.rgba.end());
+        ASSERT_EQ(pixels.size(), expected.size());
         if (entry.kind != "jpeg") {
-            EXPECT_TRUE(decoded.rgba == expected);
+            EXPECT_TRUE(pixels == expected);
             continue;
         }
-        const Closeness near = closeness(decoded.rgba, expected);
+        const Closeness near = closeness(pixels, expected);
         EXPECT_LE(near.meanDifference, 1.0);
         EXPECT_LE(near.farShare, 0.001);
     }

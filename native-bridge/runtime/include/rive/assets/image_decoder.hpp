@@ -2,16 +2,38 @@
 
 #include "rive/span.hpp"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace rive {
+
+// Bytes taken without being filled: a decoder writes every one of them, and
+// zeroing hundreds of megabytes first would touch every page for nothing.
+class PixelBytes {
+public:
+    PixelBytes() = default;
+    explicit PixelBytes(size_t size) : m_bytes(new uint8_t[size]), m_size(size) {}
+
+    uint8_t* data() { return m_bytes.get(); }
+    const uint8_t* data() const { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    uint8_t& operator[](size_t i) { return m_bytes[i]; }
+    const uint8_t& operator[](size_t i) const { return m_bytes[i]; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + m_size; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+};
 
 // Pixels of a decoded image: unpremultiplied RGBA rows, top first.
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    PixelBytes rgba;
 };
 
 // Decodes PNG, JPEG or WebP (told apart by their signatures); false for any
