@@ -79,6 +79,11 @@ void StateMachineInstance::buildHitTargets() {
     if (m_artboard == nullptr) {
         return;
     }
+    // Every listener keeps a link from each shape it covers, so a file with
+    // many listeners over many shapes grows as their product. Past this many
+    // links (32 MB of them) further listeners take no pointer events.
+    constexpr size_t kMaxListenerLinks = size_t(1) << 22;
+    size_t links = 0;
     std::unordered_map<const Component*, size_t> targetIndex;
     // Listeners often share a target: what it covers (as indices into the hit
     // targets) is gathered once, not walked again for each listener.
@@ -98,7 +103,10 @@ void StateMachineInstance::buildHitTargets() {
         auto [known, fresh] = covered.try_emplace(target->as<Component>());
         if (fresh) {
             components.clear();
-            collectHittable(target->as<Component>(), components);
+            if (links < kMaxListenerLinks) {
+                collectHittable(target->as<Component>(), components);
+            }
+            links += components.size();
             for (Component* component : components) {
                 // Looked up by index, not by search: many shapes under many
                 // listeners would make the search quadratic.
@@ -114,6 +122,10 @@ void StateMachineInstance::buildHitTargets() {
                 known->second.push_back(existing->second);
             }
         }
+        if (links + known->second.size() > kMaxListenerLinks) {
+            continue;
+        }
+        links += known->second.size();
         for (size_t index : known->second) {
             m_hitTargets[index].groups.push_back(group);
         }
