@@ -81,8 +81,8 @@ void StateMachineInstance::buildHitTargets() {
     }
     // Every listener keeps a link from each shape it covers, so a file with
     // many listeners over many shapes grows as their product. Past this many
-    // links (32 MB of them) further listeners take no pointer events.
-    constexpr size_t kMaxListenerLinks = size_t(1) << 22;
+    // links (16 MB of them) further listeners take no pointer events.
+    constexpr size_t kMaxListenerLinks = size_t(1) << 21;
     size_t links = 0;
     std::unordered_map<const Component*, size_t> targetIndex;
     // Listeners often share a target: what it covers (as indices into the hit

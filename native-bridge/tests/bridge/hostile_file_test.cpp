@@ -3,6 +3,7 @@
 // export would need gigabytes, and numbers JSON has no spelling for.
 #include "playback/playback.hpp"
 #include "reports/pointer_hit_report.hpp"
+#include "many_listeners_file.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 #include "reports/skeleton_motion_export.hpp"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -138,6 +140,22 @@ TEST(HostileFile, NonFiniteCoordinatesGiveNullInThePointerHitReport) {
     const kelvara::test::JsonValue parsed = kelvara::test::parseJson(report);
     EXPECT_EQ(parsed["x"].text, "null");
     EXPECT_EQ(parsed["y"].text, "null");
+    EXPECT_EQ(parsed["status"].text, "ok");
+}
+
+// Every listener over every shape would be 16 million links (130 MB) here;
+// starting the machine stays within a fixed budget and the report still runs.
+TEST(HostileFile, ManyListenersOverManyShapesStartWithinAMemoryBudget) {
+    std::unique_ptr<RiveFileHandle> handle = imported(kelvara::test::manyListenersFile(4000, 4000));
+    ASSERT_NE(handle->file, nullptr);
+    ASSERT_TRUE(switchArtboard(handle.get(), 0));
+    const size_t before = ::mallinfo2().uordblks;
+    activateStateMachine(handle.get(), 0, false);
+    const size_t after = ::mallinfo2().uordblks;
+    ASSERT_NE(handle->stateMachine, nullptr);
+    EXPECT_LT(after > before ? after - before : 0, size_t(64) << 20);
+    const kelvara::test::JsonValue parsed =
+        kelvara::test::parseJson(debugPointerHitReport(handle.get(), 0, 0, 9.0f, 9.0f));
     EXPECT_EQ(parsed["status"].text, "ok");
 }
 
