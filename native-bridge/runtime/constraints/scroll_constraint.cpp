@@ -1,9 +1,7 @@
 // Scrolling: a ScrollConstraint sits on a content layout inside a viewport
-// layout (the content's parent) and moves the content by its offset. Before
-// the first measure the offset is the pixel offset (scrollOffsetX/Y,
-// negative moves the content up/left) plus the percent offset
-// (scrollPercentX/Y, 0..100 of the scrollable range), kept within the range
-// unless the scroll is infinite; an infinite scroll wraps by the content's
+// layout (the content's parent) and moves the content by its offset, which
+// the scroll keeps current (measured each update before transforms, see
+// scroll_constraint_state.cpp); an infinite scroll wraps by the content's
 // length, so its content repeats (component lists place their items on the
 // repeats, artboard_scene_scroll.cpp).
 #include "constraints/constraint_solver.hpp"
@@ -17,15 +15,6 @@
 namespace rive {
 
 namespace {
-float axisOffset(float pixels, float percent, float range, bool infinite) {
-    const float fraction = (std::isfinite(percent) ? percent : 0.0f) / ScrollConstraint::kPercentOfRange;
-    float offset = (std::isfinite(pixels) ? pixels : 0.0f) - fraction * range;
-    if (!infinite) {
-        offset = std::min(0.0f, std::max(-range, offset));
-    }
-    return std::isfinite(offset) ? offset : 0.0f;
-}
-
 // An infinite scroll's offset within one length of its content: (-length, 0].
 float wrapped(float offset, float length) {
     if (!(length > 0.0f) || !std::isfinite(offset)) {
@@ -41,6 +30,9 @@ float wrapped(float offset, float length) {
 
 void scrollConstraint(const Constraint& constraint, uint32_t id, ConstraintHost& host) {
     const auto& scroll = *constraint.as<ScrollConstraint>();
+    if (!scroll.hasMetrics()) {
+        return; // not measured: no layout to scroll within
+    }
     const Component* content = host.component(id);
     const Component* viewportComponent = content != nullptr ? content->parent() : nullptr;
     const uint32_t viewportId = viewportComponent != nullptr ? host.transformId(viewportComponent)
@@ -50,23 +42,10 @@ void scrollConstraint(const Constraint& constraint, uint32_t id, ConstraintHost&
         !host.layoutSize(viewportId, viewport)) {
         return;
     }
-    float x = 0.0f, y = 0.0f;
-    if (scroll.hasMetrics()) {
-        // The scroll keeps its offset current (measured before this pass).
-        x = scroll.scrollsAlong(ScrollConstraint::kAxisX) ? scroll.scrollOffsetX() : 0.0f;
-        y = scroll.scrollsAlong(ScrollConstraint::kAxisY) ? scroll.scrollOffsetY() : 0.0f;
-        x = std::isfinite(x) ? x : 0.0f;
-        y = std::isfinite(y) ? y : 0.0f;
-    } else {
-        if (scroll.scrollsAlong(ScrollConstraint::kAxisX)) {
-            x = axisOffset(scroll.scrollOffsetX(), scroll.scrollPercentX(),
-                           std::max(0.0f, contentSize.x - viewport.x), scroll.infinite());
-        }
-        if (scroll.scrollsAlong(ScrollConstraint::kAxisY)) {
-            y = axisOffset(scroll.scrollOffsetY(), scroll.scrollPercentY(),
-                           std::max(0.0f, contentSize.y - viewport.y), scroll.infinite());
-        }
-    }
+    float x = scroll.scrollsAlong(ScrollConstraint::kAxisX) ? scroll.scrollOffsetX() : 0.0f;
+    float y = scroll.scrollsAlong(ScrollConstraint::kAxisY) ? scroll.scrollOffsetY() : 0.0f;
+    x = std::isfinite(x) ? x : 0.0f;
+    y = std::isfinite(y) ? y : 0.0f;
     if (scroll.infinite()) {
         x = wrapped(x, contentSize.x);
         y = wrapped(y, contentSize.y);
