@@ -72,7 +72,7 @@ ArtboardScene* Artboard::scene() {
 bool Artboard::updatePass(bool) {
     const bool bound = applyDataBinds();
     applyJoysticks();
-    return scene()->update() || bound;
+    return scene()->update(true) || bound;
 }
 
 bool Artboard::advance(float elapsedSeconds, uint32_t flags) { return advanceInternal(elapsedSeconds, flags); }

@@ -40,8 +40,11 @@ class ArtboardScene : public ConstraintHost {
 public:
     explicit ArtboardScene(Artboard& artboard);
 
-    // Runs the update pass; true when anything was recomputed.
-    bool update();
+    // Brings what the components changed up to date; true when anything was
+    // recomputed. newPass: the artboard's own update pass, which may hold back
+    // components past its last round and runs those it held back before;
+    // the catch-up before a draw or query keeps what a pass held back.
+    bool update(bool newPass = false);
     // Id of an object of the artboard, or -1 (as unsigned).
     uint32_t idOf(const Core* object) const {
         auto found = m_ids.find(object);
@@ -186,6 +189,12 @@ private:
     void buildBackground();
     void buildTexts();
     void markStaleTexts();
+    // Texts a layout places that this pass shapes.
+    std::vector<uint32_t> laidOutTextsToShape() const;
+    // Update rounds (artboard_scene_rounds.cpp).
+    void buildUpdateOrder();
+    void holdBackPastLastRound();
+    void releaseHeldBack();
     void updateTexts();
     void drawText(Renderer& renderer, TextData& text);
     static void collectTextPaints(const ContainerComponent& owner, std::vector<PaintData>& out);
@@ -272,6 +281,12 @@ private:
     // from its own properties also holds kDirtChanged and its dirt kinds.
     std::vector<uint8_t> m_changed;
     static constexpr uint8_t kDirtChanged = 0x80;
+    // Parents before children, later siblings first: the order a pass
+    // settles components in.
+    std::vector<uint32_t> m_updateOrder;
+    // Per object: left as it was by the last pass, which ran out of rounds.
+    std::vector<uint8_t> m_heldBack;
+    bool m_anyHeldBack = false;
     std::vector<uint32_t> m_chainScratch;
     RawPath m_outlineScratch[3]; // updateShape's local, clockwise and world outlines
     std::unordered_map<uint32_t, HitOutline> m_hitOutlines;

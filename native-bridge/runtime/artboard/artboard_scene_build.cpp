@@ -101,6 +101,7 @@ void ArtboardScene::build() {
     buildTexts();
     buildDrawOrder();
     buildBackground();
+    buildUpdateOrder();
 }
 
 void ArtboardScene::buildTransformOrder() {

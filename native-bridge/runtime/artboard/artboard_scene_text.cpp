@@ -139,9 +139,22 @@ void ArtboardScene::markStaleTexts() {
     }
 }
 
+std::vector<uint32_t> ArtboardScene::laidOutTextsToShape() const {
+    std::vector<uint32_t> ids;
+    for (const auto& data : m_texts) {
+        if (data->stale && !m_collapsed[data->id] && m_layout != nullptr && m_layout->placedByParent(data->id)) {
+            ids.push_back(data->id);
+        }
+    }
+    return ids;
+}
+
 void ArtboardScene::updateTexts() {
     for (auto& holder : m_texts) {
         TextData& data = *holder;
+        if (m_heldBack[data.id] != 0) {
+            continue;
+        }
         // A text placed by a layout fills its box: a new box lays it out again.
         Vec2D laidOut(-1.0f, -1.0f);
         const bool placed = m_layout != nullptr && m_layout->placedByParent(data.id) && layoutSize(data.id, laidOut);

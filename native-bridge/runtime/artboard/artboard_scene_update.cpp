@@ -39,9 +39,10 @@ ColorInt withOpacity(ColorInt color, float opacity) {
 
 } // namespace
 
-bool ArtboardScene::update() {
+bool ArtboardScene::update(bool newPass) {
     const bool all = m_forceAll;
-    bool dirty = all || m_layoutMoved;
+    const bool release = newPass && m_anyHeldBack;
+    bool dirty = all || m_layoutMoved || release;
     bool orderDirty = false;
     // Hit tests run this pass before each test, thousands of times in one
     // pointer event: with no dirt noted on the artboard it costs nothing.
@@ -49,6 +50,9 @@ bool ArtboardScene::update() {
     const bool marking = dirty || walk;
     if (marking) {
         m_changed.assign(m_objects.size(), all ? 1 : 0);
+    }
+    if (release) {
+        releaseHeldBack();
     }
     for (size_t i = 0; walk && i < m_componentIds.size(); ++i) {
         const uint32_t id = m_componentIds[i];
@@ -78,6 +82,9 @@ bool ArtboardScene::update() {
     }
     updateLayout();
     measureScrolls();
+    if (newPass) {
+        holdBackPastLastRound();
+    }
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
     placeListItems();
@@ -85,6 +92,9 @@ bool ArtboardScene::update() {
     std::vector<bool> rebuilt(m_shapes.size(), false);
     for (size_t i = 0; i < m_shapes.size(); ++i) {
         ShapeData& shape = m_shapes[i];
+        if (m_heldBack[shape.id] != 0) {
+            continue;
+        }
         bool stale = m_changed[shape.id] != 0;
         for (size_t k = 0; !stale && k < shape.inputs.size(); ++k) {
             stale = m_changed[shape.inputs[k]] != 0;
@@ -137,6 +147,9 @@ Mat2D ArtboardScene::localMatrix(uint32_t id) const {
 void ArtboardScene::updateTransforms() {
     for (uint32_t id : m_transformOrder) {
         auto* component = static_cast<TransformComponent*>(m_objects[id]);
+        if (m_heldBack[id] != 0) {
+            continue; // its subtree is held back with it
+        }
         if (id == 0) {
             m_world[0] = Mat2D();
             m_opacity[0] = component->opacity() * m_artboard.hostOpacity();

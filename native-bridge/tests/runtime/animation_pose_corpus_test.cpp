@@ -115,7 +115,6 @@ std::string comparePoses(const fs::path& riv, const ReferenceJson& poses, const 
 // constraints, data binding, joysticks); every other file must match.
 const std::set<std::string>& knownPoseDifferences() {
     static const std::set<std::string> known = {
-        "unit/data_binding_test.riv",
         "unit/follow_path.riv",
         "unit/follow_path_with_0_opacity.riv",
         "unit/joystick_flag_test.riv",
