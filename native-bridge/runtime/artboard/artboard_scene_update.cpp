@@ -78,6 +78,10 @@ bool ArtboardScene::update() {
     }
     updateLayout();
     measureScrolls();
+    if (sizeScrollThumbs()) {
+        updateLayout();
+        measureScrolls();
+    }
     // World transforms are cheap: recompute them all and note which moved.
     updateTransforms();
     placeListItems();
