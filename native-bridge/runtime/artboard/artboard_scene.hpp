@@ -18,6 +18,7 @@ class ArtboardComponentList;
 class ClippingShape;
 class ContourMeasure;
 class ListFollowPathConstraint;
+class ScrollBarConstraint;
 class Component;
 class ContainerComponent;
 class Core;
@@ -232,6 +233,9 @@ private:
     // content and child starts from the layout before transforms run; an
     // infinite scroll's list items move onto the repeat in view.
     void measureScrolls();
+    // Gives the thumb of each bar that sizes itself the length its scroll
+    // asks for; true when a thumb must be laid out again.
+    bool sizeScrollThumbs();
     void placeOnRepeat(ArtboardComponentList& list, size_t index);
 
     // Layout (artboard_scene_layout.cpp).
@@ -312,6 +316,7 @@ private:
     std::unordered_map<uint32_t, rcp<RenderPath>> m_layoutClipPaths; // world space
     std::vector<uint32_t> m_listVersions; // per component list, its items' version last laid out
     std::vector<ScrollConstraint*> m_scrolls;
+    std::vector<const ScrollBarConstraint*> m_scrollBars;
     bool m_scrollsFound = false;
 };
 

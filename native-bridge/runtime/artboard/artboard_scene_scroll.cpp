@@ -1,12 +1,16 @@
 // The artboard's side of scrolling: the geometry each scroll constraint
-// reads before its content moves, the physics step, and the repeats of an
-// infinite scroll's list items.
+// reads before its content moves, the length of thumbs that size
+// themselves, the physics step, and the repeats of an infinite scroll's list
+// items.
 #include "artboard/artboard_scene.hpp"
+
+#include "constraints/constraint_solver.hpp"
 
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
 #include "rive/constraints/scroll_constraint.hpp"
 #include "rive/container_component.hpp"
+#include "rive/generated/constraints/scrolling/scroll_bar_constraint_base.hpp"
 
 #include <cmath>
 
@@ -33,6 +37,9 @@ void ArtboardScene::measureScrolls() {
         for (Core* object : m_objects) {
             if (object != nullptr && object->is<ScrollConstraint>()) {
                 m_scrolls.push_back(object->as<ScrollConstraint>());
+            }
+            if (object != nullptr && object->is<ScrollBarConstraint>()) {
+                m_scrollBars.push_back(object->as<ScrollBarConstraint>());
             }
         }
     }
@@ -64,6 +71,27 @@ void ArtboardScene::measureScrolls() {
         }
         scroll->measured(metrics);
     }
+}
+
+bool ArtboardScene::sizeScrollThumbs() {
+    bool resized = false;
+    for (const ScrollBarConstraint* bar : m_scrollBars) {
+        // The thumb is the bar's layout, its track the thumb's parent.
+        const Component* thumb = bar->parent();
+        const Component* track = thumb != nullptr ? thumb->parent() : nullptr;
+        Vec2D trackSize;
+        if (track == nullptr || !layoutSize(idOf(track), trackSize)) {
+            continue;
+        }
+        for (int axis : {ScrollConstraint::kAxisX, ScrollConstraint::kAxisY}) {
+            float length = NAN;
+            if (bar->strength() == 0.0f || !scrollBarAutoLength(*bar, trackSize, axis, length)) {
+                length = NAN; // the thumb's own style sizes it
+            }
+            resized = m_layout->fixLength(idOf(thumb), axis == ScrollConstraint::kAxisX, length) || resized;
+        }
+    }
+    return resized;
 }
 
 bool ArtboardScene::advanceScrolls(float elapsedSeconds) {

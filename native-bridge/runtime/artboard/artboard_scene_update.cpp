@@ -82,6 +82,10 @@ bool ArtboardScene::update(bool newPass) {
     }
     updateLayout();
     measureScrolls();
+    if (sizeScrollThumbs()) {
+        updateLayout();
+        measureScrolls();
+    }
     if (newPass) {
         holdBackPastLastRound();
     }

@@ -43,8 +43,8 @@ void applyConstraint(const Constraint& constraint, uint32_t constrainedId, Const
 void scrollConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
 
 // Moves a scroll bar's thumb (its parent layout) along its track (the
-// thumb's parent) to the scroll's position, and sizes it to the share of the
-// content in view when it sizes itself (scroll_bar_constraint.cpp).
+// thumb's parent) to the scroll's position (scroll_bar_constraint.cpp). A
+// thumb that sizes itself was laid out at its length before.
 void scrollBarConstraint(const Constraint& constraint, uint32_t constrainedId, ConstraintHost& host);
 
 // The scroll a bar drives, or null.
@@ -54,6 +54,11 @@ ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar);
 // does not move along the axis or its scroll was not measured yet.
 bool scrollBarGeometry(const ScrollBarConstraint& bar, Vec2D thumb, Vec2D track, int axis, float& length,
                        float& position);
+// The length of a bar that sizes itself along an axis: the track's share of
+// the content in view. False when the bar keeps its thumb's own length
+// there (it does not size itself, does not move along the axis, or its
+// scroll has no content measured yet).
+bool scrollBarAutoLength(const ScrollBarConstraint& bar, Vec2D track, int axis, float& length);
 
 // Transform components whose worlds an IK constraint rewrites: its chain,
 // top first. Empty for other constraints.

@@ -1,7 +1,9 @@
 // Scroll bars: a ScrollBarConstraint sits on a thumb layout inside a track
 // layout (the thumb's parent). The thumb travels the track's length less its
-// own as the scroll goes from start to end; a bar that sizes itself
-// stretches its thumb along the track to the share of the content in view.
+// own as the scroll goes from start to end; a bar that sizes itself gives
+// its thumb the share of the track that the view has of the content, and
+// the artboard lays the thumb out at that length (so its corners and
+// content keep their size).
 #include "constraints/constraint_solver.hpp"
 
 #include "rive/artboard.hpp"
@@ -24,6 +26,20 @@ ScrollConstraint* scrollOfBar(const ScrollBarConstraint& bar) {
     return target != nullptr && target->is<ScrollConstraint>() ? target->as<ScrollConstraint>() : nullptr;
 }
 
+bool scrollBarAutoLength(const ScrollBarConstraint& bar, Vec2D track, int axis, float& length) {
+    const ScrollConstraint* scroll = bar.autoSize() ? scrollOfBar(bar) : nullptr;
+    if (scroll == nullptr || !scroll->hasMetrics() || !ScrollConstraint::movesAlong(bar.directionValue(), axis)) {
+        return false;
+    }
+    const float content = along(scroll->metrics().content, axis);
+    if (!(content > 0.0f)) {
+        return false;
+    }
+    const float trackLength = std::max(0.0f, along(track, axis));
+    length = trackLength * std::min(1.0f, std::max(0.0f, along(scroll->metrics().viewport, axis) / content));
+    return std::isfinite(length);
+}
+
 bool scrollBarGeometry(const ScrollBarConstraint& bar, Vec2D thumb, Vec2D track, int axis, float& length,
                        float& position) {
     const ScrollConstraint* scroll = scrollOfBar(bar);
@@ -31,10 +47,8 @@ bool scrollBarGeometry(const ScrollBarConstraint& bar, Vec2D thumb, Vec2D track,
         return false;
     }
     const float trackLength = std::max(0.0f, along(track, axis));
-    length = along(thumb, axis);
-    const float content = along(scroll->metrics().content, axis);
-    if (bar.autoSize() && content > 0.0f) {
-        length = trackLength * std::min(1.0f, std::max(0.0f, along(scroll->metrics().viewport, axis) / content));
+    if (!scrollBarAutoLength(bar, track, axis, length)) {
+        length = along(thumb, axis);
     }
     const float span = scroll->range(axis);
     const float fraction = span > 0.0f ? std::max(0.0f, std::min(1.0f, -scroll->offset(axis) / span)) : 0.0f;
@@ -51,19 +65,15 @@ void scrollBarConstraint(const Constraint& constraint, uint32_t id, ConstraintHo
     if (trackId == static_cast<uint32_t>(-1) || !host.layoutSize(id, thumbSize) || !host.layoutSize(trackId, track)) {
         return;
     }
-    Vec2D move, scale(1.0f, 1.0f);
+    Vec2D move;
     for (int axis : {ScrollConstraint::kAxisX, ScrollConstraint::kAxisY}) {
         float length = 0.0f, position = 0.0f;
-        if (!scrollBarGeometry(bar, thumbSize, track, axis, length, position)) {
-            continue;
+        if (scrollBarGeometry(bar, thumbSize, track, axis, length, position)) {
+            (axis == ScrollConstraint::kAxisX ? move.x : move.y) = position;
         }
-        const float own = along(thumbSize, axis);
-        const float stretch = own > 0.0f ? length / own : 1.0f;
-        (axis == ScrollConstraint::kAxisX ? move.x : move.y) = position;
-        (axis == ScrollConstraint::kAxisX ? scale.x : scale.y) = stretch;
     }
-    if (move != Vec2D() || scale != Vec2D(1.0f, 1.0f)) {
-        host.world(id) = host.world(id) * Mat2D::fromTranslate(move.x, move.y) * Mat2D::fromScale(scale.x, scale.y);
+    if (move != Vec2D()) {
+        host.world(id) = host.world(id) * Mat2D::fromTranslate(move.x, move.y);
     }
 }
 

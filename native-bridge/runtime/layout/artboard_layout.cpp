@@ -1,6 +1,8 @@
 #include "layout/artboard_layout.hpp"
 
 #include "layout/text_measure_cache.hpp"
+#include "shapes/outline_bounds.hpp"
+#include "shapes/path_outline.hpp"
 #include "rive/animation/interpolator.hpp"
 #include "rive/artboard.hpp"
 #include "rive/artboard_component_list.hpp"
@@ -14,6 +16,7 @@
 #include "rive/text/text.hpp"
 #include "rive/generated/nested_artboard_layout_base.hpp"
 #include "rive/generated/shapes/parametric_path_base.hpp"
+#include "rive/generated/shapes/points_common_path_base.hpp"
 #include "rive/generated/shapes/shape_base.hpp"
 
 #include <algorithm>
@@ -133,36 +136,82 @@ private:
 };
 
 // A layout component whose content is plain shapes (no layout items): on
-// the sides it hugs, it takes the size of their parametric paths.
+// the sides it hugs, it takes the size of the largest of them. A shape's
+// size is its paths' box in its own space, turned and scaled as the shape
+// is: a parametric path's declared box, a path drawn point by point its
+// outline's.
 class ShapeContentMeasure : public LayoutMeasurable {
 public:
-    explicit ShapeContentMeasure(std::vector<const ParametricPath*> paths) : m_paths(std::move(paths)) {}
+    explicit ShapeContentMeasure(std::vector<const Shape*> shapes) : m_shapes(std::move(shapes)) {}
     Vec2D measureLayout(float, LayoutMeasureMode, float, LayoutMeasureMode) override {
         Vec2D size;
-        for (const ParametricPath* path : m_paths) {
-            size.x = std::max(size.x, std::isfinite(path->width()) ? std::fabs(path->width()) : 0.0f);
-            size.y = std::max(size.y, std::isfinite(path->height()) ? std::fabs(path->height()) : 0.0f);
+        for (const Shape* shape : m_shapes) {
+            const Vec2D extent = shapeExtent(*shape);
+            size.x = std::max(size.x, extent.x);
+            size.y = std::max(size.y, extent.y);
         }
         return size;
     }
 
 private:
-    std::vector<const ParametricPath*> m_paths;
+    Vec2D shapeExtent(const Shape& shape) {
+        const Mat2D turned = Mat2D::compose(0.0f, 0.0f, shape.rotation(), shape.scaleX(), shape.scaleY());
+        AABB box;
+        bool any = false;
+        for (const Component* child : shape.children()) {
+            if (!child->is<Path>()) {
+                continue;
+            }
+            const auto* path = child->as<Path>();
+            m_outline.rewind();
+            if (path->is<ParametricPath>()) {
+                const auto* p = path->as<ParametricPath>();
+                const float w = p->width(), h = p->height();
+                const float left = -p->originX() * w, top = -p->originY() * h;
+                m_outline.moveTo(Vec2D(left, top));
+                m_outline.lineTo(Vec2D(left + w, top));
+                m_outline.lineTo(Vec2D(left + w, top + h));
+                m_outline.lineTo(Vec2D(left, top + h));
+            } else {
+                const bool closed = !path->is<PointsCommonPath>() || path->as<PointsCommonPath>()->isClosed();
+                buildOutline(pathVertices(*path), closed, m_outline);
+            }
+            const Mat2D local =
+                turned * Mat2D::compose(path->x(), path->y(), path->rotation(), path->scaleX(), path->scaleY());
+            AABB pathBox;
+            if (!outlineBounds(m_outline, local, pathBox)) {
+                continue;
+            }
+            box = any ? AABB(std::min(box.minX, pathBox.minX), std::min(box.minY, pathBox.minY),
+                             std::max(box.maxX, pathBox.maxX), std::max(box.maxY, pathBox.maxY))
+                      : pathBox;
+            any = true;
+        }
+        if (!any) {
+            return Vec2D();
+        }
+        const Vec2D extent(box.width(), box.height());
+        return Vec2D(std::isfinite(extent.x) ? extent.x : 0.0f, std::isfinite(extent.y) ? extent.y : 0.0f);
+    }
+
+    std::vector<const Shape*> m_shapes;
+    RawPath m_outline; // reused across measures
 };
 
-std::vector<const ParametricPath*> shapePathsOf(const LayoutComponent& layout) {
-    std::vector<const ParametricPath*> paths;
+std::vector<const Shape*> measuredShapesOf(const LayoutComponent& layout) {
+    std::vector<const Shape*> shapes;
     for (const Component* child : layout.children()) {
         if (!child->is<Shape>() || participantOf(child) != nullptr) {
             continue;
         }
         for (const Component* path : child->as<Shape>()->children()) {
-            if (path->is<ParametricPath>()) {
-                paths.push_back(path->as<ParametricPath>());
+            if (path->is<Path>()) {
+                shapes.push_back(child->as<Shape>());
+                break;
             }
         }
     }
-    return paths;
+    return shapes;
 }
 
 // Nested artboards within nested artboards measure through their own
@@ -262,13 +311,14 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
         if (!object->is<LayoutComponent>() || !m_tree.children(static_cast<int>(node)).empty()) {
             continue;
         }
-        std::vector<const ParametricPath*> paths = shapePathsOf(*object->as<LayoutComponent>());
-        if (!paths.empty()) {
-            m_measures.push_back(std::make_unique<ShapeContentMeasure>(std::move(paths)));
+        std::vector<const Shape*> shapes = measuredShapesOf(*object->as<LayoutComponent>());
+        if (!shapes.empty()) {
+            m_measures.push_back(std::make_unique<ShapeContentMeasure>(std::move(shapes)));
             m_tree.measurable(static_cast<int>(node), m_measures.back().get());
         }
     }
     m_boxes.assign(m_objectOfNode.size(), LayoutBox());
+    m_fixedLength.assign(m_objectOfNode.size(), Vec2D(NAN, NAN));
     m_motion.assign(m_objectOfNode.size(), Motion());
     m_placed.assign(m_objectOfNode.size(), 0);
 }
@@ -346,7 +396,46 @@ bool ArtboardLayout::hidden(uint32_t id) const {
     return !m_tree.style(m_nodeOfObject[id]).display;
 }
 
+bool ArtboardLayout::fixLength(uint32_t id, bool horizontal, float length) {
+    if (id >= m_nodeOfObject.size() || m_nodeOfObject[id] < 0) {
+        return false;
+    }
+    float& fixed = horizontal ? m_fixedLength[static_cast<size_t>(m_nodeOfObject[id])].x
+                              : m_fixedLength[static_cast<size_t>(m_nodeOfObject[id])].y;
+    const float value = std::isfinite(length) ? std::max(0.0f, length) : NAN;
+    if (value == fixed || (std::isnan(value) && std::isnan(fixed))) {
+        return false;
+    }
+    fixed = value;
+    return true;
+}
+
 LayoutStyle ArtboardLayout::styleOf(size_t node) const {
+    LayoutStyle style = ownStyleOf(node);
+    const int parentNode = m_parentNode[node];
+    const LayoutStyle* parent = parentNode >= 0 ? &m_tree.style(parentNode) : nullptr;
+    const bool parentRow = parent == nullptr || parent->flexDirection == FlexDirection::row ||
+                           parent->flexDirection == FlexDirection::rowReverse;
+    for (const bool horizontal : {true, false}) {
+        const float length = horizontal ? m_fixedLength[node].x : m_fixedLength[node].y;
+        if (std::isnan(length)) {
+            continue;
+        }
+        // Exactly this long: no bounds, and no growing or shrinking along a
+        // flex parent's main axis.
+        (horizontal ? style.width : style.height) = LayoutValue::points(length);
+        (horizontal ? style.minWidth : style.minHeight) = LayoutValue();
+        (horizontal ? style.maxWidth : style.maxHeight) = LayoutValue();
+        if (parent != nullptr && parent->kind == LayoutKind::flex && horizontal == parentRow) {
+            style.flexGrow = 0.0f;
+            style.flexShrink = 0.0f;
+            style.flexBasis = LayoutValue::automatic();
+        }
+    }
+    return style;
+}
+
+LayoutStyle ArtboardLayout::ownStyleOf(size_t node) const {
     LayoutStyle style;
     const Core* object = m_artboard.resolve(m_objectOfNode[node]);
     const int parentNode = m_parentNode[node];
@@ -547,6 +636,7 @@ void ArtboardLayout::carryOver(const ArtboardLayout& previous) {
         }
         const auto from = static_cast<size_t>(match);
         m_boxes[node] = previous.m_boxes[from];
+        m_fixedLength[node] = previous.m_fixedLength[from];
         m_motion[node] = previous.m_motion[from];
         m_placed[node] = previous.m_placed[from];
     }

@@ -57,6 +57,10 @@ public:
     // The box of a component list's item (relative to the list's layout
     // parent), or null when the item takes no part in layout.
     const LayoutBox* itemBox(uint32_t listId, size_t index) const;
+    // Lays an object out at a length along one side whatever its style says
+    // (a scroll bar's thumb sized by its scroll); NaN gives the side back to
+    // the style. True when the length changed; the next update uses it.
+    bool fixLength(uint32_t id, bool horizontal, float length);
     // A layout component hidden by display none.
     bool hidden(uint32_t id) const;
     // Object ids of every node, the artboard first.
@@ -68,7 +72,9 @@ private:
     // Component list items under a layout are its children, in list order.
     void addListItems(uint32_t listId, const ArtboardComponentList& list, int parentNode);
     bool itemStyle(size_t node, LayoutStyle& style) const;
+    // The style with the fixed lengths applied.
     LayoutStyle styleOf(size_t node) const;
+    LayoutStyle ownStyleOf(size_t node) const;
     const Core* ownAnimationStyle(size_t node) const;
     void resolveAnimationStyles();
 
@@ -96,6 +102,7 @@ private:
     std::vector<uint32_t> m_objectOfNode; // node -> object id
     std::vector<int> m_parentNode;        // node -> parent node, or -1 for roots
     std::vector<LayoutBox> m_boxes;       // node -> box after the last update
+    std::vector<Vec2D> m_fixedLength;     // node -> fixed width and height, NaN where the style sizes it
     struct ItemNode {
         const ArtboardComponentList* list = nullptr;
         size_t index = 0;

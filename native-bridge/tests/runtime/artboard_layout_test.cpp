@@ -1,12 +1,13 @@
 // Artboards laid out by their layout components: placement from the styles,
-// hidden components, pointer boxes, shapes placed straight in a layout, and
-// hostile nesting.
+// hidden components, pointer boxes, shapes placed straight in a layout and
+// the size of those a layout hugs, and hostile nesting.
 #include "import_helpers.hpp"
 #include "render_helpers.hpp"
 #include "riv_writer.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/node_base.hpp"
 #include "rive/math/mat2d.hpp"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,6 @@ TEST(ArtboardLayout, BoxesStartAtTheArtboardsCornerWhateverItsOrigin) {
     }
 }
 
-// Ten thousand nested layouts with percentages of content-sized parents lay
-// out in bounded time and give finite transforms.
 TEST(ArtboardLayout, ShapesStraightInALayoutTakeItsSizeAndKeepTheirPlace) {
     // A 60 x 40 layout at the corner of a 100 x 100 artboard holds a red
     // 10 x 10 rectangle at (20, 10): in every format version it is drawn
@@ -125,6 +124,73 @@ TEST(ArtboardLayout, ShapesStraightInALayoutTakeItsSizeAndKeepTheirPlace) {
     }
 }
 
+// A layout that hugs a lone shape takes the box of the shape's path in the
+// shape's own space, turned and scaled as the shape is; where the shape
+// sits does not count. A path drawn point by point measures its outline:
+// the turning points of its curves, not their control points.
+TEST(ArtboardLayout, HugsTheBoxOfTheShapeItHolds) {
+    enum class Path { triangle, curve, rectangle };
+    struct Case {
+        const char* name;
+        Path path;
+        float rotation, scaleX;
+        float width, height;
+    };
+    constexpr float kQuarterTurn = 1.57079633f;
+    const Case cases[] = {
+        // Vertices (-18, -1), (18, -1), (0, 32).
+        {"triangle", Path::triangle, 0.0f, 1.0f, 36.0f, 33.0f},
+        {"scaled triangle", Path::triangle, 0.0f, 2.0f, 72.0f, 33.0f},
+        {"turned triangle", Path::triangle, kQuarterTurn, 1.0f, 33.0f, 36.0f},
+        // From (0, 0) to (40, 0) by a curve whose control point at (40, 40)
+        // pulls it down to y = 3 (1 - t) t^2 40 at t = 2/3.
+        {"curve", Path::curve, 0.0f, 1.0f, 40.0f, 160.0f / 9.0f},
+        // A 10 x 20 rectangle.
+        {"turned rectangle", Path::rectangle, kQuarterTurn, 1.0f, 20.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        RivWriter w;
+        w.object("Backboard");
+        w.object("Artboard").prop("name", "A").prop("width", 100).prop("height", 100).prop("styleId", 1);
+        w.object("LayoutComponentStyle").prop("parentId", 0.0);                                          // 1
+        w.object("LayoutComponent").prop("name", "hug").prop("parentId", 0.0).prop("width", 5).prop("height", 5)
+            .prop("styleId", 3);                                                                         // 2
+        w.object("LayoutComponentStyle").prop("parentId", 2).prop("layoutWidthScaleType", 2)
+            .prop("layoutHeightScaleType", 2);                                                           // 3
+        w.object("Shape").prop("parentId", 2).prop("x", 22.4).prop("y", 7).prop("rotation", c.rotation)
+            .prop("scaleX", c.scaleX);                                                                   // 4
+        switch (c.path) {
+            case Path::triangle:
+                w.object("PointsPath").prop("parentId", 4).propBool("isClosed", true);                  // 5
+                w.object("StraightVertex").prop("parentId", 5).prop("x", -18).prop("y", -1);
+                w.object("StraightVertex").prop("parentId", 5).prop("x", 18).prop("y", -1);
+                w.object("StraightVertex").prop("parentId", 5).prop("x", 0.0).prop("y", 32);
+                break;
+            case Path::curve:
+                w.object("PointsPath").prop("parentId", 4).propBool("isClosed", true);                  // 5
+                w.object("StraightVertex").prop("parentId", 5).prop("x", 0.0).prop("y", 0.0);
+                w.object("CubicDetachedVertex").prop("parentId", 5).prop("x", 40).prop("y", 0.0)
+                    .prop("inRotation", kQuarterTurn).prop("inDistance", 40).prop("outDistance", 0.0);
+                break;
+            case Path::rectangle:
+                w.object("Rectangle").prop("parentId", 4).prop("width", 10).prop("height", 20);         // 5
+                break;
+        }
+        auto file = kelvara::test::importBytes(w.bytes());
+        ASSERT_NE(file, nullptr) << c.name;
+        auto artboard = file->artboardDefault();
+        artboard->advance(0.0f);
+        const rive::Core* hug = artboard->find<rive::LayoutComponent>("hug");
+        float width = 0.0f, height = 0.0f;
+        ASSERT_TRUE(artboard->computedValue(hug, rive::NodeBase::computedWidthPropertyKey, width)) << c.name;
+        ASSERT_TRUE(artboard->computedValue(hug, rive::NodeBase::computedHeightPropertyKey, height)) << c.name;
+        EXPECT_NEAR(width, c.width, 1e-3f) << c.name;
+        EXPECT_NEAR(height, c.height, 1e-3f) << c.name;
+    }
+}
+
+// Ten thousand nested layouts with percentages of content-sized parents lay
+// out in bounded time and give finite transforms.
 TEST(ArtboardLayout, DeeplyNestedAbsurdLayoutsStayFinite) {
     RivWriter w;
     w.object("Backboard");

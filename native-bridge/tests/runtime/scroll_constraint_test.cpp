@@ -4,6 +4,7 @@
 // over a column of four 100 x 100 items (content 400 high, range 300); a
 // click on item 0 sets the machine's bool clicked.
 #include "import_helpers.hpp"
+#include "render_helpers.hpp"
 #include "riv_writer.hpp"
 
 #include "constraints/scroll_motion.hpp"
@@ -12,6 +13,8 @@
 #include "rive/artboard_instance.hpp"
 #include "rive/constraints/scroll_constraint.hpp"
 #include "rive/file.hpp"
+#include "rive/generated/constraints/scrolling/scroll_bar_constraint_base.hpp"
+#include "rive/generated/node_base.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/nested_artboard.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
@@ -40,7 +43,8 @@ struct Options {
 
 // Ids: 2 viewport, 4 content, 6 the scroll, 7.. the items (two records
 // each); with a bar: 15 track (10 x 100, right of the viewport), 17 thumb
-// (10 x 20), 19 the bar.
+// (10 x 20, red, corners rounded by 5), 19 the bar, 20 a grip filling the
+// thumb's height.
 std::vector<uint8_t> scrollFile(const Options& o) {
     RivWriter w;
     w.object("Backboard");
@@ -78,9 +82,14 @@ std::vector<uint8_t> scrollFile(const Options& o) {
         w.object("LayoutComponentStyle").prop("parentId", 15).prop("flexDirectionValue", 0.0);            // 16
         w.object("LayoutComponent").prop("name", "thumb").prop("parentId", 15).prop("width", 10)
             .prop("height", 20).prop("styleId", 18);                                                    // 17
-        w.object("LayoutComponentStyle").prop("parentId", 17);                                          // 18
+        w.object("LayoutComponentStyle").prop("parentId", 17).prop("cornerRadiusTL", 5);                 // 18
         w.object("ScrollBarConstraint").prop("parentId", 17).prop("directionValue", 1)
             .prop("scrollConstraintId", 6);                                                             // 19
+        w.object("LayoutComponent").prop("name", "grip").prop("parentId", 17).prop("width", 4)
+            .prop("height", 4).prop("styleId", 21);                                                     // 20
+        w.object("LayoutComponentStyle").prop("parentId", 20).prop("layoutHeightScaleType", 1);          // 21
+        w.object("Fill").prop("parentId", 17);                                                          // 22
+        w.object("SolidColor").prop("parentId", 22).prop("colorValue", double(0xFFFF0000u));             // 23
     }
     w.object("StateMachine").prop("name", "sm");
     w.object("StateMachineBool").prop("name", "clicked");
@@ -113,6 +122,13 @@ protected:
         rive::Mat2D world;
         EXPECT_TRUE(artboard->worldTransform(artboard->find<rive::LayoutComponent>(name), world)) << name;
         return world;
+    }
+    float laidOutHeight(const char* name) {
+        float height = NAN;
+        EXPECT_TRUE(artboard->computedValue(artboard->find<rive::LayoutComponent>(name),
+                                            rive::NodeBase::computedHeightPropertyKey, height))
+            << name;
+        return height;
     }
     // Presses at (50, fromY), moves in steps of 1/60 s to toY, releases.
     void drag(float fromY, float toY, int steps = 6) {
@@ -273,9 +289,12 @@ TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
 
 TEST_F(ScrollTest, ScrollBarThumbSizeAndPositionFollowTheScroll) {
     load(Options{false, false, false, true});
-    // 100 of 400 in view: a 25 long thumb travelling 75.
+    // 100 of 400 in view: a 25 long thumb travelling 75, laid out at that
+    // length (not stretched), its content with it.
     rive::Mat2D thumb = worldOf("thumb");
-    EXPECT_FLOAT_EQ(thumb[3] * 20.0f, 25.0f);
+    EXPECT_FLOAT_EQ(thumb[3], 1.0f);
+    EXPECT_FLOAT_EQ(laidOutHeight("thumb"), 25.0f);
+    EXPECT_FLOAT_EQ(laidOutHeight("grip"), 25.0f);
     EXPECT_FLOAT_EQ(thumb[5], 0.0f);
     scroll->scrollPercentY(40.0f);
     advance(0.0f);
@@ -292,6 +311,45 @@ TEST_F(ScrollTest, ScrollBarThumbSizeAndPositionFollowTheScroll) {
     machine->pointerUp(105, 20);
     settle();
     EXPECT_FLOAT_EQ(contentY(), -60.0f);
+}
+
+// Content as long as the viewport: the thumb takes the whole track, five
+// times its own length. Laid out again, its ends stay half circles of
+// radius 5 (a stretched thumb would draw 25 long half ellipses), and a
+// thumb that no longer sizes itself gets its own 20 back.
+TEST(ScrollBar, ThumbThatSizesItselfKeepsItsCornersAndGivesTheLengthBack) {
+    Options options;
+    options.bar = true;
+    options.contentHeight = 100.0f;
+    const std::vector<uint8_t> bytes = scrollFile(options);
+    auto context = kelvara::test::makeCapturingContext();
+    auto file = rive::File::import(rive::Span<const uint8_t>(bytes.data(), bytes.size()), context.get());
+    ASSERT_NE(file, nullptr);
+    auto artboard = file->artboardAt(0);
+    ASSERT_NE(artboard, nullptr);
+    artboard->advance(0.0f);
+    const std::vector<uint8_t> pixels = kelvara::test::renderArtboard(*context, *artboard, 110, 100);
+    ASSERT_EQ(pixels.size(), 110u * 100u * 4u);
+    auto red = [&](int x, int y) { return pixels[static_cast<size_t>(y * 110 + x) * 4] > 200; };
+    struct Pixel {
+        int x, y;
+        bool red;
+    };
+    // The track starts at x 100.
+    for (const Pixel& p : {Pixel{105, 1, true}, Pixel{100, 1, false}, Pixel{100, 10, true}, Pixel{100, 90, true},
+                           Pixel{100, 98, false}, Pixel{105, 98, true}}) {
+        EXPECT_EQ(red(p.x, p.y), p.red) << p.x << ", " << p.y;
+    }
+    const rive::Core* thumb = artboard->find<rive::LayoutComponent>("thumb");
+    float height = 0.0f;
+    ASSERT_TRUE(artboard->computedValue(thumb, rive::NodeBase::computedHeightPropertyKey, height));
+    EXPECT_FLOAT_EQ(height, 100.0f);
+    rive::Core* bar = artboard->resolve(19);
+    ASSERT_TRUE(bar != nullptr && bar->is<rive::ScrollBarConstraint>());
+    bar->as<rive::ScrollBarConstraint>()->autoSize(false);
+    artboard->advance(0.0f);
+    ASSERT_TRUE(artboard->computedValue(thumb, rive::NodeBase::computedHeightPropertyKey, height));
+    EXPECT_FLOAT_EQ(height, 20.0f);
 }
 
 TEST_F(ScrollTest, InfiniteScrollWrapsByTheContentLength) {
