@@ -14,6 +14,7 @@
 #include "rive/generated/world_transform_component_base.hpp"
 #include "rive/nested_artboard.hpp"
 #include "rive/artboard_component_list.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
 
 #include <algorithm>
 
@@ -78,6 +79,30 @@ bool Artboard::updatePass(bool) {
 bool Artboard::advance(float elapsedSeconds, uint32_t flags) { return advanceInternal(elapsedSeconds, flags); }
 
 bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
+    const bool changed = advanceTime(elapsedSeconds, flags);
+    return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
+}
+
+bool Artboard::hasUpdateWork() const {
+    if (m_scene == nullptr || m_scene->hasPendingWork()) {
+        return true;
+    }
+    if (!m_componentDirt) {
+        return false;
+    }
+    for (const Core* object : objects()) {
+        if (object == nullptr || !object->is<Component>()) {
+            continue;
+        }
+        const uint32_t dirt = object->as<Component>()->dirt();
+        if (dirt != ComponentDirt::None && !(object->is<SolidColor>() && dirt == ComponentDirt::Paint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Artboard::advanceTime(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
     advanceDataBinds(elapsedSeconds);
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
@@ -98,8 +123,7 @@ bool Artboard::advanceInternal(float elapsedSeconds, uint32_t flags) {
         }
     }
     scene()->advanceLayout(elapsedSeconds);
-    changed = scene()->advanceScrolls(elapsedSeconds) || changed;
-    return updatePass((flags & AdvanceFlag::IsRoot) != 0) || changed;
+    return scene()->advanceScrolls(elapsedSeconds) || changed;
 }
 
 void Artboard::draw(Renderer* renderer) {

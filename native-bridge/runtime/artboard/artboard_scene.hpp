@@ -53,6 +53,9 @@ public:
     }
     // Moves layouts that animate their changes on by elapsed seconds.
     void advanceLayout(float elapsedSeconds);
+    // Work the next update has beyond the components' dirt: a first pass,
+    // or layouts that moved.
+    bool hasPendingWork() const { return m_forceAll || m_layoutMoved; }
     // Runs the physics of scrolls in motion; true while any moves
     // (artboard_scene_scroll.cpp).
     bool advanceScrolls(float elapsedSeconds);

@@ -347,12 +347,8 @@ void ArtboardScene::sizeNestedLayouts() {
         if (!object->is<NestedArtboardLayout>() || !m_layout->placedByParent(id)) {
             continue;
         }
-        ArtboardInstance* instance = object->as<NestedArtboardLayout>()->artboardInstance();
         const LayoutBox* box = m_layout->box(id);
-        if (instance != nullptr) {
-            instance->width(box->width);
-            instance->height(box->height);
-        }
+        m_objects[id]->as<NestedArtboardLayout>()->layoutSize(box->width, box->height);
     }
 }
 

@@ -52,6 +52,8 @@ NestedArtboard::~NestedArtboard() = default;
 void NestedArtboard::nest(std::unique_ptr<ArtboardInstance> instance) {
     m_players.clear();
     m_instance = std::move(instance);
+    m_instanceCurrent = true;
+    m_hasPendingSize = false;
     if (m_instance) {
         m_instance->frameOrigin(false);
         applyOriginOverride();
@@ -130,6 +132,13 @@ bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed
     }
     applyOriginOverride();
     m_instance->hostOpacity(hostOpacity);
+    // A size held back at the host's last update arrives with this step.
+    if (m_hasPendingSize) {
+        m_hasPendingSize = false;
+        m_instance->width(m_pendingWidth);
+        m_instance->height(m_pendingHeight);
+    }
+    m_instanceCurrent = true;
     if (collapsed || isPaused()) {
         return false;
     }
@@ -179,7 +188,31 @@ bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed
             }
         }
     }
-    return m_instance->advanceInternal(local, flags & ~AdvanceFlag::IsRoot) || keepGoing;
+    keepGoing = m_instance->advanceTime(local, flags & ~AdvanceFlag::IsRoot) || keepGoing;
+    // Whether the host's coming update brings the instance up to date: only
+    // one with work of its own now takes a new laid-out size at once.
+    m_instanceCurrent = m_instance->hasUpdateWork();
+    return m_instance->updatePass(false) || keepGoing;
+}
+
+void NestedArtboard::layoutSize(float width, float height) {
+    if (m_instance == nullptr) {
+        return;
+    }
+    if (!m_instanceCurrent) {
+        m_hasPendingSize = true;
+        m_pendingWidth = width;
+        m_pendingHeight = height;
+        return;
+    }
+    m_hasPendingSize = false;
+    if (m_instance->width() == width && m_instance->height() == height) {
+        return;
+    }
+    m_instance->width(width);
+    m_instance->height(height);
+    // The host's update is where the instance is brought up to date.
+    m_instance->updatePass(false);
 }
 
 } // namespace rive

@@ -1,14 +1,18 @@
 // Artboards laid out by their layout components: placement from the styles,
 // hidden components, pointer boxes, shapes placed straight in a layout and
-// the size of those a layout hugs, and hostile nesting.
+// the size of those a layout hugs, when a nested artboard takes the size its
+// layout gives it, and hostile nesting.
 #include "import_helpers.hpp"
 #include "render_helpers.hpp"
 #include "riv_writer.hpp"
 
+#include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/node_base.hpp"
+#include "rive/generated/shapes/paint/solid_color_base.hpp"
 #include "rive/math/mat2d.hpp"
+#include "rive/nested_artboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,91 @@ TEST(ArtboardLayout, HugsTheBoxOfTheShapeItHolds) {
         ASSERT_TRUE(artboard->computedValue(hug, rive::NodeBase::computedHeightPropertyKey, height)) << c.name;
         EXPECT_NEAR(width, c.width, 1e-3f) << c.name;
         EXPECT_NEAR(height, c.height, 1e-3f) << c.name;
+    }
+}
+
+// What Inner's animation keys each frame.
+enum class InnerKeys { nothing, colour, position };
+
+// "Host" (300 x 100) lays out a row: box "box" (100 wide) and nested artboard
+// "inner" filling the rest, which plays Inner's animation; Host has an empty
+// state machine. "Inner" (50 x 50): node "dot" (id 1) and a background fill
+// (solid colour id 3); its animation moves the dot or turns the colour from
+// frame to frame, or keys nothing.
+std::vector<uint8_t> rowWithNestedArtboard(InnerKeys keys) {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "Host").prop("width", 300).prop("height", 100).prop("styleId", 1);
+    w.object("LayoutComponentStyle").prop("parentId", 0.0);                                              // 1
+    w.object("LayoutComponent").prop("name", "box").prop("parentId", 0.0).prop("width", 100).prop("height", 100)
+        .prop("styleId", 3);                                                                             // 2
+    w.object("LayoutComponentStyle").prop("parentId", 2);                                                // 3
+    w.object("NestedArtboardLayout").prop("name", "inner").prop("parentId", 0.0).prop("artboardId", 1)
+        .prop("instanceWidthScaleType", 1).prop("instanceHeightScaleType", 1);                          // 4
+    w.object("NestedSimpleAnimation").prop("parentId", 4).prop("animationId", 0.0).propBool("isPlaying", true);
+    w.object("StateMachine").prop("name", "idle");
+    w.object("StateMachineLayer").prop("name", "layer");
+    w.object("EntryState");
+    w.object("AnyState");
+    w.object("ExitState");
+    w.object("Artboard").prop("name", "Inner").prop("width", 50).prop("height", 50);
+    w.object("Node").prop("name", "dot").prop("parentId", 0.0);                                          // 1
+    w.object("Fill").prop("parentId", 0.0);                                                              // 2
+    w.object("SolidColor").prop("parentId", 2).prop("colorValue", double(0xFF000000u));                  // 3
+    w.object("LinearAnimation").prop("name", "keys").prop("fps", 10).prop("duration", 10);
+    if (keys == InnerKeys::position) {
+        w.object("KeyedObject").prop("objectId", 1);
+        w.object("KeyedProperty").prop("propertyKey", static_cast<double>(rive::NodeBase::xPropertyKey));
+        w.object("KeyFrameDouble").prop("frame", 0.0).prop("interpolationType", 1).prop("value", 0.0);
+        w.object("KeyFrameDouble").prop("frame", 10).prop("value", 100);
+    } else if (keys == InnerKeys::colour) {
+        w.object("KeyedObject").prop("objectId", 3);
+        w.object("KeyedProperty").prop("propertyKey",
+                                       static_cast<double>(rive::SolidColorBase::colorValuePropertyKey));
+        w.object("KeyFrameColor").prop("frame", 0.0).prop("interpolationType", 1).prop("value", double(0xFF000000u));
+        w.object("KeyFrameColor").prop("frame", 10).prop("value", double(0xFFFFFFFFu));
+    }
+    return w.bytes();
+}
+
+// The host brings a nested artboard up to date in its update only when the
+// nested artboard had work of its own at its step (a new colour needs none):
+// without any, the size the host's layout gives it waits for its next step.
+// A state machine's settle passes step it again within the same frame.
+TEST(ArtboardLayout, ANestedArtboardTakesItsLaidOutSizeWhenItIsNextBroughtUpToDate) {
+    struct Case {
+        const char* label;
+        InnerKeys keys;
+        bool settled;
+        float widthAfterResize;
+    };
+    for (const Case& c : {Case{"keys nothing", InnerKeys::nothing, false, 200},
+                          Case{"keys a colour", InnerKeys::colour, false, 200},
+                          Case{"moves a node", InnerKeys::position, false, 150},
+                          Case{"settled by a machine", InnerKeys::nothing, true, 150}}) {
+        const char* label = c.label;
+        auto file = kelvara::test::importBytes(rowWithNestedArtboard(c.keys));
+        ASSERT_NE(file, nullptr);
+        auto artboard = file->artboardDefault();
+        ASSERT_NE(artboard, nullptr);
+        auto machine = artboard->stateMachineAt(0);
+        ASSERT_NE(machine, nullptr);
+        auto frame = [&](float seconds) {
+            if (c.settled)
+                machine->advanceAndApply(seconds);
+            else
+                artboard->advance(seconds);
+        };
+        const rive::ArtboardInstance* inner = artboard->find<rive::NestedArtboard>("inner")->artboardInstance();
+        ASSERT_NE(inner, nullptr);
+        frame(0.0f);
+        EXPECT_FLOAT_EQ(inner->width(), 200.0f) << label;
+        EXPECT_FLOAT_EQ(inner->height(), 100.0f) << label;
+        artboard->find<rive::LayoutComponent>("box")->width(150);
+        frame(0.1f);
+        EXPECT_FLOAT_EQ(inner->width(), c.widthAfterResize) << label;
+        frame(0.1f);
+        EXPECT_FLOAT_EQ(inner->width(), 150.0f) << label;
     }
 }
 

@@ -101,6 +101,11 @@ public:
     bool advance(float elapsedSeconds,
                  uint32_t flags = AdvanceFlag::AdvanceNested | AdvanceFlag::Animate | AdvanceFlag::NewFrame);
     bool advanceInternal(float elapsedSeconds, uint32_t flags);
+    // advanceInternal without its update pass: true while anything keeps going.
+    bool advanceTime(float elapsedSeconds, uint32_t flags);
+    // Whether the next update pass has more to do than take new solid
+    // colours, which reach the paint without an update.
+    bool hasUpdateWork() const;
     // Set when a component of this artboard gets dirt; the update pass takes
     // it, so that a pass with nothing noted skips its walk over the objects
     // (hit tests run a pass each, by the thousand in one pointer event).

@@ -53,6 +53,11 @@ public:
     // The input of a nested machine that a NestedBool, NestedNumber or
     // NestedTrigger child of this host stands for, or null.
     SMIInput* nestedInput(const NestedInput& record) const;
+    // The size the host's layout gives the hosted instance. The host brings
+    // a nested instance up to date only when it had work of its own at its
+    // last step (a new solid colour is none); one that had none keeps its
+    // size, as drawn and as its machines read it, until its next step.
+    void layoutSize(float width, float height);
 
     // The view-model instance this host keeps for its artboard (a
     // ViewModelInstance child with its values), over the host instance's own
@@ -86,6 +91,13 @@ private:
     // Declared after the instance: players die first.
     std::vector<std::unique_ptr<NestedPlayer>> m_players;
     float m_quantizeTime = 0.0f;
+    // The instance had work of its own at its last step (or has not
+    // stepped yet): the host's update brings it up to date.
+    bool m_instanceCurrent = true;
+    // A laid-out size held back until the instance's next step.
+    bool m_hasPendingSize = false;
+    float m_pendingWidth = 0.0f;
+    float m_pendingHeight = 0.0f;
     rcp<ViewModelInstance> m_ownViewModel;
     std::vector<const Artboard*> m_hostChain;
     StateMachineInstance* m_eventReceiver = nullptr;
