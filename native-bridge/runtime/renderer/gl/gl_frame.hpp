@@ -43,12 +43,13 @@ struct PixelRect {
 };
 
 // The frame the GL renderer draws into, with coverage as a CPU rasteriser
-// has it: each draw first counts, in a multisampled stencil buffer and at
-// a few sub-pixel offsets, how much of every pixel its shape covers, resolves
-// that into a coverage texture, and then blends its paint times that coverage
-// (times the clip's, kept the same way) into a single-sampled colour buffer.
-// So partial coverage adds up from draw to draw as it does on the CPU, where
-// per-sample colour would cover the same samples each time.
+// has it: each draw first adds up its triangles' winding numbers in a
+// multisampled texture, at four sub-pixel offsets at once (one channel each),
+// and then blends its paint times the share of those points its fill rule
+// counts inside (times the clip's coverage, made the same way) into a
+// single-sampled colour buffer. So partial coverage adds up from draw to
+// draw as it does on the CPU, where per-sample colour would cover the same
+// samples each time.
 class GLFrame {
 public:
     explicit GLFrame(bool allowAdvancedBlend);
@@ -76,19 +77,18 @@ public:
 
 private:
     void applyClip(const ClipStack& clip);
-    // Renders the triangles' coverage over rect into the coverage texture of
-    // the framebuffer resolveTo; false when GL cannot.
-    bool renderCoverage(const Triangles& triangles, Coverage coverage, const PixelRect& rect, GLuint resolveTo);
-    void stencil(Coverage coverage, GLsizei vertexCount);
+    // Adds up the triangles' winding numbers over rect in the winding
+    // texture; false when GL cannot.
+    bool renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage);
     void upload(const float* vertices, size_t floatCount);
     // The rect as two triangles; images take their uv from the paint's matrix.
     void drawQuad(const PixelRect& rect, const Mat2D* uvMatrix = nullptr);
     PixelRect pixelRect(const DeviceBounds& bounds) const;
     // Sets up blending for the mode and returns how the program must blend.
     BlendPath prepareBlend(BlendMode mode, const PixelRect& rect);
-    // Coverage flags: which coverage textures multiply the paint.
-    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage);
-    const Program* coverageProgram();
+    // Coverage flags: which coverages multiply the paint; the rule reads the
+    // winding numbers.
+    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule = Coverage::nonZero);
     DeviceBounds viewport() const;
     void releaseTargets();
 
@@ -100,13 +100,10 @@ private:
     int m_samples = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colorBuffer = 0;
-    // Multisampled coverage counting: one channel and the stencil.
-    GLuint m_coverageFramebuffer = 0;
-    GLuint m_coverageBuffer = 0;
-    GLuint m_stencilBuffer = 0;
-    // Resolved coverage of the current draw, and of the clip.
-    GLuint m_maskFramebuffer = 0;
-    GLuint m_maskTexture = 0;
+    // Multisampled winding numbers of the current draw, four offsets a sample.
+    GLuint m_windingFramebuffer = 0;
+    GLuint m_windingTexture = 0;
+    // Coverage of the clip.
     GLuint m_clipFramebuffer = 0;
     GLuint m_clipTexture = 0;
     GLuint m_copyFramebuffer = 0;
