@@ -19,6 +19,8 @@ constexpr int kWantedSamples = 4;
 constexpr float kJitter[4 * 2] = {-1.5f / 16.0f, 0.5f / 16.0f, -0.5f / 16.0f, -1.5f / 16.0f,
                                   0.5f / 16.0f,  1.5f / 16.0f, 1.5f / 16.0f,  -0.5f / 16.0f};
 constexpr GLsizei kJitterCount = 4;
+// Colour ramps of held gradient draws, one row each.
+constexpr int kRampRows = 32;
 
 bool hasExtension(const char* name) {
     const GLFunctions& gl = glFunctions();
@@ -115,7 +117,7 @@ GLFrame::GLFrame(bool allowAdvancedBlend) {
 
     gl.GenTextures(1, &m_rampTexture);
     gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, kRampRows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -219,6 +221,8 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
     }
     m_appliedClip.clear();
     m_clipBounds = DeviceBounds::none();
+    m_pending.clear();
+    m_rampRows = m_shelfX = m_shelfY = m_shelfHeight = 0;
     gl.BindVertexArray(m_vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
@@ -231,6 +235,7 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
 }
 
 void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
+    flush();
     const GLFunctions& gl = glFunctions();
     gl.Disable(GL_STENCIL_TEST);
     gl.Disable(GL_SCISSOR_TEST);
@@ -266,7 +271,8 @@ void GLFrame::drawQuad(const PixelRect& rect, const Mat2D* uvMatrix) {
     glFunctions().DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage) {
+bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage, GLint shiftX,
+                            GLint shiftY) {
     const Program* program = m_programs.winding();
     if (program == nullptr || rect.empty()) {
         return false;
@@ -274,7 +280,7 @@ bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, C
     const GLFunctions& gl = glFunctions();
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_windingFramebuffer);
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    gl.Scissor(rect.x0 + shiftX, rect.y0 + shiftY, rect.x1 - rect.x0, rect.y1 - rect.y0);
     gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     m_scratch.clear();
@@ -286,6 +292,7 @@ bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, C
     gl.UseProgram(program->id);
     gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
     gl.Uniform2fv(program->offsets, kJitterCount, kJitter);
+    gl.Uniform2f(program->windingShift, static_cast<float>(shiftX), static_cast<float>(shiftY));
     gl.Uniform1i(program->fillRule, static_cast<GLint>(coverage));
     gl.Enable(GL_BLEND);
     gl.BlendEquation(GL_FUNC_ADD);
@@ -297,10 +304,64 @@ bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, C
     return true;
 }
 
+bool GLFrame::placeWinding(const PixelRect& rect, GLint& shiftX, GLint& shiftY) {
+    const GLint w = rect.x1 - rect.x0;
+    const GLint h = rect.y1 - rect.y0;
+    if (m_shelfX + w > m_width) {
+        m_shelfY += m_shelfHeight;
+        m_shelfX = m_shelfHeight = 0;
+    }
+    if (m_shelfY + h > m_height) {
+        return false;
+    }
+    shiftX = m_shelfX - rect.x0;
+    shiftY = m_shelfY - rect.y0;
+    m_shelfX += w;
+    m_shelfHeight = std::max(m_shelfHeight, h);
+    return true;
+}
+
+void GLFrame::flush() {
+    if (m_pending.empty()) {
+        return;
+    }
+    const GLFunctions& gl = glFunctions();
+    if (m_rampRows > 0) {
+        m_scratchRamps.resize(static_cast<size_t>(m_rampRows) * 256 * 4);
+        for (const PendingDraw& draw : m_pending) {
+            if (draw.paint.kind == PaintKind::linearGradient || draw.paint.kind == PaintKind::radialGradient) {
+                std::copy(draw.paint.ramp.begin(), draw.paint.ramp.end(),
+                          m_scratchRamps.begin() + static_cast<size_t>(draw.rampRow) * 256 * 4);
+            }
+        }
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, m_rampRows, GL_RGBA, GL_UNSIGNED_BYTE, m_scratchRamps.data());
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
+    for (const PendingDraw& draw : m_pending) {
+        paint(draw);
+    }
+    m_pending.clear();
+    m_rampRows = m_shelfX = m_shelfY = m_shelfHeight = 0;
+}
+
+void GLFrame::paint(const PendingDraw& draw) {
+    const BlendPath blend = prepareBlend(draw.paint.blendMode, draw.rect);
+    if (useProgram(draw.paint, blend, kCoverageMask | (draw.clipped ? kCoverageClip : 0), draw.rule, draw.shiftX,
+                   draw.shiftY, draw.rampRow)) {
+        drawQuad(draw.rect, draw.paint.kind == PaintKind::image ? &draw.paint.uvMatrix : nullptr);
+    }
+}
+
 void GLFrame::applyClip(const ClipStack& clip) {
     if (clip.size() == m_appliedClip.size() && std::equal(clip.begin(), clip.end(), m_appliedClip.begin())) {
         return;
     }
+    // Held draws paint with the clip they were made under.
+    flush();
     const GLFunctions& gl = glFunctions();
     m_appliedClip = clip;
     m_clipBounds = DeviceBounds::none();
@@ -317,7 +378,7 @@ void GLFrame::applyClip(const ClipStack& clip) {
         // clips multiply into the coverage so far.
         PaintSource white;
         white.color = {1.0f, 1.0f, 1.0f, 1.0f};
-        if (!renderWinding(triangles, rect, Coverage::nonZero) ||
+        if (!renderWinding(triangles, rect, Coverage::nonZero, 0, 0) ||
             !useProgram(white, BlendPath::srcOver, kCoverageMask)) {
             m_clipBounds = {};
             return;
@@ -376,7 +437,8 @@ BlendPath GLFrame::prepareBlend(BlendMode mode, const PixelRect& rect) {
     return BlendPath::frameCopy;
 }
 
-bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule) {
+bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule, GLint shiftX,
+                         GLint shiftY, int rampRow) {
     const GLFunctions& gl = glFunctions();
     const Program* program = m_programs.get(paint.kind, blend);
     if (program == nullptr) {
@@ -389,6 +451,7 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
     gl.Uniform1i(program->coverage, coverage);
     gl.Uniform1i(program->fillRule, static_cast<GLint>(rule));
     gl.Uniform1i(program->samples, m_samples);
+    gl.Uniform2f(program->windingShift, static_cast<float>(shiftX), static_cast<float>(shiftY));
     switch (paint.kind) {
         case PaintKind::solid:
             gl.Uniform4f(program->color, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
@@ -398,11 +461,9 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
             const Mat2D& m = paint.paintMatrix;
             const float columns[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
             gl.UniformMatrix3fv(program->paintMatrix, 1, GL_FALSE, columns);
+            gl.Uniform1f(program->rampRow, (static_cast<float>(rampRow) + 0.5f) / static_cast<float>(kRampRows));
             gl.ActiveTexture(GL_TEXTURE1);
             gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
-            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, paint.ramp.data());
             gl.ActiveTexture(GL_TEXTURE0);
             break;
         }
@@ -435,14 +496,27 @@ void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const P
         bounds = bounds.intersect(m_clipBounds);
     }
     const PixelRect rect = pixelRect(bounds);
-    if (bounds.empty() || rect.empty() || !renderWinding(triangles, rect, coverage)) {
+    if (bounds.empty() || rect.empty()) {
         return;
     }
-    const BlendPath blend = prepareBlend(paint.blendMode, rect);
-    if (!useProgram(paint, blend, kCoverageMask | (clip.empty() ? 0 : kCoverageClip), coverage)) {
+    const bool gradient = paint.kind == PaintKind::linearGradient || paint.kind == PaintKind::radialGradient;
+    if (gradient && m_rampRows == kRampRows) {
+        flush();
+    }
+    PendingDraw draw;
+    if (!placeWinding(rect, draw.shiftX, draw.shiftY)) {
+        flush();
+        placeWinding(rect, draw.shiftX, draw.shiftY);
+    }
+    if (!renderWinding(triangles, rect, coverage, draw.shiftX, draw.shiftY)) {
         return;
     }
-    drawQuad(rect, paint.kind == PaintKind::image ? &paint.uvMatrix : nullptr);
+    draw.paint = paint;
+    draw.rect = rect;
+    draw.rule = coverage;
+    draw.clipped = !clip.empty();
+    draw.rampRow = gradient ? m_rampRows++ : 0;
+    m_pending.push_back(draw);
 }
 
 void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector<uint16_t>& indices,
@@ -459,6 +533,7 @@ void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector
     if (bounds.empty() || rect.empty()) {
         return;
     }
+    flush();
     const GLFunctions& gl = glFunctions();
     const BlendPath blend = prepareBlend(paint.blendMode, rect);
     if (!useProgram(paint, blend, clip.empty() ? 0 : kCoverageClip)) {

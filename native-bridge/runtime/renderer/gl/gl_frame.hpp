@@ -50,6 +50,11 @@ struct PixelRect {
 // single-sampled colour buffer. So partial coverage adds up from draw to
 // draw as it does on the CPU, where per-sample colour would cover the same
 // samples each time.
+//
+// Switching between the winding texture and the frame makes a software GL
+// finish all work drawn so far, so draws are held back: the windings of a
+// run of draws are packed side by side in the winding texture, and their
+// paints then follow in order.
 class GLFrame {
 public:
     explicit GLFrame(bool allowAdvancedBlend);
@@ -76,10 +81,27 @@ public:
     bool usable();
 
 private:
+    // A draw whose winding is made and whose paint waits for flush().
+    struct PendingDraw {
+        PaintSource paint;
+        PixelRect rect;
+        GLint shiftX = 0, shiftY = 0; // from the frame's pixels to the winding's
+        Coverage rule = Coverage::nonZero;
+        bool clipped = false;
+        int rampRow = 0;
+    };
+
     void applyClip(const ClipStack& clip);
-    // Adds up the triangles' winding numbers over rect in the winding
-    // texture; false when GL cannot.
-    bool renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage);
+    // Adds up the triangles' winding numbers over rect, shifted by the
+    // given pixels, in the winding texture; false when GL cannot.
+    bool renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage, GLint shiftX,
+                       GLint shiftY);
+    // Finds room for rect in the winding texture beside the held draws';
+    // false when there is none until they are painted.
+    bool placeWinding(const PixelRect& rect, GLint& shiftX, GLint& shiftY);
+    // Paints the held draws, in order, and frees the winding texture.
+    void flush();
+    void paint(const PendingDraw& draw);
     void upload(const float* vertices, size_t floatCount);
     // The rect as two triangles; images take their uv from the paint's matrix.
     void drawQuad(const PixelRect& rect, const Mat2D* uvMatrix = nullptr);
@@ -87,8 +109,9 @@ private:
     // Sets up blending for the mode and returns how the program must blend.
     BlendPath prepareBlend(BlendMode mode, const PixelRect& rect);
     // Coverage flags: which coverages multiply the paint; the rule reads the
-    // winding numbers.
-    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule = Coverage::nonZero);
+    // winding numbers, shifted as given.
+    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule = Coverage::nonZero,
+                    GLint shiftX = 0, GLint shiftY = 0, int rampRow = 0);
     DeviceBounds viewport() const;
     void releaseTargets();
 
@@ -116,6 +139,12 @@ private:
     // The clip texture holds the clip's coverage inside these bounds.
     DeviceBounds m_clipBounds = DeviceBounds::none();
     std::vector<float> m_scratch;
+    std::vector<PendingDraw> m_pending;
+    std::vector<uint8_t> m_scratchRamps;
+    int m_rampRows = 0;
+    // Shelves of the winding texture in use: the current one starts at
+    // m_shelfY, is m_shelfHeight tall and filled up to m_shelfX.
+    GLint m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
 };
 
 } // namespace rive::gl

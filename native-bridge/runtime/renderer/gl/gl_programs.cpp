@@ -24,10 +24,12 @@ const char* const kWindingVertexShader = R"(
 layout(location = 0) in vec2 a_position;
 uniform vec2 u_viewSize;
 uniform vec2 u_offsets[4];
+uniform vec2 u_windingShift;
 flat out int v_offset;
 void main() {
     v_offset = gl_InstanceID;
-    gl_Position = vec4((a_position + u_offsets[gl_InstanceID]) / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
+    vec2 position = a_position + u_offsets[gl_InstanceID] + u_windingShift;
+    gl_Position = vec4(position / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -56,6 +58,8 @@ uniform sampler2D u_clipMask;
 uniform int u_coverage;
 uniform int u_fillRule;
 uniform int u_samples;
+uniform vec2 u_windingShift;
+uniform float u_rampRow;
 uniform int u_blendMode;
 #ifdef ADVANCED_BLEND
 layout(blend_support_all_equations) out;
@@ -63,7 +67,7 @@ layout(blend_support_all_equations) out;
 layout(location = 0) out vec4 fragColor;
 
 vec4 rampAt(float t) {
-    return texture(u_ramp, vec2((clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0, 0.5)) * u_opacity;
+    return texture(u_ramp, vec2((clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0, u_rampRow)) * u_opacity;
 }
 
 vec4 paintColor() {
@@ -135,9 +139,10 @@ vec3 mixColor(vec3 b, vec3 s) {
 #endif
 
 // The share of the pixel's points inside the shape: every sample holds the
-// winding numbers at four sub-pixel offsets, one per channel.
+// winding numbers at four sub-pixel offsets, one per channel. The draw's
+// windings lie shifted by u_windingShift from the pixels they cover.
 float windingCoverage() {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 pixel = ivec2(gl_FragCoord.xy + u_windingShift);
     float inside = 0.0;
     for (int s = 0; s < u_samples; ++s) {
         vec4 winding = texelFetch(u_winding, pixel, s);
@@ -219,6 +224,8 @@ Program locate(GLuint id) {
     program.fillRule = gl.GetUniformLocation(id, "u_fillRule");
     program.samples = gl.GetUniformLocation(id, "u_samples");
     program.offsets = gl.GetUniformLocation(id, "u_offsets");
+    program.windingShift = gl.GetUniformLocation(id, "u_windingShift");
+    program.rampRow = gl.GetUniformLocation(id, "u_rampRow");
     return program;
 }
 

@@ -25,6 +25,8 @@ struct Program {
     GLint fillRule = -1;
     GLint samples = -1;
     GLint offsets = -1;
+    GLint windingShift = -1;
+    GLint rampRow = -1;
 };
 
 // Flags of a program's coverage uniform: the paint is multiplied by the
