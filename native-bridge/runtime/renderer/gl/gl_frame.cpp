@@ -35,6 +35,12 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+int windingSamples() {
+    GLint maxSamples = 0;
+    glFunctions().GetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+    return std::clamp(maxSamples, 1, kWantedSamples);
+}
+
 GLenum advancedEquation(BlendMode mode) {
     switch (mode) {
         case BlendMode::screen: return GL_SCREEN_KHR;
@@ -91,16 +97,13 @@ void appendQuad(std::vector<float>& out, const PixelRect& r, const Mat2D* uvMatr
 
 } // namespace
 
-GLFrame::GLFrame(bool allowAdvancedBlend) {
+GLFrame::GLFrame(bool allowAdvancedBlend) : m_samples(windingSamples()), m_programs(m_samples) {
     const GLFunctions& gl = glFunctions();
     if (allowAdvancedBlend) {
         m_advancedCoherent = hasExtension("GL_KHR_blend_equation_advanced_coherent");
         m_advancedBlend = m_advancedCoherent ||
                           (hasExtension("GL_KHR_blend_equation_advanced") && gl.BlendBarrierKHR != nullptr);
     }
-    GLint maxSamples = 0;
-    gl.GetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
-    m_samples = std::clamp(maxSamples, 1, kWantedSamples);
 
     gl.GenVertexArrays(1, &m_vertexArray);
     gl.GenBuffers(1, &m_vertexBuffer);
@@ -450,7 +453,6 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
     gl.Uniform1f(program->opacity, paint.opacity);
     gl.Uniform1i(program->coverage, coverage);
     gl.Uniform1i(program->fillRule, static_cast<GLint>(rule));
-    gl.Uniform1i(program->samples, m_samples);
     gl.Uniform2f(program->windingShift, static_cast<float>(shiftX), static_cast<float>(shiftY));
     switch (paint.kind) {
         case PaintKind::solid:

@@ -115,12 +115,13 @@ private:
     DeviceBounds viewport() const;
     void releaseTargets();
 
+    // Samples a pixel of the winding texture has.
+    int m_samples = 0;
     Programs m_programs;
     bool m_advancedBlend = false;
     bool m_advancedCoherent = false;
     int m_width = 0;
     int m_height = 0;
-    int m_samples = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colorBuffer = 0;
     // Multisampled winding numbers of the current draw, four offsets a sample.

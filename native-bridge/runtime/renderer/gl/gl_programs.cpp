@@ -39,9 +39,8 @@ uniform int u_fillRule;
 layout(location = 0) out vec4 fragColor;
 void main() {
     // Non-zero needs the signed count; the other rules only count triangles.
-    vec4 count = vec4(0.0);
-    count[v_offset] = u_fillRule == 0 && !gl_FrontFacing ? -1.0 : 1.0;
-    fragColor = count;
+    float count = u_fillRule == 0 && !gl_FrontFacing ? -1.0 : 1.0;
+    fragColor = vec4(equal(ivec4(0, 1, 2, 3), ivec4(v_offset))) * count;
 }
 )";
 
@@ -57,7 +56,6 @@ uniform sampler2DMS u_winding;
 uniform sampler2D u_clipMask;
 uniform int u_coverage;
 uniform int u_fillRule;
-uniform int u_samples;
 uniform vec2 u_windingShift;
 uniform float u_rampRow;
 uniform int u_blendMode;
@@ -144,12 +142,12 @@ vec3 mixColor(vec3 b, vec3 s) {
 float windingCoverage() {
     ivec2 pixel = ivec2(gl_FragCoord.xy + u_windingShift);
     float inside = 0.0;
-    for (int s = 0; s < u_samples; ++s) {
+    for (int s = 0; s < SAMPLES; ++s) {
         vec4 winding = texelFetch(u_winding, pixel, s);
         if (u_fillRule == 1) winding = mod(winding, 2.0);
         inside += dot(vec4(notEqual(winding, vec4(0.0))), vec4(1.0));
     }
-    return inside / float(4 * u_samples);
+    return inside / float(4 * SAMPLES);
 }
 
 void main() {
@@ -222,7 +220,6 @@ Program locate(GLuint id) {
     program.blendMode = gl.GetUniformLocation(id, "u_blendMode");
     program.coverage = gl.GetUniformLocation(id, "u_coverage");
     program.fillRule = gl.GetUniformLocation(id, "u_fillRule");
-    program.samples = gl.GetUniformLocation(id, "u_samples");
     program.offsets = gl.GetUniformLocation(id, "u_offsets");
     program.windingShift = gl.GetUniformLocation(id, "u_windingShift");
     program.rampRow = gl.GetUniformLocation(id, "u_rampRow");
@@ -258,6 +255,7 @@ const Program* Programs::get(PaintKind paint, BlendPath blend) {
     }
     static const char* const kPaintDefines[] = {"PAINT_SOLID", "PAINT_LINEAR", "PAINT_RADIAL", "PAINT_IMAGE"};
     header += std::string("#define ") + kPaintDefines[static_cast<size_t>(paint)] + "\n";
+    header += "#define SAMPLES " + std::to_string(m_samples) + "\n";
     const GLuint id = link(std::string(kVersion) + kVertexShader, header + kFragmentShader);
     if (id == 0) {
         return nullptr;

@@ -23,7 +23,6 @@ struct Program {
     GLint blendMode = -1;
     GLint coverage = -1;
     GLint fillRule = -1;
-    GLint samples = -1;
     GLint offsets = -1;
     GLint windingShift = -1;
     GLint rampRow = -1;
@@ -37,7 +36,11 @@ constexpr int kCoverageClip = 2;
 // The renderer's shader programs, compiled on first use.
 class Programs {
 public:
+    // Samples a pixel of the winding texture has (before the first get()).
+    explicit Programs(int samples) : m_samples(samples) {}
     ~Programs();
+    Programs(const Programs&) = delete;
+    Programs& operator=(const Programs&) = delete;
     // Null when the variant does not compile on this GL.
     const Program* get(PaintKind paint, BlendPath blend);
     // The program that adds up triangles' winding numbers at four sub-pixel
@@ -47,6 +50,7 @@ public:
 private:
     std::array<Program, 13> m_programs{};
     std::array<bool, 13> m_tried{};
+    int m_samples;
 };
 
 } // namespace rive::gl
