@@ -33,7 +33,8 @@ struct PaintSource {
     BlendMode blendMode = BlendMode::srcOver;
 };
 
-// How triangles count into the stencil buffer before their cover.
+// How triangles count into a point's winding: signed by their turn, toggling, or
+// any triangle at all (strokes).
 enum class Coverage : uint8_t { nonZero, evenOdd, anyTriangle };
 
 // Whole device pixels, GL's way: from (x0, y0) up to, not including, (x1, y1).
