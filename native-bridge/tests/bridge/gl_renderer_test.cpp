@@ -281,6 +281,44 @@ const std::vector<SceneCase>& scenes() {
                              mesh.positions.size(), mesh.indices.data(), mesh.indices.size(), BlendMode::srcOver,
                              1.0f);
          }},
+        // Draws are held back and painted in runs: overlapping translucent
+        // draws show any change of order, and the run must end for more
+        // gradients than the ramp texture has rows, for windings that no
+        // longer fit beside each other, for a new clip and for a mesh.
+        {"a long run of overlapping draws, broken by a clip, a mesh and frame-wide fills",
+         [](Renderer& r, Factory& factory) {
+             const auto bytes = checkerPng();
+             auto image = factory.decodeImage(Span<const uint8_t>(bytes.data(), bytes.size()));
+             ASSERT_NE(image, nullptr);
+             const float stops[] = {0.0f, 1.0f};
+             for (int i = 0; i < 48; ++i) {
+                 const float x = 10.0f + (i % 8) * 11.0f;
+                 const float y = 10.0f + (i / 8) * 15.0f;
+                 // Neighbouring draws' ramps share no channel.
+                 const ColorInt colors[] = {0xFF000000u | 0xFFu << (8 * (i % 3)),
+                                            0xA0000000u | 0xFFu << (8 * ((i + 1) % 3))};
+                 auto paint = fill(0xFF000000);
+                 paint->shader(rcp<RenderShader>(
+                     new RenderShader(i % 2 == 0 ? RenderShader::Kind::linear : RenderShader::Kind::radial,
+                                      {x - 9, y}, {x + 9, y}, colors, stops, 2)));
+                 r.drawPath(circle(x, y, 10).get(), paint.get());
+                 if (i == 20) {
+                     const Vec2D positions[] = {{20, 20}, {76, 24}, {70, 76}, {24, 70}};
+                     const Vec2D uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                     const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+                     r.drawImageMesh(image.get(), ImageSampler{}, positions, uvs, 4, indices, 6,
+                                     BlendMode::srcOver, 0.5f);
+                 }
+                 if (i == 30) {
+                     r.clipPath(circle(48, 48, 46).get());
+                 }
+             }
+             for (int i = 0; i < 3; ++i) {
+                 r.drawPath(polygon({{0, 0}, {96, 0}, {96, 96}, {0, 96}}, FillRule::nonZero).get(),
+                            fill(0x30000000u | 0xFFu << (8 * i)).get());
+                 r.drawPath(circle(30.0f + i * 18.0f, 60, 12).get(), fill(0xC0FFFFFFu).get());
+             }
+         }},
     };
     return cases;
 }

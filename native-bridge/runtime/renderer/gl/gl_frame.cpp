@@ -10,16 +10,17 @@
 namespace rive::gl {
 
 namespace {
-constexpr GLuint kWindingBits = 0x7F;
 constexpr int kWantedSamples = 4;
-// Sub-pixel offsets at which a shape's coverage is counted, each time with
-// every sample of the pixel: with four samples in the usual rotated grid,
-// these give sixteen sample rows and columns, as fine as a CPU rasteriser's
+// Sub-pixel offsets at which a shape's winding is counted, each with every
+// sample of the pixel: with four samples in the usual rotated grid, these
+// give sixteen sample rows and columns, as fine as a CPU rasteriser's
 // coverage needs to be where slivers under a pixel wide meet the reference.
-constexpr float kJitter[][2] = {
-    {-1.5f / 16.0f, 0.5f / 16.0f}, {-0.5f / 16.0f, -1.5f / 16.0f}, {0.5f / 16.0f, 1.5f / 16.0f},
-    {1.5f / 16.0f, -0.5f / 16.0f}};
-constexpr int kJitterCount = static_cast<int>(sizeof(kJitter) / sizeof(kJitter[0]));
+// One colour channel of the winding texture holds each offset's count.
+constexpr float kJitter[4 * 2] = {-1.5f / 16.0f, 0.5f / 16.0f, -0.5f / 16.0f, -1.5f / 16.0f,
+                                  0.5f / 16.0f,  1.5f / 16.0f, 1.5f / 16.0f,  -0.5f / 16.0f};
+constexpr GLsizei kJitterCount = 4;
+// Colour ramps of held gradient draws, one row each.
+constexpr int kRampRows = 32;
 
 bool hasExtension(const char* name) {
     const GLFunctions& gl = glFunctions();
@@ -32,6 +33,12 @@ bool hasExtension(const char* name) {
         }
     }
     return false;
+}
+
+int windingSamples() {
+    GLint maxSamples = 0;
+    glFunctions().GetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxSamples);
+    return std::clamp(maxSamples, 1, kWantedSamples);
 }
 
 GLenum advancedEquation(BlendMode mode) {
@@ -90,16 +97,13 @@ void appendQuad(std::vector<float>& out, const PixelRect& r, const Mat2D* uvMatr
 
 } // namespace
 
-GLFrame::GLFrame(bool allowAdvancedBlend) {
+GLFrame::GLFrame(bool allowAdvancedBlend) : m_samples(windingSamples()), m_programs(m_samples) {
     const GLFunctions& gl = glFunctions();
     if (allowAdvancedBlend) {
         m_advancedCoherent = hasExtension("GL_KHR_blend_equation_advanced_coherent");
         m_advancedBlend = m_advancedCoherent ||
                           (hasExtension("GL_KHR_blend_equation_advanced") && gl.BlendBarrierKHR != nullptr);
     }
-    GLint maxSamples = 0;
-    gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m_samples = std::min(kWantedSamples, std::max(0, maxSamples));
 
     gl.GenVertexArrays(1, &m_vertexArray);
     gl.GenBuffers(1, &m_vertexBuffer);
@@ -116,7 +120,7 @@ GLFrame::GLFrame(bool allowAdvancedBlend) {
 
     gl.GenTextures(1, &m_rampTexture);
     gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, kRampRows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -142,12 +146,7 @@ void GLFrame::releaseTargets() {
         gl.DeleteFramebuffers(1, &m_framebuffer);
         gl.DeleteRenderbuffers(1, &m_colorBuffer);
     }
-    if (m_coverageFramebuffer != 0) {
-        gl.DeleteFramebuffers(1, &m_coverageFramebuffer);
-        gl.DeleteRenderbuffers(1, &m_coverageBuffer);
-        gl.DeleteRenderbuffers(1, &m_stencilBuffer);
-    }
-    for (auto [framebuffer, texture] : {std::pair<GLuint*, GLuint*>{&m_maskFramebuffer, &m_maskTexture},
+    for (auto [framebuffer, texture] : {std::pair<GLuint*, GLuint*>{&m_windingFramebuffer, &m_windingTexture},
                                         {&m_clipFramebuffer, &m_clipTexture},
                                         {&m_copyFramebuffer, &m_copyTexture}}) {
         if (*framebuffer != 0) {
@@ -156,7 +155,7 @@ void GLFrame::releaseTargets() {
         }
         *framebuffer = *texture = 0;
     }
-    m_framebuffer = m_colorBuffer = m_coverageFramebuffer = m_coverageBuffer = m_stencilBuffer = 0;
+    m_framebuffer = m_colorBuffer = 0;
     m_width = m_height = 0;
 }
 
@@ -184,21 +183,17 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
         gl.GenRenderbuffers(1, &m_colorBuffer);
         gl.BindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
         gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
-        gl.GenRenderbuffers(1, &m_coverageBuffer);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, m_coverageBuffer);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_R8, width, height);
-        gl.GenRenderbuffers(1, &m_stencilBuffer);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, m_stencilBuffer);
-        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height);
         gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-        bool complete = true;
-        gl.GenFramebuffers(1, &m_coverageFramebuffer);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, m_coverageFramebuffer);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_coverageBuffer);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencilBuffer);
-        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        makeCoverageTexture(width, height, m_maskFramebuffer, m_maskTexture);
-        complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // Half floats count windings exactly far past what paths reach, and
+        // blend by adding where integer formats cannot.
+        gl.GenTextures(1, &m_windingTexture);
+        gl.BindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_windingTexture);
+        gl.TexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_samples, GL_RGBA16F, width, height, GL_TRUE);
+        gl.BindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        gl.GenFramebuffers(1, &m_windingFramebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_windingFramebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, m_windingTexture, 0);
+        bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         makeCoverageTexture(width, height, m_clipFramebuffer, m_clipTexture);
         complete = complete && gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl.GenFramebuffers(1, &m_framebuffer);
@@ -229,11 +224,13 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
     }
     m_appliedClip.clear();
     m_clipBounds = DeviceBounds::none();
+    m_pending.clear();
+    m_rampRows = m_shelfX = m_shelfY = m_shelfHeight = 0;
     gl.BindVertexArray(m_vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     gl.ActiveTexture(GL_TEXTURE3);
-    gl.BindTexture(GL_TEXTURE_2D, m_maskTexture);
+    gl.BindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_windingTexture);
     gl.ActiveTexture(GL_TEXTURE4);
     gl.BindTexture(GL_TEXTURE_2D, m_clipTexture);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -241,6 +238,7 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
 }
 
 void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
+    flush();
     const GLFunctions& gl = glFunctions();
     gl.Disable(GL_STENCIL_TEST);
     gl.Disable(GL_SCISSOR_TEST);
@@ -248,7 +246,9 @@ void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
     gl.BindVertexArray(0);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.UseProgram(0);
-    for (GLenum unit : {GL_TEXTURE4, GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE0}) {
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    for (GLenum unit : {GL_TEXTURE4, GL_TEXTURE2, GL_TEXTURE0}) {
         gl.ActiveTexture(unit);
         gl.BindTexture(GL_TEXTURE_2D, 0);
     }
@@ -274,100 +274,97 @@ void GLFrame::drawQuad(const PixelRect& rect, const Mat2D* uvMatrix) {
     glFunctions().DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-const Program* GLFrame::coverageProgram() {
-    const Program* program = m_programs.get(PaintKind::solid, BlendPath::srcOver);
-    if (program != nullptr) {
-        const GLFunctions& gl = glFunctions();
-        gl.UseProgram(program->id);
-        gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
-        gl.Uniform1f(program->opacity, 1.0f);
-        gl.Uniform1i(program->coverage, 0);
-    }
-    return program;
-}
-
-void GLFrame::stencil(Coverage coverage, GLsizei vertexCount) {
-    const GLFunctions& gl = glFunctions();
-    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    gl.Disable(GL_BLEND);
-    gl.StencilMask(kWindingBits);
-    switch (coverage) {
-        case Coverage::nonZero:
-            gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
-            gl.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-            gl.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
-            break;
-        case Coverage::evenOdd:
-            // Inverting all winding bits toggles them between 0 and 0x7F.
-            gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
-            gl.StencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-            break;
-        case Coverage::anyTriangle:
-            gl.StencilFunc(GL_ALWAYS, 1, 0xFF);
-            gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            break;
-    }
-    gl.DrawArrays(GL_TRIANGLES, 0, vertexCount);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-bool GLFrame::renderCoverage(const Triangles& triangles, Coverage coverage, const PixelRect& rect,
-                             GLuint resolveTo) {
-    const Program* program = coverageProgram();
+bool GLFrame::renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage, GLint shiftX,
+                            GLint shiftY) {
+    const Program* program = m_programs.winding();
     if (program == nullptr || rect.empty()) {
         return false;
     }
     const GLFunctions& gl = glFunctions();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_coverageFramebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_windingFramebuffer);
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.StencilMask(0xFF);
+    gl.Scissor(rect.x0 + shiftX, rect.y0 + shiftY, rect.x1 - rect.x0, rect.y1 - rect.y0);
     gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl.ClearStencil(0);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // The triangles, then the rect that counts what they covered.
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     m_scratch.clear();
-    m_scratch.reserve(triangles.points.size() * 4 + 24);
+    m_scratch.reserve(triangles.points.size() * 4);
     for (Vec2D p : triangles.points) {
         m_scratch.insert(m_scratch.end(), {p.x, p.y, 0.0f, 0.0f});
     }
-    appendQuad(m_scratch, rect, nullptr);
     upload(m_scratch.data(), m_scratch.size());
-    const auto vertexCount = static_cast<GLsizei>(triangles.points.size());
-    const float share = 1.0f / static_cast<float>(kJitterCount);
-    gl.Enable(GL_STENCIL_TEST);
+    gl.UseProgram(program->id);
+    gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
+    gl.Uniform2fv(program->offsets, kJitterCount, kJitter);
+    gl.Uniform2f(program->windingShift, static_cast<float>(shiftX), static_cast<float>(shiftY));
+    gl.Uniform1i(program->fillRule, static_cast<GLint>(coverage));
+    gl.Enable(GL_BLEND);
     gl.BlendEquation(GL_FUNC_ADD);
     gl.BlendFunc(GL_ONE, GL_ONE);
-    gl.Uniform4f(program->color, share, share, share, share);
-    for (const auto& offset : kJitter) {
-        gl.Uniform2f(program->offset, offset[0], offset[1]);
-        stencil(coverage, vertexCount);
-        // Adds this offset's share where the winding says covered, and
-        // returns the winding bits to zero for the next offset.
-        gl.Uniform2f(program->offset, 0.0f, 0.0f);
-        gl.Enable(GL_BLEND);
-        gl.StencilMask(kWindingBits);
-        gl.StencilFunc(GL_NOTEQUAL, 0, kWindingBits);
-        gl.StencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-        gl.DrawArrays(GL_TRIANGLES, vertexCount, 6);
-    }
-    gl.Disable(GL_STENCIL_TEST);
+    gl.DrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.points.size()), kJitterCount);
     gl.Disable(GL_BLEND);
-    // Resolving averages the samples: the pixel's coverage.
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_coverageFramebuffer);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo);
-    gl.BlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1, GL_COLOR_BUFFER_BIT,
-                       GL_NEAREST);
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     return true;
+}
+
+bool GLFrame::placeWinding(const PixelRect& rect, GLint& shiftX, GLint& shiftY) {
+    const GLint w = rect.x1 - rect.x0;
+    const GLint h = rect.y1 - rect.y0;
+    if (m_shelfX + w > m_width) {
+        m_shelfY += m_shelfHeight;
+        m_shelfX = m_shelfHeight = 0;
+    }
+    if (m_shelfY + h > m_height) {
+        return false;
+    }
+    shiftX = m_shelfX - rect.x0;
+    shiftY = m_shelfY - rect.y0;
+    m_shelfX += w;
+    m_shelfHeight = std::max(m_shelfHeight, h);
+    return true;
+}
+
+void GLFrame::flush() {
+    if (m_pending.empty()) {
+        return;
+    }
+    const GLFunctions& gl = glFunctions();
+    if (m_rampRows > 0) {
+        m_scratchRamps.resize(static_cast<size_t>(m_rampRows) * 256 * 4);
+        for (const PendingDraw& draw : m_pending) {
+            if (draw.paint.kind == PaintKind::linearGradient || draw.paint.kind == PaintKind::radialGradient) {
+                std::copy(draw.paint.ramp.begin(), draw.paint.ramp.end(),
+                          m_scratchRamps.begin() + static_cast<size_t>(draw.rampRow) * 256 * 4);
+            }
+        }
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, m_rampRows, GL_RGBA, GL_UNSIGNED_BYTE, m_scratchRamps.data());
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
+    for (const PendingDraw& draw : m_pending) {
+        paint(draw);
+    }
+    m_pending.clear();
+    m_rampRows = m_shelfX = m_shelfY = m_shelfHeight = 0;
+}
+
+void GLFrame::paint(const PendingDraw& draw) {
+    const BlendPath blend = prepareBlend(draw.paint.blendMode, draw.rect);
+    if (useProgram(draw.paint, blend, kCoverageMask | (draw.clipped ? kCoverageClip : 0), draw.rule, draw.shiftX,
+                   draw.shiftY, draw.rampRow)) {
+        drawQuad(draw.rect, draw.paint.kind == PaintKind::image ? &draw.paint.uvMatrix : nullptr);
+    }
 }
 
 void GLFrame::applyClip(const ClipStack& clip) {
     if (clip.size() == m_appliedClip.size() && std::equal(clip.begin(), clip.end(), m_appliedClip.begin())) {
         return;
     }
+    // Held draws paint with the clip they were made under.
+    flush();
     const GLFunctions& gl = glFunctions();
     m_appliedClip = clip;
     m_clipBounds = DeviceBounds::none();
@@ -380,27 +377,21 @@ void GLFrame::applyClip(const ClipStack& clip) {
             m_clipBounds = {}; // nothing is left inside
             return;
         }
-        if (i == 0) {
-            if (!renderCoverage(triangles, Coverage::nonZero, rect, m_clipFramebuffer)) {
-                m_clipBounds = {};
-                return;
-            }
-            continue;
-        }
-        // Inner clips multiply into the coverage so far.
-        const Program* program = renderCoverage(triangles, Coverage::nonZero, rect, m_maskFramebuffer)
-                                     ? coverageProgram()
-                                     : nullptr;
-        if (program == nullptr) {
+        // The first clip's coverage replaces what the texture held; inner
+        // clips multiply into the coverage so far.
+        PaintSource white;
+        white.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (!renderWinding(triangles, rect, Coverage::nonZero, 0, 0) ||
+            !useProgram(white, BlendPath::srcOver, kCoverageMask)) {
             m_clipBounds = {};
             return;
         }
-        gl.Uniform4f(program->color, 1.0f, 1.0f, 1.0f, 1.0f);
-        gl.Uniform1i(program->coverage, kCoverageMask);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_clipFramebuffer);
-        gl.Enable(GL_BLEND);
-        gl.BlendEquation(GL_FUNC_ADD);
-        gl.BlendFunc(GL_ZERO, GL_SRC_COLOR);
+        if (i > 0) {
+            gl.Enable(GL_BLEND);
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_ZERO, GL_SRC_COLOR);
+        }
         drawQuad(rect);
         gl.Disable(GL_BLEND);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -449,7 +440,8 @@ BlendPath GLFrame::prepareBlend(BlendMode mode, const PixelRect& rect) {
     return BlendPath::frameCopy;
 }
 
-bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage) {
+bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule, GLint shiftX,
+                         GLint shiftY, int rampRow) {
     const GLFunctions& gl = glFunctions();
     const Program* program = m_programs.get(paint.kind, blend);
     if (program == nullptr) {
@@ -459,8 +451,9 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
     gl.Uniform2f(program->viewSize, static_cast<float>(m_width), static_cast<float>(m_height));
     gl.Uniform1i(program->blendMode, static_cast<GLint>(paint.blendMode));
     gl.Uniform1f(program->opacity, paint.opacity);
-    gl.Uniform2f(program->offset, 0.0f, 0.0f);
     gl.Uniform1i(program->coverage, coverage);
+    gl.Uniform1i(program->fillRule, static_cast<GLint>(rule));
+    gl.Uniform2f(program->windingShift, static_cast<float>(shiftX), static_cast<float>(shiftY));
     switch (paint.kind) {
         case PaintKind::solid:
             gl.Uniform4f(program->color, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
@@ -470,11 +463,9 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
             const Mat2D& m = paint.paintMatrix;
             const float columns[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
             gl.UniformMatrix3fv(program->paintMatrix, 1, GL_FALSE, columns);
+            gl.Uniform1f(program->rampRow, (static_cast<float>(rampRow) + 0.5f) / static_cast<float>(kRampRows));
             gl.ActiveTexture(GL_TEXTURE1);
             gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
-            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, paint.ramp.data());
             gl.ActiveTexture(GL_TEXTURE0);
             break;
         }
@@ -496,7 +487,6 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
     return true;
 }
 
-
 void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const PaintSource& paint,
                           const ClipStack& clip) {
     DeviceBounds bounds = triangles.bounds.intersect(viewport());
@@ -508,14 +498,27 @@ void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const P
         bounds = bounds.intersect(m_clipBounds);
     }
     const PixelRect rect = pixelRect(bounds);
-    if (bounds.empty() || rect.empty() || !renderCoverage(triangles, coverage, rect, m_maskFramebuffer)) {
+    if (bounds.empty() || rect.empty()) {
         return;
     }
-    const BlendPath blend = prepareBlend(paint.blendMode, rect);
-    if (!useProgram(paint, blend, kCoverageMask | (clip.empty() ? 0 : kCoverageClip))) {
+    const bool gradient = paint.kind == PaintKind::linearGradient || paint.kind == PaintKind::radialGradient;
+    if (gradient && m_rampRows == kRampRows) {
+        flush();
+    }
+    PendingDraw draw;
+    if (!placeWinding(rect, draw.shiftX, draw.shiftY)) {
+        flush();
+        placeWinding(rect, draw.shiftX, draw.shiftY);
+    }
+    if (!renderWinding(triangles, rect, coverage, draw.shiftX, draw.shiftY)) {
         return;
     }
-    drawQuad(rect, paint.kind == PaintKind::image ? &paint.uvMatrix : nullptr);
+    draw.paint = paint;
+    draw.rect = rect;
+    draw.rule = coverage;
+    draw.clipped = !clip.empty();
+    draw.rampRow = gradient ? m_rampRows++ : 0;
+    m_pending.push_back(draw);
 }
 
 void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector<uint16_t>& indices,
@@ -532,6 +535,7 @@ void GLFrame::drawTextured(const std::vector<float>& vertices, const std::vector
     if (bounds.empty() || rect.empty()) {
         return;
     }
+    flush();
     const GLFunctions& gl = glFunctions();
     const BlendPath blend = prepareBlend(paint.blendMode, rect);
     if (!useProgram(paint, blend, clip.empty() ? 0 : kCoverageClip)) {

@@ -33,7 +33,8 @@ struct PaintSource {
     BlendMode blendMode = BlendMode::srcOver;
 };
 
-// How triangles count into the stencil buffer before their cover.
+// How triangles count into a point's winding: signed by their turn, toggling, or
+// any triangle at all (strokes).
 enum class Coverage : uint8_t { nonZero, evenOdd, anyTriangle };
 
 // Whole device pixels, GL's way: from (x0, y0) up to, not including, (x1, y1).
@@ -43,12 +44,18 @@ struct PixelRect {
 };
 
 // The frame the GL renderer draws into, with coverage as a CPU rasteriser
-// has it: each draw first counts, in a multisampled stencil buffer and at
-// a few sub-pixel offsets, how much of every pixel its shape covers, resolves
-// that into a coverage texture, and then blends its paint times that coverage
-// (times the clip's, kept the same way) into a single-sampled colour buffer.
-// So partial coverage adds up from draw to draw as it does on the CPU, where
-// per-sample colour would cover the same samples each time.
+// has it: each draw first adds up its triangles' winding numbers in a
+// multisampled texture, at four sub-pixel offsets at once (one channel each),
+// and then blends its paint times the share of those points its fill rule
+// counts inside (times the clip's coverage, made the same way) into a
+// single-sampled colour buffer. So partial coverage adds up from draw to
+// draw as it does on the CPU, where per-sample colour would cover the same
+// samples each time.
+//
+// Switching between the winding texture and the frame makes a software GL
+// finish all work drawn so far, so draws are held back: the windings of a
+// run of draws are packed side by side in the winding texture, and their
+// paints then follow in order.
 class GLFrame {
 public:
     explicit GLFrame(bool allowAdvancedBlend);
@@ -75,38 +82,53 @@ public:
     bool usable();
 
 private:
+    // A draw whose winding is made and whose paint waits for flush().
+    struct PendingDraw {
+        PaintSource paint;
+        PixelRect rect;
+        GLint shiftX = 0, shiftY = 0; // from the frame's pixels to the winding's
+        Coverage rule = Coverage::nonZero;
+        bool clipped = false;
+        int rampRow = 0;
+    };
+
     void applyClip(const ClipStack& clip);
-    // Renders the triangles' coverage over rect into the coverage texture of
-    // the framebuffer resolveTo; false when GL cannot.
-    bool renderCoverage(const Triangles& triangles, Coverage coverage, const PixelRect& rect, GLuint resolveTo);
-    void stencil(Coverage coverage, GLsizei vertexCount);
+    // Adds up the triangles' winding numbers over rect, shifted by the
+    // given pixels, in the winding texture; false when GL cannot.
+    bool renderWinding(const Triangles& triangles, const PixelRect& rect, Coverage coverage, GLint shiftX,
+                       GLint shiftY);
+    // Finds room for rect in the winding texture beside the held draws';
+    // false when there is none until they are painted.
+    bool placeWinding(const PixelRect& rect, GLint& shiftX, GLint& shiftY);
+    // Paints the held draws, in order, and frees the winding texture.
+    void flush();
+    void paint(const PendingDraw& draw);
     void upload(const float* vertices, size_t floatCount);
     // The rect as two triangles; images take their uv from the paint's matrix.
     void drawQuad(const PixelRect& rect, const Mat2D* uvMatrix = nullptr);
     PixelRect pixelRect(const DeviceBounds& bounds) const;
     // Sets up blending for the mode and returns how the program must blend.
     BlendPath prepareBlend(BlendMode mode, const PixelRect& rect);
-    // Coverage flags: which coverage textures multiply the paint.
-    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage);
-    const Program* coverageProgram();
+    // Coverage flags: which coverages multiply the paint; the rule reads the
+    // winding numbers, shifted as given.
+    bool useProgram(const PaintSource& paint, BlendPath blend, int coverage, Coverage rule = Coverage::nonZero,
+                    GLint shiftX = 0, GLint shiftY = 0, int rampRow = 0);
     DeviceBounds viewport() const;
     void releaseTargets();
 
+    // Samples a pixel of the winding texture has.
+    int m_samples = 0;
     Programs m_programs;
     bool m_advancedBlend = false;
     bool m_advancedCoherent = false;
     int m_width = 0;
     int m_height = 0;
-    int m_samples = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colorBuffer = 0;
-    // Multisampled coverage counting: one channel and the stencil.
-    GLuint m_coverageFramebuffer = 0;
-    GLuint m_coverageBuffer = 0;
-    GLuint m_stencilBuffer = 0;
-    // Resolved coverage of the current draw, and of the clip.
-    GLuint m_maskFramebuffer = 0;
-    GLuint m_maskTexture = 0;
+    // Multisampled winding numbers of the current draw, four offsets a sample.
+    GLuint m_windingFramebuffer = 0;
+    GLuint m_windingTexture = 0;
+    // Coverage of the clip.
     GLuint m_clipFramebuffer = 0;
     GLuint m_clipTexture = 0;
     GLuint m_copyFramebuffer = 0;
@@ -119,6 +141,12 @@ private:
     // The clip texture holds the clip's coverage inside these bounds.
     DeviceBounds m_clipBounds = DeviceBounds::none();
     std::vector<float> m_scratch;
+    std::vector<PendingDraw> m_pending;
+    std::vector<uint8_t> m_scratchRamps;
+    int m_rampRows = 0;
+    // Shelves of the winding texture in use: the current one starts at
+    // m_shelfY, is m_shelfHeight tall and filled up to m_shelfX.
+    GLint m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
 };
 
 } // namespace rive::gl

@@ -10,12 +10,37 @@ const char* const kVertexShader = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 uniform vec2 u_viewSize;
-uniform vec2 u_offset;
 out vec2 v_uv;
 void main() {
     v_uv = a_uv;
     // Device rows go to framebuffer rows unflipped: row 0 is the top.
-    gl_Position = vec4((a_position + u_offset) / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(a_position / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Fill rules as numbered by the frame's Coverage: 0 non-zero, 1 even-odd,
+// 2 any triangle.
+const char* const kWindingVertexShader = R"(
+layout(location = 0) in vec2 a_position;
+uniform vec2 u_viewSize;
+uniform vec2 u_offsets[4];
+uniform vec2 u_windingShift;
+flat out int v_offset;
+void main() {
+    v_offset = gl_InstanceID;
+    vec2 position = a_position + u_offsets[gl_InstanceID] + u_windingShift;
+    gl_Position = vec4(position / u_viewSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kWindingFragmentShader = R"(
+flat in int v_offset;
+uniform int u_fillRule;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // Non-zero needs the signed count; the other rules only count triangles.
+    float count = u_fillRule == 0 && !gl_FrontFacing ? -1.0 : 1.0;
+    fragColor = vec4(equal(ivec4(0, 1, 2, 3), ivec4(v_offset))) * count;
 }
 )";
 
@@ -27,9 +52,12 @@ uniform float u_opacity;
 uniform sampler2D u_image;
 uniform sampler2D u_ramp;
 uniform sampler2D u_frame;
-uniform sampler2D u_mask;
+uniform sampler2DMS u_winding;
 uniform sampler2D u_clipMask;
 uniform int u_coverage;
+uniform int u_fillRule;
+uniform vec2 u_windingShift;
+uniform float u_rampRow;
 uniform int u_blendMode;
 #ifdef ADVANCED_BLEND
 layout(blend_support_all_equations) out;
@@ -37,7 +65,7 @@ layout(blend_support_all_equations) out;
 layout(location = 0) out vec4 fragColor;
 
 vec4 rampAt(float t) {
-    return texture(u_ramp, vec2((clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0, 0.5)) * u_opacity;
+    return texture(u_ramp, vec2((clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0, u_rampRow)) * u_opacity;
 }
 
 vec4 paintColor() {
@@ -108,11 +136,25 @@ vec3 mixColor(vec3 b, vec3 s) {
 }
 #endif
 
+// The share of the pixel's points inside the shape: every sample holds the
+// winding numbers at four sub-pixel offsets, one per channel. The draw's
+// windings lie shifted by u_windingShift from the pixels they cover.
+float windingCoverage() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy + u_windingShift);
+    float inside = 0.0;
+    for (int s = 0; s < SAMPLES; ++s) {
+        vec4 winding = texelFetch(u_winding, pixel, s);
+        if (u_fillRule == 1) winding = mod(winding, 2.0);
+        inside += dot(vec4(notEqual(winding, vec4(0.0))), vec4(1.0));
+    }
+    return inside / float(4 * SAMPLES);
+}
+
 void main() {
     vec4 src = paintColor();
     // Coverage scales the premultiplied source: blended, that is the blend's
     // result mixed with what lay there by the coverage.
-    if ((u_coverage & 1) != 0) src *= texelFetch(u_mask, ivec2(gl_FragCoord.xy), 0).r;
+    if ((u_coverage & 1) != 0) src *= windingCoverage();
     if ((u_coverage & 2) != 0) src *= texelFetch(u_clipMask, ivec2(gl_FragCoord.xy), 0).r;
 #ifdef FRAME_COPY
     vec4 dst = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0);
@@ -142,6 +184,51 @@ GLuint compile(GLenum type, const std::string& source) {
     return shader;
 }
 
+// The linked program of the two sources, or 0.
+GLuint link(const std::string& vertexSource, const std::string& fragmentSource) {
+    const GLFunctions& gl = glFunctions();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (vs == 0 || fs == 0) {
+        if (vs != 0) gl.DeleteShader(vs);
+        if (fs != 0) gl.DeleteShader(fs);
+        return 0;
+    }
+    GLuint id = gl.CreateProgram();
+    gl.AttachShader(id, vs);
+    gl.AttachShader(id, fs);
+    gl.LinkProgram(id);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        gl.DeleteProgram(id);
+        return 0;
+    }
+    return id;
+}
+
+Program locate(GLuint id) {
+    const GLFunctions& gl = glFunctions();
+    Program program;
+    program.id = id;
+    program.viewSize = gl.GetUniformLocation(id, "u_viewSize");
+    program.color = gl.GetUniformLocation(id, "u_color");
+    program.paintMatrix = gl.GetUniformLocation(id, "u_paintMatrix");
+    program.opacity = gl.GetUniformLocation(id, "u_opacity");
+    program.blendMode = gl.GetUniformLocation(id, "u_blendMode");
+    program.coverage = gl.GetUniformLocation(id, "u_coverage");
+    program.fillRule = gl.GetUniformLocation(id, "u_fillRule");
+    program.offsets = gl.GetUniformLocation(id, "u_offsets");
+    program.windingShift = gl.GetUniformLocation(id, "u_windingShift");
+    program.rampRow = gl.GetUniformLocation(id, "u_rampRow");
+    return program;
+}
+
+constexpr size_t kWindingIndex = 12;
+const char* const kVersion = "#version 330 core\n";
+
 } // namespace
 
 Programs::~Programs() {
@@ -160,7 +247,7 @@ const Program* Programs::get(PaintKind paint, BlendPath blend) {
         return program.id != 0 ? &program : nullptr;
     }
     m_tried[index] = true;
-    std::string header = "#version 330 core\n";
+    std::string header = kVersion;
     if (blend == BlendPath::advanced) {
         header += "#extension GL_KHR_blend_equation_advanced : require\n#define ADVANCED_BLEND\n";
     } else if (blend == BlendPath::frameCopy) {
@@ -168,41 +255,33 @@ const Program* Programs::get(PaintKind paint, BlendPath blend) {
     }
     static const char* const kPaintDefines[] = {"PAINT_SOLID", "PAINT_LINEAR", "PAINT_RADIAL", "PAINT_IMAGE"};
     header += std::string("#define ") + kPaintDefines[static_cast<size_t>(paint)] + "\n";
+    header += "#define SAMPLES " + std::to_string(m_samples) + "\n";
+    const GLuint id = link(std::string(kVersion) + kVertexShader, header + kFragmentShader);
+    if (id == 0) {
+        return nullptr;
+    }
+    program = locate(id);
     const GLFunctions& gl = glFunctions();
-    GLuint vs = compile(GL_VERTEX_SHADER, std::string("#version 330 core\n") + kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader);
-    if (vs == 0 || fs == 0) {
-        if (vs != 0) gl.DeleteShader(vs);
-        if (fs != 0) gl.DeleteShader(fs);
-        return nullptr;
-    }
-    GLuint id = gl.CreateProgram();
-    gl.AttachShader(id, vs);
-    gl.AttachShader(id, fs);
-    gl.LinkProgram(id);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    GLint linked = 0;
-    gl.GetProgramiv(id, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        gl.DeleteProgram(id);
-        return nullptr;
-    }
-    program.id = id;
-    program.viewSize = gl.GetUniformLocation(id, "u_viewSize");
-    program.color = gl.GetUniformLocation(id, "u_color");
-    program.paintMatrix = gl.GetUniformLocation(id, "u_paintMatrix");
-    program.opacity = gl.GetUniformLocation(id, "u_opacity");
-    program.blendMode = gl.GetUniformLocation(id, "u_blendMode");
-    program.offset = gl.GetUniformLocation(id, "u_offset");
-    program.coverage = gl.GetUniformLocation(id, "u_coverage");
     gl.UseProgram(id);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_image"), 0);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_ramp"), 1);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_frame"), 2);
-    gl.Uniform1i(gl.GetUniformLocation(id, "u_mask"), 3);
+    gl.Uniform1i(gl.GetUniformLocation(id, "u_winding"), 3);
     gl.Uniform1i(gl.GetUniformLocation(id, "u_clipMask"), 4);
     return &program;
+}
+
+const Program* Programs::winding() {
+    Program& program = m_programs[kWindingIndex];
+    if (!m_tried[kWindingIndex]) {
+        m_tried[kWindingIndex] = true;
+        const GLuint id =
+            link(std::string(kVersion) + kWindingVertexShader, std::string(kVersion) + kWindingFragmentShader);
+        if (id != 0) {
+            program = locate(id);
+        }
+    }
+    return program.id != 0 ? &program : nullptr;
 }
 
 } // namespace rive::gl

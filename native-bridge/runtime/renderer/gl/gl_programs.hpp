@@ -21,25 +21,36 @@ struct Program {
     GLint paintMatrix = -1;
     GLint opacity = -1;
     GLint blendMode = -1;
-    GLint offset = -1;
     GLint coverage = -1;
+    GLint fillRule = -1;
+    GLint offsets = -1;
+    GLint windingShift = -1;
+    GLint rampRow = -1;
 };
 
 // Flags of a program's coverage uniform: the paint is multiplied by the
-// draw's resolved coverage, by the clip's, or both.
+// draw's coverage (read from its winding numbers), by the clip's, or both.
 constexpr int kCoverageMask = 1;
 constexpr int kCoverageClip = 2;
 
 // The renderer's shader programs, compiled on first use.
 class Programs {
 public:
+    // Samples a pixel of the winding texture has (before the first get()).
+    explicit Programs(int samples) : m_samples(samples) {}
     ~Programs();
+    Programs(const Programs&) = delete;
+    Programs& operator=(const Programs&) = delete;
     // Null when the variant does not compile on this GL.
     const Program* get(PaintKind paint, BlendPath blend);
+    // The program that adds up triangles' winding numbers at four sub-pixel
+    // offsets, one colour channel each, drawn with one instance per offset.
+    const Program* winding();
 
 private:
-    std::array<Program, 12> m_programs{};
-    std::array<bool, 12> m_tried{};
+    std::array<Program, 13> m_programs{};
+    std::array<bool, 13> m_tried{};
+    int m_samples;
 };
 
 } // namespace rive::gl

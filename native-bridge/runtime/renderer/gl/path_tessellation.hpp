@@ -27,7 +27,7 @@ struct Triangles {
 
 // The path under the matrix as triangle fans, one per contour, anchored at
 // the contour's first point: counting the fans' signed coverage gives every
-// point's winding number, which the stencil buffer does.
+// point's winding number, which the GL renderer does per sample.
 void fillTriangles(const RawPath& path, const Mat2D& matrix, Triangles& out);
 
 struct StrokeStyle {

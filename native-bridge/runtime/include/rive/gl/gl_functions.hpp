@@ -62,6 +62,7 @@ namespace rive::gl {
     X(Uniform1i, PFNGLUNIFORM1IPROC)                                                                                   \
     X(Uniform1f, PFNGLUNIFORM1FPROC)                                                                                   \
     X(Uniform2f, PFNGLUNIFORM2FPROC)                                                                                   \
+    X(Uniform2fv, PFNGLUNIFORM2FVPROC)                                                                                 \
     X(Uniform4f, PFNGLUNIFORM4FPROC)                                                                                   \
     X(UniformMatrix3fv, PFNGLUNIFORMMATRIX3FVPROC)                                                                     \
     X(GenBuffers, PFNGLGENBUFFERSPROC)                                                                                 \
@@ -74,8 +75,10 @@ namespace rive::gl {
     X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)                                                       \
     X(VertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)                                                               \
     X(DrawArrays, PFNGLDRAWARRAYSPROC)                                                                                 \
+    X(DrawArraysInstanced, PFNGLDRAWARRAYSINSTANCEDPROC)                                                               \
     X(DrawElements, PFNGLDRAWELEMENTSPROC)                                                                             \
     X(TexImage2D, PFNGLTEXIMAGE2DPROC)                                                                                 \
+    X(TexImage2DMultisample, PFNGLTEXIMAGE2DMULTISAMPLEPROC)                                                           \
     X(GenerateMipmap, PFNGLGENERATEMIPMAPPROC)                                                                         \
     X(GenRenderbuffers, PFNGLGENRENDERBUFFERSPROC)                                                                     \
     X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)                                                               \
