@@ -242,6 +242,7 @@ void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
     // Copies follow their items' places, which may all have moved.
     m_copies.clear();
     m_copyObjects = 0;
+    m_leads.clear();
     ++m_version;
     DepthGuard depth;
     size_t objectsLeft = kMaxItemObjects;
@@ -278,6 +279,7 @@ void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
         }
         m_items.push_back(std::move(item));
         m_transforms.push_back(Mat2D());
+        m_leads.push_back(Vec2D(NAN, NAN));
     }
 }
 
@@ -339,6 +341,53 @@ bool ArtboardComponentList::showCopy(size_t item, int32_t stepX, int32_t stepY, 
     m_copyObjects += objects;
     m_copies.push_back(std::move(copy));
     return true;
+}
+
+void ArtboardComponentList::wentRound(size_t item, int32_t turnsX, int32_t turnsY) {
+    if (item >= m_items.size() || (turnsX == 0 && turnsY == 0)) {
+        return;
+    }
+    Copy* onto = nullptr;
+    bool copied = false;
+    for (Copy& copy : m_copies) {
+        if (copy.item != item) {
+            continue;
+        }
+        copied = true;
+        if (copy.stepX == turnsX && copy.stepY == turnsY) {
+            onto = &copy;
+        }
+        copy.stepX -= turnsX;
+        copy.stepY -= turnsY;
+    }
+    if (!copied) {
+        return;
+    }
+    Item& own = m_items[item];
+    if (onto != nullptr) {
+        // The instances trade places: the item's old one is now a copy on
+        // the repeat it left (dropped with the others out of view).
+        std::swap(own.artboard, onto->artboard);
+        std::swap(own.machine, onto->machine);
+        if (onto->artboard == nullptr) {
+            m_copyObjects -= std::min(m_copyObjects, own.chosen != nullptr ? own.chosen->objects().size() : 0);
+            m_copies.erase(m_copies.begin() + (onto - m_copies.data()));
+        }
+        return;
+    }
+    if (own.artboard == nullptr || own.chosen == nullptr) {
+        return;
+    }
+    Copy left;
+    left.item = item;
+    left.stepX = -turnsX;
+    left.stepY = -turnsY;
+    left.artboard = std::move(own.artboard);
+    left.machine = std::move(own.machine);
+    m_copyObjects += own.chosen->objects().size();
+    m_copies.push_back(std::move(left));
+    DepthGuard depth;
+    makeArtboard(own);
 }
 
 void ArtboardComponentList::endCopies() {

@@ -157,6 +157,18 @@ void ArtboardScene::placeOnRepeat(ArtboardComponentList& list, size_t index) {
     if (shift != Vec2D()) {
         list.itemTransform(index, m_world[viewportId] * Mat2D::fromTranslate(shift.x, shift.y) * inverse * placed);
     }
+    // An item moves smoothly with the scroll until it goes round: a jump of
+    // about a whole length since the last placement.
+    const Vec2D lead = inverse * Vec2D(list.itemTransform(index)[4], list.itemTransform(index)[5]);
+    const Vec2D last = list.lastLead(index);
+    const Vec2D length = scroll->metrics().content;
+    auto turns = [](float from, float to, float along) {
+        const float n = along > 0.0f ? std::round((to - from) / along) : 0.0f;
+        return std::isfinite(n) && std::abs(n) <= 1.0f ? static_cast<int32_t>(n) : 0;
+    };
+    list.wentRound(index, scroll->scrollsAlong(ScrollConstraint::kAxisX) ? turns(last.x, lead.x, length.x) : 0,
+                   scroll->scrollsAlong(ScrollConstraint::kAxisY) ? turns(last.y, lead.y, length.y) : 0);
+    list.lastLead(index, lead);
 }
 
 void ArtboardScene::placeRepeatCopies(ArtboardComponentList& list) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -525,6 +526,39 @@ TEST(ScrollInfiniteList, AShortListShowsItsItemsOnEveryRepeatInView) {
         ASSERT_NE(copy.artboard->dataContext(), nullptr);
         EXPECT_EQ(copy.artboard->dataContext()->viewModelInstance(), bound.list->items()[copy.item].viewModel);
     }
+}
+
+// Instances stay with the places they are drawn at while an item goes round:
+// at -15 item 0 shows at -15, 45 and 105; at -25 it has gone round to 35
+// and 95, where the copies from 45 and 105 have moved. Back at -15 the
+// instance from 45 is there again, and the top place starts afresh.
+TEST(ScrollInfiniteList, InstancesStayWithTheirPlacesAsAnItemGoesRound) {
+    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    ASSERT_NE(bound.list, nullptr);
+    const rive::ArtboardComponentList& list = *bound.list;
+    auto at = [&](float offset) {
+        bound.scroll->scrollOffsetY(offset);
+        bound.host->advance(0.0f);
+        std::map<float, const rive::ArtboardInstance*> shown;
+        for (const auto& s : list.shownBackToFront()) {
+            if (s.item == 0) {
+                shown[(*s.transform)[5]] = s.artboard;
+            }
+        }
+        return shown;
+    };
+    auto before = at(-15.0f);
+    ASSERT_EQ(before.size(), 3u);
+    auto after = at(-25.0f);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[35.0f], before[45.0f]);
+    EXPECT_EQ(after[95.0f], before[105.0f]);
+    EXPECT_EQ(list.itemArtboard(0), before[45.0f]);
+    auto back = at(-15.0f);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[45.0f], before[45.0f]);
+    EXPECT_EQ(back[105.0f], before[105.0f]);
+    EXPECT_NE(back[-15.0f], nullptr);
 }
 
 TEST(ScrollInfiniteList, APressOnACopyReachesThatCopyOfItsItemOnly) {

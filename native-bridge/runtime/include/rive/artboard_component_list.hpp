@@ -5,6 +5,7 @@
 #include "rive/math/vec2d.hpp"
 #include "rive/refcnt.hpp"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,21 @@ public:
     bool showCopy(size_t item, int32_t stepX, int32_t stepY, uint32_t repeat, const Mat2D& transform);
     void endCopies();
     const std::vector<Copy>& copies() const { return m_copies; }
+    // The item went round by whole content lengths (turnsX, turnsY) onto
+    // another repeat. Where it has copies, instances stay with the places
+    // they are drawn at: the copy on the repeat the item moved onto becomes
+    // the item's own instance, the others are renumbered, and the place the
+    // item left keeps its instance as a copy (the item starts afresh where
+    // nothing was shown). Without copies the item keeps its instance.
+    void wentRound(size_t item, int32_t turnsX, int32_t turnsY);
+    // Where the item sat in its viewport at the last placement on a repeat
+    // (NaN before the first).
+    Vec2D lastLead(size_t item) const { return item < m_leads.size() ? m_leads[item] : Vec2D(NAN, NAN); }
+    void lastLead(size_t item, Vec2D lead) {
+        if (item < m_leads.size()) {
+            m_leads[item] = lead;
+        }
+    }
 
     // Everything the list shows, back to front: by draw index, then repeat
     // (the items' own instances first), then list order. Drawing and
@@ -129,6 +145,7 @@ private:
     std::vector<Item> m_items;
     std::vector<Mat2D> m_transforms;
     std::vector<Copy> m_copies;
+    std::vector<Vec2D> m_leads;
     std::vector<Copy> m_staleCopies; // between beginCopies and endCopies
     size_t m_copyObjects = 0;
     std::vector<const void*> m_signature; // what the items were built from
