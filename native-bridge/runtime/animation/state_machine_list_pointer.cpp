@@ -1,7 +1,7 @@
 // Pointer events into the items of a component list: each item's machine
-// gets the point in its artboard's space, the top-most item (drawn last)
-// first; once an item was hit opaquely the ones beneath only see the
-// pointer leave.
+// (and each copy's, on the repeats of an infinite scroll) gets the point in
+// its artboard's space, the top-most (drawn last) first; once one was hit
+// opaquely the ones beneath only see the pointer leave.
 #include "rive/animation/state_machine_instance.hpp"
 
 #include "rive/artboard_component_list.hpp"
@@ -16,12 +16,11 @@ HitResult StateMachineInstance::forwardToListItems(const HitTarget& target, Poin
     const bool hidden = m_artboard->collapsed(list);
     HitResult result = HitResult::none;
     bool canHit = kind != PointerKind::exit && !hidden;
-    const std::vector<size_t> order = list->drawOrder();
-    for (auto at = order.rbegin(); at != order.rend(); ++at) {
-        const size_t i = *at;
-        StateMachineInstance* machine = list->itemMachine(i);
+    const std::vector<ArtboardComponentList::Shown> shown = list->shownBackToFront();
+    for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
+        StateMachineInstance* machine = at->machine;
         Mat2D inverse;
-        if (machine == nullptr || !list->itemTransform(i).invert(&inverse)) {
+        if (machine == nullptr || !at->transform->invert(&inverse)) {
             continue;
         }
         const Vec2D local = inverse * Vec2D(x, y);

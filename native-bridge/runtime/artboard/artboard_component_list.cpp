@@ -239,6 +239,10 @@ void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
     const File* owner = file();
     m_items.clear();
     m_transforms.clear();
+    // Copies follow their items' places, which may all have moved.
+    m_copies.clear();
+    m_copyObjects = 0;
+    m_leads.clear();
     ++m_version;
     DepthGuard depth;
     size_t objectsLeft = kMaxItemObjects;
@@ -275,21 +279,152 @@ void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
         }
         m_items.push_back(std::move(item));
         m_transforms.push_back(Mat2D());
+        m_leads.push_back(Vec2D(NAN, NAN));
     }
 }
 
 void ArtboardComponentList::makeArtboard(Item& item) {
-    item.artboard = item.chosen != nullptr ? item.chosen->instance() : nullptr;
-    if (item.artboard == nullptr) {
-        return;
+    if (!instantiate(item, item.artboard, item.machine)) {
+        item.machine.reset();
     }
-    item.artboard->frameOrigin(false);
+}
+
+bool ArtboardComponentList::instantiate(const Item& item, std::unique_ptr<ArtboardInstance>& artboard,
+                                        std::unique_ptr<StateMachineInstance>& machine) {
+    artboard = item.chosen != nullptr ? item.chosen->instance() : nullptr;
+    if (artboard == nullptr) {
+        return false;
+    }
+    artboard->frameOrigin(false);
     // The x, y an artboard is saved with is where it sat in the editor: an
     // item starts at the list's origin, and only a bound x, y moves it.
-    item.artboard->x(0.0f);
-    item.artboard->y(0.0f);
-    item.artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
-    item.machine = item.artboard->defaultStateMachine();
+    artboard->x(0.0f);
+    artboard->y(0.0f);
+    artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
+    machine = artboard->defaultStateMachine();
+    return true;
+}
+
+void ArtboardComponentList::beginCopies() {
+    m_staleCopies = std::move(m_copies);
+    m_copies.clear();
+}
+
+bool ArtboardComponentList::showCopy(size_t item, int32_t stepX, int32_t stepY, uint32_t repeat,
+                                     const Mat2D& transform) {
+    if (item >= m_items.size() || m_items[item].chosen == nullptr) {
+        return true;
+    }
+    for (Copy& stale : m_staleCopies) {
+        if (stale.artboard != nullptr && stale.item == item && stale.stepX == stepX && stale.stepY == stepY) {
+            stale.repeat = repeat;
+            stale.transform = transform;
+            m_copies.push_back(std::move(stale));
+            stale.artboard.reset();
+            return true;
+        }
+    }
+    const size_t objects = m_items[item].chosen->objects().size();
+    if (m_copies.size() >= kMaxCopies || m_copyObjects + objects > kMaxItemObjects) {
+        return false;
+    }
+    Copy copy;
+    copy.item = item;
+    copy.stepX = stepX;
+    copy.stepY = stepY;
+    copy.repeat = repeat;
+    copy.transform = transform;
+    DepthGuard depth;
+    if (!instantiate(m_items[item], copy.artboard, copy.machine)) {
+        return true;
+    }
+    m_copyObjects += objects;
+    m_copies.push_back(std::move(copy));
+    return true;
+}
+
+void ArtboardComponentList::wentRound(size_t item, int32_t turnsX, int32_t turnsY) {
+    if (item >= m_items.size() || (turnsX == 0 && turnsY == 0)) {
+        return;
+    }
+    Copy* onto = nullptr;
+    bool copied = false;
+    for (Copy& copy : m_copies) {
+        if (copy.item != item) {
+            continue;
+        }
+        copied = true;
+        if (copy.stepX == turnsX && copy.stepY == turnsY) {
+            onto = &copy;
+        }
+        copy.stepX -= turnsX;
+        copy.stepY -= turnsY;
+    }
+    if (!copied) {
+        return;
+    }
+    Item& own = m_items[item];
+    if (onto != nullptr) {
+        // The instances trade places: the item's old one is now a copy on
+        // the repeat it left (dropped with the others out of view).
+        std::swap(own.artboard, onto->artboard);
+        std::swap(own.machine, onto->machine);
+        if (onto->artboard == nullptr) {
+            m_copyObjects -= std::min(m_copyObjects, own.chosen != nullptr ? own.chosen->objects().size() : 0);
+            m_copies.erase(m_copies.begin() + (onto - m_copies.data()));
+        }
+        return;
+    }
+    if (own.artboard == nullptr || own.chosen == nullptr) {
+        return;
+    }
+    Copy left;
+    left.item = item;
+    left.stepX = -turnsX;
+    left.stepY = -turnsY;
+    left.artboard = std::move(own.artboard);
+    left.machine = std::move(own.machine);
+    m_copyObjects += own.chosen->objects().size();
+    m_copies.push_back(std::move(left));
+    DepthGuard depth;
+    makeArtboard(own);
+}
+
+void ArtboardComponentList::endCopies() {
+    for (const Copy& stale : m_staleCopies) {
+        if (stale.artboard != nullptr && stale.item < m_items.size() && m_items[stale.item].chosen != nullptr) {
+            m_copyObjects -= std::min(m_copyObjects, m_items[stale.item].chosen->objects().size());
+        }
+    }
+    m_staleCopies.clear();
+}
+
+std::vector<ArtboardComponentList::Shown> ArtboardComponentList::shownBackToFront() const {
+    std::vector<Shown> shown;
+    std::vector<float> keys;
+    shown.reserve(m_items.size() + m_copies.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].artboard != nullptr) {
+            shown.push_back({i, m_items[i].artboard.get(), m_items[i].machine.get(), &m_transforms[i]});
+            keys.push_back(drawIndexOf(m_items[i].viewModel.get()));
+        }
+    }
+    // Copies are kept repeat by repeat, in list order.
+    for (const Copy& copy : m_copies) {
+        shown.push_back({copy.item, copy.artboard.get(), copy.machine.get(), &copy.transform});
+        keys.push_back(drawIndexOf(m_items[copy.item].viewModel.get()));
+    }
+    std::vector<size_t> order(shown.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<Shown> sorted;
+    sorted.reserve(shown.size());
+    for (size_t i : order) {
+        sorted.push_back(shown[i]);
+    }
+    return sorted;
 }
 
 void ArtboardComponentList::realize(size_t index, bool inView) {
@@ -329,20 +464,26 @@ bool ArtboardComponentList::advanceItems(float seconds, uint32_t flags, bool col
     DepthGuard depth;
     const bool newFrame = (flags & AdvanceFlag::NewFrame) != 0;
     bool keepGoing = false;
-    for (Item& item : m_items) {
-        if (item.artboard == nullptr) {
-            continue;
+    auto step = [&](ArtboardInstance* artboard, StateMachineInstance* machine) {
+        if (artboard == nullptr) {
+            return;
         }
-        item.artboard->hostOpacity(hostOpacity);
-        if (item.machine != nullptr) {
+        artboard->hostOpacity(hostOpacity);
+        if (machine != nullptr) {
             if (newFrame || seconds != 0.0f) {
-                keepGoing = item.machine->advance(seconds, true) || keepGoing;
-            } else if (item.machine->tryChangeState()) {
-                item.machine->advance(0.0f, false);
+                keepGoing = machine->advance(seconds, true) || keepGoing;
+            } else if (machine->tryChangeState()) {
+                machine->advance(0.0f, false);
                 keepGoing = true;
             }
         }
-        keepGoing = item.artboard->advanceInternal(seconds, flags & ~AdvanceFlag::IsRoot) || keepGoing;
+        keepGoing = artboard->advanceInternal(seconds, flags & ~AdvanceFlag::IsRoot) || keepGoing;
+    };
+    for (Item& item : m_items) {
+        step(item.artboard.get(), item.machine.get());
+    }
+    for (Copy& copy : m_copies) {
+        step(copy.artboard.get(), copy.machine.get());
     }
     return keepGoing;
 }

@@ -240,6 +240,9 @@ private:
     // asks for; true when a thumb must be laid out again.
     bool sizeScrollThumbs();
     void placeOnRepeat(ArtboardComponentList& list, size_t index);
+    // Copies of the items on every further repeat that meets the viewport,
+    // where the content is shorter than the viewport and one item.
+    void placeRepeatCopies(ArtboardComponentList& list);
 
     // Layout (artboard_scene_layout.cpp).
     void buildLayout();

@@ -1,5 +1,6 @@
 // The artboard's side of component lists: laying out again when a list's
-// items change, placing each item's artboard, drawing the items.
+// items change, placing each item's artboard (and its copies on the further
+// repeats of an infinite scroll), drawing the items.
 #include "artboard/artboard_scene.hpp"
 
 #include "rive/artboard.hpp"
@@ -152,6 +153,7 @@ void ArtboardScene::placeListItems() {
                                      bounds.maxY > view.minY);
             }
         }
+        placeRepeatCopies(*list);
     }
 }
 
@@ -173,14 +175,10 @@ void ArtboardScene::placeOnPath(ArtboardComponentList& list, size_t index, const
 
 void ArtboardScene::drawList(Renderer& renderer, const DrawItem& item) {
     auto* list = item.drawable->as<ArtboardComponentList>();
-    for (size_t i : list->drawOrder()) {
-        ArtboardInstance* artboard = list->itemArtboard(i);
-        if (artboard == nullptr) {
-            continue;
-        }
+    for (const ArtboardComponentList::Shown& shown : list->shownBackToFront()) {
         renderer.save();
-        renderer.transform(list->itemTransform(i));
-        artboard->draw(&renderer);
+        renderer.transform(*shown.transform);
+        shown.artboard->draw(&renderer);
         renderer.restore();
     }
 }

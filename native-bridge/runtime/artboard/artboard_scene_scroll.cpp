@@ -1,7 +1,8 @@
 // The artboard's side of scrolling: the geometry each scroll constraint
 // reads before its content moves, the length of thumbs that size
 // themselves, the physics step, and the repeats of an infinite scroll's list
-// items.
+// items (moved onto the repeat in view, and copied onto the further repeats
+// a viewport longer than its content shows).
 #include "artboard/artboard_scene.hpp"
 
 #include "constraints/constraint_solver.hpp"
@@ -11,12 +12,33 @@
 #include "rive/constraints/scroll_constraint.hpp"
 #include "rive/container_component.hpp"
 #include "rive/generated/constraints/scrolling/scroll_bar_constraint_base.hpp"
+#include "rive/math/aabb.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rive {
 
 namespace {
+// Repeats one list shows at most, its items' own included: a tiny content in
+// a large viewport would otherwise ask for thousands. Past the cap the
+// repeats farthest from the viewport's leading edge stay empty.
+constexpr uint32_t kMaxRepeats = 64;
+
+// Whether the box from (left, top) to (right, bottom) under world meets rect.
+bool meets(const Mat2D& world, float left, float top, float right, float bottom, const AABB& rect) {
+    const Vec2D corners[] = {world * Vec2D(left, top), world * Vec2D(right, top), world * Vec2D(right, bottom),
+                             world * Vec2D(left, bottom)};
+    AABB box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const Vec2D& c : corners) {
+        box.minX = std::min(box.minX, c.x);
+        box.minY = std::min(box.minY, c.y);
+        box.maxX = std::max(box.maxX, c.x);
+        box.maxY = std::max(box.maxY, c.y);
+    }
+    return box.minX < rect.maxX && box.maxX > rect.minX && box.minY < rect.maxY && box.maxY > rect.minY;
+}
+
 // The scroll constraint that moves a content layout, or null.
 ScrollConstraint* scrollOfContent(const Component* content) {
     if (content == nullptr || !content->is<ContainerComponent>()) {
@@ -135,6 +157,84 @@ void ArtboardScene::placeOnRepeat(ArtboardComponentList& list, size_t index) {
     if (shift != Vec2D()) {
         list.itemTransform(index, m_world[viewportId] * Mat2D::fromTranslate(shift.x, shift.y) * inverse * placed);
     }
+    // An item moves smoothly with the scroll until it goes round: a jump of
+    // about a whole length since the last placement.
+    const Vec2D lead = inverse * Vec2D(list.itemTransform(index)[4], list.itemTransform(index)[5]);
+    const Vec2D last = list.lastLead(index);
+    const Vec2D length = scroll->metrics().content;
+    auto turns = [](float from, float to, float along) {
+        const float n = along > 0.0f ? std::round((to - from) / along) : 0.0f;
+        return std::isfinite(n) && std::abs(n) <= 1.0f ? static_cast<int32_t>(n) : 0;
+    };
+    list.wentRound(index, scroll->scrollsAlong(ScrollConstraint::kAxisX) ? turns(last.x, lead.x, length.x) : 0,
+                   scroll->scrollsAlong(ScrollConstraint::kAxisY) ? turns(last.y, lead.y, length.y) : 0);
+    list.lastLead(index, lead);
+}
+
+void ArtboardScene::placeRepeatCopies(ArtboardComponentList& list) {
+    list.beginCopies();
+    const Component* content = list.parent();
+    const ScrollConstraint* scroll = scrollOfContent(content);
+    const uint32_t viewportId =
+        scroll != nullptr && content->parent() != nullptr ? idOf(content->parent()) : static_cast<uint32_t>(-1);
+    Vec2D viewSize;
+    Mat2D inverse;
+    if (scroll == nullptr || !scroll->infinite() || !scroll->hasMetrics() || viewportId >= m_world.size() ||
+        !layoutSize(viewportId, viewSize) || !m_world[viewportId].invert(&inverse)) {
+        list.endCopies();
+        return;
+    }
+    const Mat2D& viewport = m_world[viewportId];
+    const AABB view(0.0f, 0.0f, viewSize.x, viewSize.y);
+    const Vec2D length = scroll->metrics().content;
+    // Each item sits on the repeat that ends within the viewport's first
+    // content length; further repeats follow one length apart up to the
+    // viewport's far edge.
+    auto reach = [&](int axis) -> uint32_t {
+        const float along = axis == ScrollConstraint::kAxisX ? length.x : length.y;
+        const float seen = axis == ScrollConstraint::kAxisX ? viewSize.x : viewSize.y;
+        if (!scroll->scrollsAlong(axis) || !(along > 0.0f) || !std::isfinite(seen / along)) {
+            return 0;
+        }
+        return static_cast<uint32_t>(std::min<float>(std::ceil(seen / along) + 1.0f, kMaxRepeats));
+    };
+    const uint32_t reachX = reach(ScrollConstraint::kAxisX);
+    const uint32_t reachY = reach(ScrollConstraint::kAxisY);
+    // Nearest repeats first: ring by ring out from the items' own.
+    uint32_t repeat = 0;
+    for (uint32_t ring = 1; ring <= std::max(reachX, reachY) && repeat + 1 < kMaxRepeats; ++ring) {
+        for (uint32_t sy = 0; sy <= std::min(ring, reachY); ++sy) {
+            for (uint32_t sx = 0; sx <= std::min(ring, reachX); ++sx) {
+                if (std::max(sx, sy) != ring || repeat + 1 >= kMaxRepeats) {
+                    continue;
+                }
+                ++repeat;
+                const Mat2D shift =
+                    viewport * Mat2D::fromTranslate(static_cast<float>(sx) * length.x, static_cast<float>(sy) * length.y) *
+                    inverse;
+                for (size_t i = 0; i < list.itemCount(); ++i) {
+                    if (!list.hasArtboard(i)) {
+                        continue;
+                    }
+                    const Mat2D placed = shift * list.itemTransform(i);
+                    const Vec2D size = list.itemSize(i);
+                    const Vec2D origin = list.itemOrigin(i);
+                    // In the viewport's space the copy sits where the item
+                    // does, moved by whole content lengths.
+                    const Mat2D local = inverse * placed;
+                    if (!meets(local, -size.x * origin.x, -size.y * origin.y, size.x * (1.0f - origin.x),
+                               size.y * (1.0f - origin.y), view)) {
+                        continue;
+                    }
+                    if (!list.showCopy(i, static_cast<int32_t>(sx), static_cast<int32_t>(sy), repeat, placed)) {
+                        list.endCopies();
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    list.endCopies();
 }
 
 } // namespace rive

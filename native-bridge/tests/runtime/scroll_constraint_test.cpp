@@ -17,11 +17,14 @@
 #include "rive/generated/node_base.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/nested_artboard.hpp"
+#include "rive/viewmodel/data_context.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -386,10 +389,18 @@ TEST(ScrollNested, HostPointerEventsDragTheNestedScroll) {
     EXPECT_FLOAT_EQ(world[5], -30.0f);
 }
 
-// An infinite scroll over a list of four 100 x 40 items (content 160 high)
-// in a 100 x 100 viewport: the items go round, each drawn on the repeat of
-// the content that meets the viewport.
-std::vector<uint8_t> infiniteListFile() {
+// An infinite vertical scroll over a list of count items, 100 wide and
+// itemHeight high, in a content of contentHeight inside a viewport of
+// viewportHeight. The item artboard's machine sets hits to 1 on a press on
+// its box; the host has an empty machine to take pointer events.
+struct InfiniteList {
+    double count = 4;
+    double itemHeight = 40;
+    double contentHeight = 160;
+    double viewportHeight = 100;
+};
+
+std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
     RivWriter w;
     w.object("Backboard");
     w.object("DataConverterNumberToList").prop("viewModelId", 0.0);
@@ -398,47 +409,193 @@ std::vector<uint8_t> infiniteListFile() {
     w.object("ViewModel").prop("name", "main");
     w.object("ViewModelPropertyNumber").prop("name", "count");
     w.object("ViewModelInstance").prop("viewModelId", 1.0);
-    w.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", 4.0);
-    w.object("Artboard").prop("name", "host").prop("width", 100).prop("height", 100).prop("viewModelId", 1.0)
-        .prop("styleId", 1);
+    w.object("ViewModelInstanceNumber").prop("viewModelPropertyId", 0.0).prop("propertyValue", o.count);
+    w.object("Artboard").prop("name", "host").prop("width", 100).prop("height", o.viewportHeight)
+        .prop("viewModelId", 1.0).prop("styleId", 1);
     w.object("LayoutComponentStyle").prop("parentId", 0.0);                                             // 1
     w.object("LayoutComponent").prop("name", "viewport").prop("parentId", 0.0).prop("width", 100)
-        .prop("height", 100).prop("styleId", 3);                                                        // 2
+        .prop("height", o.viewportHeight).prop("styleId", 3);                                           // 2
     w.object("LayoutComponentStyle").prop("parentId", 2).prop("flexDirectionValue", 0.0);               // 3
     w.object("LayoutComponent").prop("name", "content").prop("parentId", 2).prop("width", 100)
-        .prop("height", 160).prop("styleId", 5);                                                        // 4
+        .prop("height", o.contentHeight).prop("styleId", 5);                                            // 4
     w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", 0.0);               // 5
     w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", 1)
         .prop("physicsId", 0.0).propBool("infinite", true);                                            // 6
     w.object("ArtboardComponentList").prop("parentId", 4);                                              // 7
     w.object("DataBindContext").prop("propertyKey", 800.0).prop("converterId", 0.0).propBytes("sourcePathIds", {1, 0});
-    w.object("Artboard").prop("name", "item").prop("width", 100).prop("height", 40).prop("viewModelId", 0.0);
+    w.object("StateMachine").prop("name", "host");
+    w.object("Artboard").prop("name", "item").prop("width", 100).prop("height", o.itemHeight).prop("viewModelId", 0.0);
+    w.object("StateMachine").prop("name", "item");
+    w.object("StateMachineNumber").prop("name", "hits");
+    w.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
+    w.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 1.0);
     return w.bytes();
 }
 
+struct BoundList {
+    rive::rcp<rive::File> file;
+    std::unique_ptr<rive::ArtboardInstance> host;
+    rive::rcp<rive::ViewModelInstance> viewModel;
+    rive::ScrollConstraint* scroll = nullptr;
+    rive::ArtboardComponentList* list = nullptr;
+};
+
+BoundList bindInfiniteList(const InfiniteList& o) {
+    BoundList bound;
+    bound.file = kelvara::test::importBytes(infiniteListFile(o));
+    if (bound.file == nullptr) {
+        return bound;
+    }
+    bound.host = bound.file->artboardAt(0);
+    bound.viewModel = bound.file->createDefaultViewModelInstance(bound.file->artboard(size_t(0)));
+    bound.host->bindViewModelInstance(bound.viewModel);
+    bound.host->advance(0.0f);
+    bound.scroll = bound.host->find<rive::ScrollConstraint>("scroll");
+    if (bound.host->componentLists().size() == 1) {
+        bound.list = bound.host->componentLists()[0];
+    }
+    return bound;
+}
+
+// Where each item is shown (its own instance and its copies), top to bottom.
+std::vector<std::vector<float>> shownTops(const rive::ArtboardComponentList& list) {
+    std::vector<std::vector<float>> tops(list.itemCount());
+    for (const auto& shown : list.shownBackToFront()) {
+        tops[shown.item].push_back((*shown.transform)[5]);
+    }
+    for (auto& item : tops) {
+        std::sort(item.begin(), item.end());
+    }
+    return tops;
+}
+
 TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
-    auto file = kelvara::test::importBytes(infiniteListFile());
-    ASSERT_NE(file, nullptr);
-    auto host = file->artboardAt(0);
-    ASSERT_NE(host, nullptr);
-    auto viewModel = file->createDefaultViewModelInstance(file->artboard(size_t(0)));
-    host->bindViewModelInstance(viewModel);
-    host->advance(0.0f);
-    auto* scroll = host->find<rive::ScrollConstraint>("scroll");
-    ASSERT_NE(scroll, nullptr);
-    ASSERT_EQ(host->componentLists().size(), 1u);
-    const rive::ArtboardComponentList& list = *host->componentLists()[0];
+    const BoundList bound = bindInfiniteList({});
+    ASSERT_NE(bound.scroll, nullptr);
+    ASSERT_NE(bound.list, nullptr);
+    const rive::ArtboardComponentList& list = *bound.list;
     ASSERT_EQ(list.itemCount(), 4u);
     // 130 and two whole turns more show the same: item 3 from -10, then
-    // items 0 and 1; item 2 waits below the viewport.
+    // items 0 and 1; item 2 waits below the viewport. The content is long
+    // enough that nothing is copied.
     for (float offset : {-130.0f, -450.0f, 190.0f}) {
-        scroll->scrollOffsetY(offset);
-        host->advance(0.0f);
+        bound.scroll->scrollOffsetY(offset);
+        bound.host->advance(0.0f);
         const float expected[] = {30, 70, 110, -10};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_FLOAT_EQ(list.itemTransform(i)[5], expected[i]) << offset << " item " << i;
         }
+        EXPECT_TRUE(list.copies().empty()) << offset;
     }
+}
+
+// Three 20-high items (content 60) in a viewport 150 high: the content shows
+// two and a half times, each item on every repeat that meets the viewport
+// (a repeat starting at the viewport's bottom edge is not in view).
+TEST(ScrollInfiniteList, AShortListShowsItsItemsOnEveryRepeatInView) {
+    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    ASSERT_NE(bound.scroll, nullptr);
+    ASSERT_NE(bound.list, nullptr);
+    ASSERT_EQ(bound.list->itemCount(), 3u);
+    struct Case {
+        float offset;
+        std::vector<std::vector<float>> tops;
+    };
+    // At 0 item 2 ends where the content does, so its own instance is one
+    // length up (just out of view) and its copies fill 40 and 100. -130 and
+    // 170 wrap to -10; at -50 items 0 and 1 have gone round to follow item 2.
+    for (const Case& c : {Case{0, {{0, 60, 120}, {20, 80, 140}, {-20, 40, 100}}},
+                          Case{-130, {{-10, 50, 110}, {10, 70, 130}, {30, 90}}},
+                          Case{170, {{-10, 50, 110}, {10, 70, 130}, {30, 90}}},
+                          Case{-50, {{10, 70, 130}, {30, 90}, {-10, 50, 110}}}}) {
+        bound.scroll->scrollOffsetY(c.offset);
+        bound.host->advance(0.0f);
+        EXPECT_EQ(shownTops(*bound.list), c.tops) << c.offset;
+    }
+    // Back to front: the items' own instances, then repeat by repeat.
+    bound.scroll->scrollOffsetY(-130.0f);
+    bound.host->advance(0.0f);
+    std::vector<float> drawn;
+    for (const auto& shown : bound.list->shownBackToFront()) {
+        drawn.push_back((*shown.transform)[5]);
+    }
+    EXPECT_EQ(drawn, (std::vector<float>{-10, 10, 30, 50, 70, 90, 110, 130}));
+    // A copy is bound to the view model of the item it copies.
+    for (const auto& copy : bound.list->copies()) {
+        ASSERT_NE(copy.artboard, nullptr);
+        ASSERT_NE(copy.artboard->dataContext(), nullptr);
+        EXPECT_EQ(copy.artboard->dataContext()->viewModelInstance(), bound.list->items()[copy.item].viewModel);
+    }
+}
+
+// Instances stay with the places they are drawn at while an item goes round:
+// at -15 item 0 shows at -15, 45 and 105; at -25 it has gone round to 35
+// and 95, where the copies from 45 and 105 have moved. Back at -15 the
+// instance from 45 is there again, and the top place starts afresh.
+TEST(ScrollInfiniteList, InstancesStayWithTheirPlacesAsAnItemGoesRound) {
+    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    ASSERT_NE(bound.list, nullptr);
+    const rive::ArtboardComponentList& list = *bound.list;
+    auto at = [&](float offset) {
+        bound.scroll->scrollOffsetY(offset);
+        bound.host->advance(0.0f);
+        std::map<float, const rive::ArtboardInstance*> shown;
+        for (const auto& s : list.shownBackToFront()) {
+            if (s.item == 0) {
+                shown[(*s.transform)[5]] = s.artboard;
+            }
+        }
+        return shown;
+    };
+    auto before = at(-15.0f);
+    ASSERT_EQ(before.size(), 3u);
+    auto after = at(-25.0f);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[35.0f], before[45.0f]);
+    EXPECT_EQ(after[95.0f], before[105.0f]);
+    EXPECT_EQ(list.itemArtboard(0), before[45.0f]);
+    auto back = at(-15.0f);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[45.0f], before[45.0f]);
+    EXPECT_EQ(back[105.0f], before[105.0f]);
+    EXPECT_NE(back[-15.0f], nullptr);
+}
+
+TEST(ScrollInfiniteList, APressOnACopyReachesThatCopyOfItsItemOnly) {
+    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    ASSERT_NE(bound.list, nullptr);
+    auto machine = bound.host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    machine->advanceAndApply(0.0f);
+    const rive::ArtboardComponentList& list = *bound.list;
+    // Item 1's copy one repeat down spans y 80..100, item 2's 100..120.
+    machine->pointerDown(50.0f, 95.0f);
+    for (size_t i = 0; i < list.itemCount(); ++i) {
+        ASSERT_NE(list.itemMachine(i), nullptr);
+        EXPECT_EQ(list.itemMachine(i)->getNumber("hits")->value(), 0.0f) << i;
+    }
+    for (const auto& copy : list.copies()) {
+        ASSERT_NE(copy.machine, nullptr);
+        const bool pressed = copy.item == 1 && copy.stepY == 1;
+        EXPECT_EQ(copy.machine->getNumber("hits")->value(), pressed ? 1.0f : 0.0f) << copy.item << " " << copy.stepY;
+    }
+}
+
+// Three 1-high items in a 10000-high viewport would need thousands of
+// repeats: each item shows on its first 64 (63 of them copies), the rest
+// stays empty. Item 2's own instance sits one length up, at -1, so the
+// lowest copy is item 1's at 1 + 63 * 3.
+TEST(ScrollInfiniteList, RepeatsStopAtTheCapFromTheLeadingEdge) {
+    const BoundList bound = bindInfiniteList({3, 1, 3, 10000});
+    ASSERT_NE(bound.list, nullptr);
+    ASSERT_EQ(bound.list->itemCount(), 3u);
+    const auto& copies = bound.list->copies();
+    ASSERT_EQ(copies.size(), 63u * 3u);
+    float lowest = 0.0f;
+    for (const auto& copy : copies) {
+        lowest = std::max(lowest, copy.transform[5]);
+    }
+    EXPECT_FLOAT_EQ(lowest, 190.0f);
 }
 
 // Any step, even a hostile one, leaves the physics finite and within one

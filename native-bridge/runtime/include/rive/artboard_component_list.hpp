@@ -5,6 +5,7 @@
 #include "rive/math/vec2d.hpp"
 #include "rive/refcnt.hpp"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -74,10 +75,64 @@ public:
     const Mat2D& itemTransform(size_t index) const { return m_transforms[index]; }
     void itemTransform(size_t index, const Mat2D& transform) { m_transforms[index] = transform; }
 
+    // An infinite scroll over content shorter than its viewport shows the
+    // content on several repeats: each item's own instance sits on the first
+    // and a copy of it on each further repeat in view. A copy is an instance
+    // of its own, with its own machine, bound to the item's view model: what
+    // the data says shows on every copy, while a hover or press stays with
+    // the copy under the pointer. The host's update pass names the copies it
+    // wants between beginCopies and endCopies (repeat by repeat, in list
+    // order); a copy asked for again by item and repeat keeps its instance,
+    // the others are dropped. Copies beyond kMaxCopies, or beyond the
+    // objects they may clone, are not made.
+    struct Copy {
+        size_t item = 0;
+        int32_t stepX = 0, stepY = 0; // whole content lengths from the item
+        uint32_t repeat = 0;          // order of the repeat, nearest first
+        Mat2D transform;
+        std::unique_ptr<ArtboardInstance> artboard;
+        std::unique_ptr<StateMachineInstance> machine;
+    };
+    static constexpr size_t kMaxCopies = 512;
+    void beginCopies();
+    // False once no more copies can be made this pass.
+    bool showCopy(size_t item, int32_t stepX, int32_t stepY, uint32_t repeat, const Mat2D& transform);
+    void endCopies();
+    const std::vector<Copy>& copies() const { return m_copies; }
+    // The item went round by whole content lengths (turnsX, turnsY) onto
+    // another repeat. Where it has copies, instances stay with the places
+    // they are drawn at: the copy on the repeat the item moved onto becomes
+    // the item's own instance, the others are renumbered, and the place the
+    // item left keeps its instance as a copy (the item starts afresh where
+    // nothing was shown). Without copies the item keeps its instance.
+    void wentRound(size_t item, int32_t turnsX, int32_t turnsY);
+    // Where the item sat in its viewport at the last placement on a repeat
+    // (NaN before the first).
+    Vec2D lastLead(size_t item) const { return item < m_leads.size() ? m_leads[item] : Vec2D(NAN, NAN); }
+    void lastLead(size_t item, Vec2D lead) {
+        if (item < m_leads.size()) {
+            m_leads[item] = lead;
+        }
+    }
+
+    // Everything the list shows, back to front: by draw index, then repeat
+    // (the items' own instances first), then list order. Drawing and
+    // pointer events both follow it.
+    struct Shown {
+        size_t item = 0;
+        ArtboardInstance* artboard = nullptr;
+        StateMachineInstance* machine = nullptr;
+        const Mat2D* transform = nullptr;
+    };
+    std::vector<Shown> shownBackToFront() const;
+
 private:
     const File* file() const;
     const Artboard* artboardFor(const ViewModelInstance& instance) const;
     void makeArtboard(Item& item);
+    // An instance of the item's artboard bound to its view model, and its machine.
+    bool instantiate(const Item& item, std::unique_ptr<ArtboardInstance>& artboard,
+                     std::unique_ptr<StateMachineInstance>& machine);
     // One item the bound list asks for: its list record (null for items
     // made from a number), view model and the instance it copies.
     struct Wanted {
@@ -89,6 +144,10 @@ private:
 
     std::vector<Item> m_items;
     std::vector<Mat2D> m_transforms;
+    std::vector<Copy> m_copies;
+    std::vector<Vec2D> m_leads;
+    std::vector<Copy> m_staleCopies; // between beginCopies and endCopies
+    size_t m_copyObjects = 0;
     std::vector<const void*> m_signature; // what the items were built from
     std::shared_ptr<DataContext> m_context;
     uint32_t m_version = 0;
