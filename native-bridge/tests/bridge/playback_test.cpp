@@ -110,6 +110,42 @@ std::vector<uint8_t> nestedCounterFile() {
     return writer.bytes();
 }
 
+// "Host" (100 x 100) nests "Lamp" in slot (id 1), quantized to one step a
+// second; its animation "on" keys the slot's NestedBool (id 3) to true.
+// Lamp's machine: Entry -> off (node n at x 0) -> lit (x 10) when b.
+std::vector<uint8_t> quantizedLampFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "Host").prop("width", 100.0).prop("height", 100.0);
+    writer.object("NestedArtboard").prop("name", "slot").prop("parentId", 0.0).prop("artboardId", 1.0).prop("quantize", 1.0);
+    writer.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+    writer.object("NestedBool").prop("parentId", 2.0).prop("inputId", 0.0);
+    writer.object("LinearAnimation").prop("name", "on").prop("fps", 10.0).prop("duration", 100.0);
+    writer.object("KeyedObject").prop("objectId", 3.0);
+    writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("NestedBool", "nestedValue")));
+    writer.object("KeyFrameBool").prop("frame", 0.0).propBool("value", true);
+    writer.object("Artboard").prop("name", "Lamp").prop("width", 50.0).prop("height", 50.0);
+    writer.object("Node").prop("name", "n").prop("parentId", 0.0);
+    for (double x : {0.0, 10.0}) {
+        writer.object("LinearAnimation").prop("name", x == 0.0 ? "off" : "lit").prop("fps", 10.0).prop("duration", 10.0);
+        writer.object("KeyedObject").prop("objectId", 1.0);
+        writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("Node", "x")));
+        writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", x);
+    }
+    writer.object("StateMachine").prop("name", "lamp");
+    writer.object("StateMachineBool").prop("name", "b");
+    writer.object("StateMachineLayer").prop("name", "layer");
+    writer.object("EntryState");
+    writer.object("StateTransition").prop("stateToId", 2.0);
+    writer.object("AnyState");
+    writer.object("AnimationState").prop("animationId", 0.0);
+    writer.object("StateTransition").prop("stateToId", 3.0);
+    writer.object("TransitionBoolCondition").prop("inputId", 0.0).prop("opValue", 0.0);
+    writer.object("AnimationState").prop("animationId", 1.0);
+    writer.object("ExitState");
+    return writer.bytes();
+}
+
 std::int64_t nowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -307,6 +343,28 @@ TEST(NestedStepping, ANestedMachineStepsOncePerFrame) {
             EXPECT_FLOAT_EQ(x(), 10.0f * frame) << "frame " << frame;
         }
     }
+}
+
+// Each frame of linear playback is a new frame: a quantized nested artboard
+// stays as it is, input changes included, until a whole step has gathered.
+TEST(NestedStepping, AQuantizedNestedArtboardWaitsForAWholeStepUnderAnAnimation) {
+    const std::vector<uint8_t> bytes = quantizedLampFile();
+    RiveFileHandle handle;
+    handle.file = kelvara::test::importBytes(bytes);
+    ASSERT_NE(handle.file, nullptr);
+    setAnimation(&handle, 0, 0);
+    ASSERT_NE(handle.animation, nullptr);
+    ASSERT_EQ(handle.artboard->nestedArtboards().size(), 1u);
+    const rive::ArtboardInstance* lamp = handle.artboard->nestedArtboards()[0]->artboardInstance();
+    ASSERT_NE(lamp, nullptr);
+    const auto x = [&] { return rive::CoreRegistry::getDouble(*lamp->resolve(1), rive::NodeBase::xPropertyKey); };
+    advanceCurrentPose(&handle, 0.0f);
+    advanceCurrentPose(&handle, 0.1f);
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    for (int frame = 0; frame < 14; ++frame) {
+        advanceCurrentPose(&handle, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(x(), 10.0f);
 }
 
 TEST(NestedViewModelPath, SplitsAtTheFirstSlashOnly) {
