@@ -16,9 +16,14 @@ constexpr float kNanosPerSecond = 1e9f;
 constexpr float kLargestStep = 0.1f;
 constexpr float kAnimationMix = 1.0f;
 using namespace rive::AdvanceFlag;
-constexpr uint32_t kFrameAdvance = AdvanceNested | Animate | IsRoot;
-constexpr uint32_t kFirstSettleAdvance = AdvanceNested | Animate | NewFrame | IsRoot;
-constexpr uint32_t kSettleAdvance = AdvanceNested | Animate | NewFrame;
+// A frame of linear playback (or of none) and the first pass of the manual
+// settle are new frames; the settle passes after it step nested machines
+// only when they change state.
+constexpr uint32_t kFrameAdvance = AdvanceNested | Animate | NewFrame;
+constexpr uint32_t kFirstSettleAdvance = AdvanceNested | Animate | IsRoot | NewFrame;
+constexpr uint32_t kSettleAdvance = AdvanceNested | Animate | IsRoot;
+static_assert(kFrameAdvance == 0x0b && kFirstSettleAdvance == 0x0f && kSettleAdvance == 0x07,
+              "advance flags as the runtime numbers them");
 constexpr int kMaxSettlePasses = 5;
 
 std::int64_t steadyNanos() {

@@ -48,7 +48,8 @@ constexpr std::size_t maxDocumentBytes = std::size_t{256} << 20;
 constexpr const char* kTooLarge = "Skeleton motion export exceeds 256 MiB";
 // Advance flags of the pose passes.
 constexpr std::uint32_t poseAdvanceFlags =
-    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::NewFrame;
+static_assert(poseAdvanceFlags == 0x0b, "pose passes advance as a frame of linear playback");
 
 void writeFloat(std::ostringstream& out, float value) { out << static_cast<double>(value); }
 

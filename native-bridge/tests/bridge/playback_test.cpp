@@ -9,6 +9,9 @@
 #include "import_helpers.hpp"
 
 #include "rive/animation/layer_state.hpp"
+#include "rive/core_registry.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/nested_artboard.hpp"
 #include "rive/viewmodel/data_context.hpp"
 #include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
 
@@ -59,6 +62,87 @@ std::vector<uint8_t> playbackFile() {
     writer.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 2.0);
     writer.object("Artboard").prop("name", "B").prop("width", 10.0).prop("height", 10.0);
     writer.object("LinearAnimation").prop("name", "only");
+    return writer.bytes();
+}
+
+// "Host" (100 x 100) nests "Counter" in slot (id 1), which plays Counter's
+// machine; Host has a machine without layers and an animation "still".
+// Counter's machine walks states c0 .. c4 (node n at x 0, 10, .. 40): each
+// state reports "step" when entered, and on "step" the machine toggles bool
+// b, which takes the next transition at its next new-frame step. So x counts
+// the frames Counter's machine has stepped through.
+std::vector<uint8_t> nestedCounterFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "Host").prop("width", 100.0).prop("height", 100.0);
+    writer.object("NestedArtboard").prop("name", "slot").prop("parentId", 0.0).prop("artboardId", 1.0);
+    writer.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+    writer.object("LinearAnimation").prop("name", "still").prop("fps", 10.0).prop("duration", 100.0);
+    writer.object("StateMachine").prop("name", "host");
+    writer.object("Artboard").prop("name", "Counter").prop("width", 50.0).prop("height", 50.0);
+    writer.object("Node").prop("name", "n").prop("parentId", 0.0);
+    writer.object("Event").prop("name", "step").prop("parentId", 0.0);
+    const int xKey = RivWriter::propertyKey("Node", "x");
+    for (int i = 0; i < 5; ++i) {
+        writer.object("LinearAnimation").prop("name", "c" + std::to_string(i)).prop("fps", 10.0).prop("duration", 10.0);
+        writer.object("KeyedObject").prop("objectId", 1.0);
+        writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(xKey));
+        writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", 10.0 * i);
+    }
+    writer.object("StateMachine").prop("name", "counter");
+    writer.object("StateMachineBool").prop("name", "b");
+    writer.object("StateMachineLayer").prop("name", "layer");
+    writer.object("EntryState");
+    writer.object("StateTransition").prop("stateToId", 2.0);
+    writer.object("AnyState");
+    for (int i = 0; i < 5; ++i) {
+        writer.object("AnimationState").prop("animationId", static_cast<double>(i));
+        writer.object("StateMachineFireEvent").prop("eventId", 2.0).prop("occursValue", 0.0);
+        if (i < 4) {
+            // c0 -> c1 when b, c1 -> c2 when not b, ...
+            writer.object("StateTransition").prop("stateToId", 3.0 + i);
+            writer.object("TransitionBoolCondition").prop("inputId", 0.0).prop("opValue", i % 2 == 0 ? 0.0 : 1.0);
+        }
+    }
+    writer.object("ExitState");
+    writer.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 5.0).prop("eventId", 2.0);
+    writer.object("ListenerBoolChange").prop("inputId", 0.0).prop("value", 2.0);
+    return writer.bytes();
+}
+
+// "Host" (100 x 100) nests "Lamp" in slot (id 1), quantized to one step a
+// second; its animation "on" keys the slot's NestedBool (id 3) to true.
+// Lamp's machine: Entry -> off (node n at x 0) -> lit (x 10) when b.
+std::vector<uint8_t> quantizedLampFile() {
+    RivWriter writer;
+    writer.object("Backboard");
+    writer.object("Artboard").prop("name", "Host").prop("width", 100.0).prop("height", 100.0);
+    writer.object("NestedArtboard").prop("name", "slot").prop("parentId", 0.0).prop("artboardId", 1.0).prop("quantize", 1.0);
+    writer.object("NestedStateMachine").prop("parentId", 1.0).prop("animationId", 0.0);
+    writer.object("NestedBool").prop("parentId", 2.0).prop("inputId", 0.0);
+    writer.object("LinearAnimation").prop("name", "on").prop("fps", 10.0).prop("duration", 100.0);
+    writer.object("KeyedObject").prop("objectId", 3.0);
+    writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("NestedBool", "nestedValue")));
+    writer.object("KeyFrameBool").prop("frame", 0.0).propBool("value", true);
+    writer.object("Artboard").prop("name", "Lamp").prop("width", 50.0).prop("height", 50.0);
+    writer.object("Node").prop("name", "n").prop("parentId", 0.0);
+    for (double x : {0.0, 10.0}) {
+        writer.object("LinearAnimation").prop("name", x == 0.0 ? "off" : "lit").prop("fps", 10.0).prop("duration", 10.0);
+        writer.object("KeyedObject").prop("objectId", 1.0);
+        writer.object("KeyedProperty").prop("propertyKey", static_cast<double>(RivWriter::propertyKey("Node", "x")));
+        writer.object("KeyFrameDouble").prop("frame", 0.0).prop("value", x);
+    }
+    writer.object("StateMachine").prop("name", "lamp");
+    writer.object("StateMachineBool").prop("name", "b");
+    writer.object("StateMachineLayer").prop("name", "layer");
+    writer.object("EntryState");
+    writer.object("StateTransition").prop("stateToId", 2.0);
+    writer.object("AnyState");
+    writer.object("AnimationState").prop("animationId", 0.0);
+    writer.object("StateTransition").prop("stateToId", 3.0);
+    writer.object("TransitionBoolCondition").prop("inputId", 0.0).prop("opValue", 0.0);
+    writer.object("AnimationState").prop("animationId", 1.0);
+    writer.object("ExitState");
     return writer.bytes();
 }
 
@@ -228,6 +312,59 @@ TEST_F(PlaybackTest, ViewModelSettersReportTheirFailures) {
     // Handle 0: false and no text.
     EXPECT_EQ(setViewModelBool(env, nullptr, text("on"), JNI_TRUE), JNI_FALSE);
     EXPECT_EQ(setViewModelString(env, nullptr, text("on"), nullptr), JNI_FALSE);
+}
+
+// Settle passes are not new frames: a nested machine steps once per frame in
+// every mode of playback, however many passes the host's settle takes.
+TEST(NestedStepping, ANestedMachineStepsOncePerFrame) {
+    enum class Mode { stateMachine, manualSettle, animation };
+    for (Mode mode : {Mode::stateMachine, Mode::manualSettle, Mode::animation}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const std::vector<uint8_t> bytes = nestedCounterFile();
+        RiveFileHandle handle;
+        handle.file = kelvara::test::importBytes(bytes);
+        ASSERT_NE(handle.file, nullptr);
+        if (mode == Mode::animation) {
+            setAnimation(&handle, 0, 0);
+            ASSERT_NE(handle.animation, nullptr);
+            advanceCurrentPose(&handle, 0.0f);
+        } else {
+            setStateMachine(&handle, 0, 0);
+            ASSERT_NE(handle.stateMachine, nullptr);
+            handle.manualStateMachineAdvance = mode == Mode::manualSettle;
+        }
+        ASSERT_EQ(handle.artboard->nestedArtboards().size(), 1u);
+        const rive::ArtboardInstance* counter = handle.artboard->nestedArtboards()[0]->artboardInstance();
+        ASSERT_NE(counter, nullptr);
+        const auto x = [&] { return rive::CoreRegistry::getDouble(*counter->resolve(1), rive::NodeBase::xPropertyKey); };
+        EXPECT_FLOAT_EQ(x(), 0.0f); // entered c0
+        for (int frame = 1; frame <= 4; ++frame) {
+            advanceCurrentPose(&handle, 0.1f);
+            EXPECT_FLOAT_EQ(x(), 10.0f * frame) << "frame " << frame;
+        }
+    }
+}
+
+// Each frame of linear playback is a new frame: a quantized nested artboard
+// stays as it is, input changes included, until a whole step has gathered.
+TEST(NestedStepping, AQuantizedNestedArtboardWaitsForAWholeStepUnderAnAnimation) {
+    const std::vector<uint8_t> bytes = quantizedLampFile();
+    RiveFileHandle handle;
+    handle.file = kelvara::test::importBytes(bytes);
+    ASSERT_NE(handle.file, nullptr);
+    setAnimation(&handle, 0, 0);
+    ASSERT_NE(handle.animation, nullptr);
+    ASSERT_EQ(handle.artboard->nestedArtboards().size(), 1u);
+    const rive::ArtboardInstance* lamp = handle.artboard->nestedArtboards()[0]->artboardInstance();
+    ASSERT_NE(lamp, nullptr);
+    const auto x = [&] { return rive::CoreRegistry::getDouble(*lamp->resolve(1), rive::NodeBase::xPropertyKey); };
+    advanceCurrentPose(&handle, 0.0f);
+    advanceCurrentPose(&handle, 0.1f);
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    for (int frame = 0; frame < 14; ++frame) {
+        advanceCurrentPose(&handle, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(x(), 10.0f);
 }
 
 TEST(NestedViewModelPath, SplitsAtTheFirstSlashOnly) {

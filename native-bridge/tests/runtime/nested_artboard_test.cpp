@@ -21,9 +21,9 @@
 
 namespace {
 
-// One frame's advance: nested artboards, animation, root update pass.
+// One frame's advance: nested artboards and animation, as a new frame.
 constexpr uint32_t kFrameAdvance =
-    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::IsRoot;
+    rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::NewFrame;
 
 using kelvara::test::RivWriter;
 

@@ -10,8 +10,8 @@ class Artboard;
 namespace AdvanceFlag {
 constexpr uint32_t AdvanceNested = 1u << 0;
 constexpr uint32_t Animate = 1u << 1;
-constexpr uint32_t NewFrame = 1u << 2;
-constexpr uint32_t IsRoot = 1u << 3;
+constexpr uint32_t IsRoot = 1u << 2;
+constexpr uint32_t NewFrame = 1u << 3;
 } // namespace AdvanceFlag
 
 // Whether any component of the artboard still waits for an update.
