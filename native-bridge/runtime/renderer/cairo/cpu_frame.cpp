@@ -85,10 +85,12 @@ public:
         return std::make_unique<CairoRenderer>(m_context.get(), &m_coverage);
     }
 
-    void finishDrawing() override {
+    void finishDrawing(const std::function<void()>& meanwhile = nullptr) override {
         if (!m_list.empty() || m_pendingClear) {
-            drawBands();
+            drawBands(meanwhile);
             m_list.clear();
+        } else if (meanwhile) {
+            meanwhile();
         }
         m_coverage.endFrame();
     }
@@ -155,7 +157,7 @@ private:
     // pixels, clipped to the band's rows, leaving out what cannot reach
     // them. Coordinates stay the frame's, so every pixel comes out as one
     // pass would draw it.
-    void drawBands() {
+    void drawBands(const std::function<void()>& meanwhile) {
         cairo_surface_flush(m_surface.get());
         unsigned char* data = cairo_image_surface_get_data(m_surface.get());
         const int stride = cairo_image_surface_get_stride(m_surface.get());
@@ -197,7 +199,7 @@ private:
         if (m_workers == nullptr) {
             m_workers = std::make_unique<WorkerThreads>(std::min(bandThreads(), bands) - 1);
         }
-        m_workers->run(work);
+        m_workers->run(work, meanwhile);
         cairo_surface_mark_dirty(m_surface.get());
         m_bandFailed = failed;
     }

@@ -4,6 +4,7 @@
 #include "rive/renderer.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,13 @@ public:
     virtual std::unique_ptr<Renderer> makeRenderer() = 0;
     // Completes what the renderer recorded (large frames are drawn at the
     // end, in bands on several threads); called once the renderer is gone.
-    virtual void finishDrawing() {}
+    // meanwhile (when given) runs once on the calling thread, while other
+    // threads may be drawing, before this returns.
+    virtual void finishDrawing(const std::function<void()>& meanwhile = nullptr) {
+        if (meanwhile) {
+            meanwhile();
+        }
+    }
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
