@@ -18,10 +18,11 @@ namespace rive {
 namespace {
 // Frames of at least this many pixels are drawn in bands of rows on several
 // threads; smaller ones are not worth the threads.
-constexpr long kBandedPixels = 640L * 480L;
-// Bands of about this many rows: several per thread, so a thread that drew
-// a band with little in it takes the next one.
-constexpr int kBandRows = 64;
+constexpr long kBandedPixels = 512L * 512L;
+// Bands of at most this many rows, and at least two per thread, so a thread
+// that drew a band with little in it takes the next one.
+constexpr int kMaxBandRows = 64;
+constexpr int kMinBandRows = 16;
 
 // The frame's renderer while it records: every call goes to the frame's list.
 class Recorder : public Renderer {
@@ -63,6 +64,7 @@ public:
         m_context.reset();
         m_list.clear();
         m_bandFailed = false;
+        m_rgbaCurrent = false;
         if (banded()) {
             // Each band fills its own rows before drawing them.
             m_pendingClear = clearWord(color);
@@ -76,6 +78,7 @@ public:
     }
 
     std::unique_ptr<Renderer> makeRenderer() override {
+        m_rgbaCurrent = false;
         if (banded()) {
             m_list.clear();
             return std::make_unique<Recorder>(m_list);
@@ -100,24 +103,35 @@ public:
                (m_context != nullptr && cairo_status(m_context.get()) != CAIRO_STATUS_SUCCESS);
     }
 
-    const uint8_t* argbPixels(int& stride) override {
+    const uint8_t* rgbaPixels(int& stride) override {
         finishDrawing();
-        cairo_surface_flush(m_surface.get());
-        stride = cairo_image_surface_get_stride(m_surface.get());
-        return cairo_image_surface_get_data(m_surface.get());
+        const int w = width();
+        stride = w * 4;
+        m_wantsRgba = true;
+        if (!m_rgbaCurrent) {
+            cairo_surface_flush(m_surface.get());
+            m_rgba.resize(static_cast<size_t>(w) * height() * 4);
+            toRgba(0, height());
+            m_rgbaCurrent = true;
+        }
+        return m_rgba.data();
     }
 
     void readRgbaTopDown(std::vector<uint8_t>& out) override {
-        finishDrawing();
-        cairo_surface_flush(m_surface.get());
+        int stride = 0;
+        const uint8_t* pixels = rgbaPixels(stride);
+        out.assign(pixels, pixels + static_cast<size_t>(stride) * height());
+    }
+
+private:
+    // Converts rows [top, end) of the surface into m_rgba.
+    void toRgba(int top, int end) {
         const int w = width();
-        const int h = height();
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
-        out.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
+        for (int y = top; y < end; ++y) {
             const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            uint8_t* dst = out.data() + static_cast<size_t>(y) * w * 4;
+            uint8_t* dst = m_rgba.data() + static_cast<size_t>(y) * w * 4;
             for (int x = 0; x < w; ++x) {
                 // ARGB32 is premultiplied, one native-endian word per pixel.
                 const uint32_t p = src[x];
@@ -129,7 +143,6 @@ public:
         }
     }
 
-private:
     bool banded() const {
         return m_threads == Threads::automatic && bandThreads() > 1 &&
                static_cast<long>(width()) * height() >= kBandedPixels;
@@ -163,36 +176,32 @@ private:
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const int w = width();
         const int h = height();
-        const int bands = (h + kBandRows - 1) / kBandRows;
+        const int bandRows = std::clamp(h / (2 * bandThreads()), kMinBandRows, kMaxBandRows);
+        const int bands = (h + bandRows - 1) / bandRows;
         const std::optional<uint32_t> fill = m_pendingClear;
         m_pendingClear.reset();
+        // Rows go on to RGBA while still in the drawing thread's cache.
+        const bool convert = m_wantsRgba;
+        if (convert) {
+            m_rgba.resize(static_cast<size_t>(w) * h * 4);
+        }
         std::atomic<int> next{0};
         std::atomic<bool> failed{false};
         auto work = [&] {
             for (int band = next++; band < bands; band = next++) {
-                const int top = band * kBandRows;
-                const int rows = std::min(kBandRows, h - top);
+                const int top = band * bandRows;
+                const int rows = std::min(bandRows, h - top);
                 if (fill) {
                     for (int y = top; y < top + rows; ++y) {
                         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
                         std::fill(row, row + w, *fill);
                     }
                 }
-                if (m_list.empty()) {
-                    continue;
+                if (!m_list.empty()) {
+                    drawBand(data, stride, top, rows, failed);
                 }
-                CairoSurface surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
-                CairoContext cr(cairo_create(surface.get()));
-                cairo_rectangle(cr.get(), 0.0, top, w, rows);
-                cairo_clip(cr.get());
-                {
-                    CairoRenderer renderer(cr.get(), &m_coverage);
-                    m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
-                }
-                cairo_surface_flush(surface.get());
-                if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
-                    cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-                    failed = true;
+                if (convert) {
+                    toRgba(top, top + rows);
                 }
             }
         };
@@ -202,6 +211,26 @@ private:
         m_workers->run(work, meanwhile);
         cairo_surface_mark_dirty(m_surface.get());
         m_bandFailed = failed;
+        m_rgbaCurrent = convert;
+    }
+
+    // Replays the list onto a surface of its own over the frame's pixels,
+    // clipped to the band's rows.
+    void drawBand(unsigned char* data, int stride, int top, int rows, std::atomic<bool>& failed) {
+        CairoSurface surface(
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width(), height(), stride));
+        CairoContext cr(cairo_create(surface.get()));
+        cairo_rectangle(cr.get(), 0.0, top, width(), rows);
+        cairo_clip(cr.get());
+        {
+            CairoRenderer renderer(cr.get(), &m_coverage);
+            m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
+        }
+        cairo_surface_flush(surface.get());
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+            failed = true;
+        }
     }
 
     CairoSurface m_surface;
@@ -212,6 +241,10 @@ private:
     // The clear colour's pixel word while the bands have yet to fill it in.
     std::optional<uint32_t> m_pendingClear;
     std::unique_ptr<WorkerThreads> m_workers;
+    // The pixels as RGBA, kept once a frame has been read that way.
+    std::vector<uint8_t> m_rgba;
+    bool m_wantsRgba = false;
+    bool m_rgbaCurrent = false;
     // Coverage of the shapes drawn in the last frame, for unchanged ones.
     CoverageCache m_coverage;
 };

@@ -39,9 +39,10 @@ public:
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
-    // The pixels in place: premultiplied ARGB, one native-endian 32-bit
-    // word per pixel, rows top first, stride bytes apart.
-    virtual const uint8_t* argbPixels(int& stride) = 0;
+    // The pixels as premultiplied RGBA bytes, rows top first, stride bytes
+    // apart; valid until the next clear. Frames drawn in bands convert their
+    // rows on the drawing threads once a frame has been read this way.
+    virtual const uint8_t* rgbaPixels(int& stride) = 0;
     // Premultiplied RGBA, rows top first.
     virtual void readRgbaTopDown(std::vector<uint8_t>& out) = 0;
 };
