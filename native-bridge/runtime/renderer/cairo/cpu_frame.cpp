@@ -53,6 +53,34 @@ int bandThreads() {
     return threads;
 }
 
+// ARGB32 is premultiplied, one native-endian word per pixel; RGBA is bytes,
+// which a little-endian word holds as A B G R from the top.
+uint32_t rgbaWord(uint32_t argb) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (argb << 8) | (argb >> 24);
+#else
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+#endif
+}
+
+void rowToRgba(const uint32_t* src, uint8_t* dst, int width) {
+    // Eight pixels at a time: a loop of known length the compiler turns
+    // into vector code.
+    constexpr int kStep = 8;
+    int x = 0;
+    for (; x + kStep <= width; x += kStep) {
+        uint32_t words[kStep];
+        for (int i = 0; i < kStep; ++i) {
+            words[i] = rgbaWord(src[x + i]);
+        }
+        std::memcpy(dst + static_cast<size_t>(x) * 4, words, sizeof(words));
+    }
+    for (; x < width; ++x) {
+        const uint32_t word = rgbaWord(src[x]);
+        std::memcpy(dst + static_cast<size_t>(x) * 4, &word, sizeof(word));
+    }
+}
+
 class CairoFrame : public CpuFrame {
 public:
     CairoFrame(CairoSurface surface, Threads threads) : m_surface(std::move(surface)), m_threads(threads) {}
@@ -130,16 +158,8 @@ private:
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
         for (int y = top; y < end; ++y) {
-            const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            uint8_t* dst = m_rgba.data() + static_cast<size_t>(y) * w * 4;
-            for (int x = 0; x < w; ++x) {
-                // ARGB32 is premultiplied, one native-endian word per pixel.
-                const uint32_t p = src[x];
-                dst[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
-                dst[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
-                dst[x * 4 + 2] = static_cast<uint8_t>(p);
-                dst[x * 4 + 3] = static_cast<uint8_t>(p >> 24);
-            }
+            rowToRgba(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride),
+                      m_rgba.data() + static_cast<size_t>(y) * w * 4, w);
         }
     }
 
@@ -192,9 +212,11 @@ private:
                 const int top = band * bandRows;
                 const int rows = std::min(bandRows, h - top);
                 if (fill) {
-                    for (int y = top; y < top + rows; ++y) {
-                        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-                        std::fill(row, row + w, *fill);
+                    // One row filled, then copied: copies run at memory speed.
+                    auto* first = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(top) * stride);
+                    std::fill(first, first + w, *fill);
+                    for (int y = top + 1; y < top + rows; ++y) {
+                        std::memcpy(data + static_cast<size_t>(y) * stride, first, static_cast<size_t>(w) * 4);
                     }
                 }
                 if (!m_list.empty()) {
