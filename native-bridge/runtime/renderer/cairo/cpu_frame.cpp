@@ -19,8 +19,9 @@ namespace {
 // Frames of at least this many pixels are drawn in bands of rows on several
 // threads; smaller ones are not worth the threads.
 constexpr long kBandedPixels = 512L * 512L;
-// Bands of at most this many rows, and at least two per thread, so a thread
-// that drew a band with little in it takes the next one.
+// Bands of at most this many rows: large frames get several per thread, so
+// a thread that drew a band with little in it takes the next one. Smaller
+// frames get one per thread, as every band replays the shapes that reach it.
 constexpr int kMaxBandRows = 64;
 constexpr int kMinBandRows = 16;
 
@@ -196,7 +197,7 @@ private:
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const int w = width();
         const int h = height();
-        const int bandRows = std::clamp(h / (2 * bandThreads()), kMinBandRows, kMaxBandRows);
+        const int bandRows = std::clamp((h + bandThreads() - 1) / bandThreads(), kMinBandRows, kMaxBandRows);
         const int bands = (h + bandRows - 1) / bandRows;
         const std::optional<uint32_t> fill = m_pendingClear;
         m_pendingClear.reset();
