@@ -42,12 +42,16 @@ jbyteArray newFrameArray(JNIEnv* env, jint width, jint height, const std::functi
     jbyteArray result = env->NewByteArray(width * height * 4);
     if (result == nullptr)
         return nullptr;
-    void* out = env->GetPrimitiveArrayCritical(result, nullptr);
+    return fillFrameArray(env, result, fill);
+}
+
+jbyteArray fillFrameArray(JNIEnv* env, jbyteArray array, const std::function<void(void* bytes)>& fill) {
+    void* out = env->GetPrimitiveArrayCritical(array, nullptr);
     if (out == nullptr)
         return nullptr;
     fill(out);
-    env->ReleasePrimitiveArrayCritical(result, out, 0);
-    return result;
+    env->ReleasePrimitiveArrayCritical(array, out, 0);
+    return array;
 }
 
 } // namespace kelvara::bridge

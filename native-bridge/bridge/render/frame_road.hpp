@@ -22,6 +22,9 @@ void drawFitted(rive::Renderer& renderer, rive::Artboard& artboard, int width, i
 // A new width x height x 4 Java byte array that fill writes straight into;
 // null when it cannot be made.
 jbyteArray newFrameArray(JNIEnv* env, jint width, jint height, const std::function<void(void* bytes)>& fill);
+// Lets fill write straight into a frame array made earlier; the array, or
+// null when its bytes cannot be reached.
+jbyteArray fillFrameArray(JNIEnv* env, jbyteArray array, const std::function<void(void* bytes)>& fill);
 
 // What each platform end provides.
 // Whether the end can make a width x height frame at all; checked before the

@@ -43,15 +43,23 @@ std::unique_ptr<Renderer> RenderContext::makeFrameRenderer() {
 }
 
 bool RenderContext::flush(const FlushResources& resources) {
+    const auto meanwhile = [&resources] {
+        if (resources.whileDrawing) {
+            resources.whileDrawing();
+        }
+    };
     if (m_drawnFrameActive) {
         m_drawnFrameActive = false;
-        return m_impl->flushDrawnFrame(resources.renderTarget);
+        const bool flushed = m_impl->flushDrawnFrame(resources.renderTarget);
+        meanwhile();
+        return flushed;
     }
     if (!m_frameActive) {
+        meanwhile();
         return false;
     }
     m_frameActive = false;
-    m_frame->finishDrawing();
+    m_frame->finishDrawing(resources.whileDrawing);
     // One status check per frame: a failed frame leaves the target as it was,
     // and the next frame starts on a new surface rather than a broken one.
     if (m_frame->failed()) {

@@ -123,16 +123,16 @@ void RenderContextGLImpl::present(CpuFrame& frame, RenderTarget* target) {
     if (w <= 0 || h <= 0) {
         return;
     }
-    // The CPU frame's premultiplied native-endian ARGB words go up as they
-    // are: GL swizzles them, so no pass of our own touches the pixels.
+    // RGBA bytes go up as a plain copy into the RGBA texture; the frame
+    // converts them on its drawing threads.
     int stride = 0;
-    const uint8_t* pixels = frame.argbPixels(stride);
+    const uint8_t* pixels = frame.rgbaPixels(stride);
     const gl::GLFunctions& gl = gl::glFunctions();
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, glTarget->targetTexture());
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

@@ -76,4 +76,48 @@ TEST(BandedFrame, EqualsTheSingleThreadedFrame) {
     }
 }
 
+// A square at x, drawn into the frame and read back as RGBA.
+std::vector<uint8_t> drawSquareAt(rive::CpuFrame& frame, float x) {
+    frame.clear(0xFF1E1E1E);
+    {
+        rive::RawPath square;
+        square.moveTo(rive::Vec2D(x, 100));
+        square.lineTo(rive::Vec2D(x + 200, 100));
+        square.lineTo(rive::Vec2D(x + 200, 300));
+        square.lineTo(rive::Vec2D(x, 300));
+        square.close();
+        auto path = rive::make_rcp<rive::RenderPath>(std::move(square), rive::FillRule::nonZero);
+        auto paint = rive::make_rcp<rive::RenderPaint>();
+        paint->color(0xFF2080F0);
+        frame.makeRenderer()->drawPath(path.get(), paint.get());
+    }
+    frame.finishDrawing();
+    std::vector<uint8_t> pixels;
+    frame.readRgbaTopDown(pixels);
+    return pixels;
+}
+
+TEST(BandedFrame, ReadsEachFrameAsDrawnOnceFramesAreConvertedWhileDrawn) {
+    // After the first read the bands convert their rows themselves: every
+    // later read must show its own frame, never an earlier one's rows.
+    auto kept = rive::CpuFrame::make(1280, 720);
+    ASSERT_NE(kept, nullptr);
+    for (float x : {10.0f, 400.0f, 900.0f, 400.0f}) {
+        SCOPED_TRACE(x);
+        const auto drawn = drawSquareAt(*kept, x);
+        auto fresh = rive::CpuFrame::make(1280, 720);
+        EXPECT_EQ(drawn, drawSquareAt(*fresh, x));
+        std::vector<uint8_t> again;
+        kept->readRgbaTopDown(again);
+        EXPECT_EQ(again, drawn);
+    }
+    // A clear with nothing drawn after it reads as the clear colour.
+    kept->clear(0xFF000000);
+    std::vector<uint8_t> cleared;
+    kept->readRgbaTopDown(cleared);
+    ASSERT_EQ(cleared.size(), size_t{1280} * 720 * 4);
+    EXPECT_EQ(std::vector<uint8_t>(cleared.begin() + 4 * (200 * 1280 + 500), cleared.begin() + 4 * (200 * 1280 + 501)),
+              (std::vector<uint8_t>{0, 0, 0, 255}));
+}
+
 } // namespace

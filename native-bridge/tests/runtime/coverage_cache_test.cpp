@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -120,57 +122,91 @@ CoverageKey keyOf(uint64_t geometry) {
     return key;
 }
 
-CairoSurface maskOf(const PixelBox& box, int* builds) {
-    ++*builds;
-    return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height));
-}
+// A cache whose box and mask makers count their calls.
+struct CountingMaker {
+    PixelBox box;
+    int boxes = 0;
+    int builds = 0;
+    std::function<PixelBox()> makeBox = [this] {
+        ++boxes;
+        return box;
+    };
+    std::function<CairoSurface(const PixelBox&)> build = [this](const PixelBox& b) {
+        ++builds;
+        return CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, b.width, b.height));
+    };
+};
 
 TEST(CoverageCache, KeepsAMaskFromTheSecondFrameAndDropsItAfterAFrameWithout) {
     CoverageCache cache;
-    const PixelBox box{10, 10, 64, 32};
-    int builds = 0;
-    auto build = [&] { return maskOf(box, &builds); };
-    // First frame: perhaps animated, drawn directly.
-    EXPECT_EQ(cache.find(keyOf(1), box, build), nullptr);
+    CountingMaker maker{{10, 10, 64, 32}};
+    auto find = [&](uint64_t id) { return cache.find(keyOf(id), maker.makeBox, maker.build); };
+    // First frame: perhaps animated, drawn directly, its box not even worked out.
+    EXPECT_EQ(find(1), nullptr);
+    EXPECT_EQ(maker.boxes, 0);
     cache.endFrame();
-    // Second frame: made once, however often drawn.
-    const auto mask = cache.find(keyOf(1), box, build);
+    // Second frame: made once, however often drawn; hits make no box.
+    const auto mask = find(1);
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(cache.find(keyOf(1), box, build), mask);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(find(1), mask);
+    EXPECT_EQ(maker.builds, 1);
+    EXPECT_EQ(maker.boxes, 1);
     EXPECT_EQ(mask->box.width, 64);
     EXPECT_EQ(cache.bytes(), size_t{64 * 32});
     // Ending a frame twice, as a frame read back after its flush does, is
     // not a frame without the draw.
     cache.endFrame();
     cache.endFrame();
-    EXPECT_EQ(cache.find(keyOf(1), box, build), mask);
+    EXPECT_EQ(find(1), mask);
     cache.endFrame();
     // A frame without it: the mask goes.
-    EXPECT_EQ(cache.find(keyOf(2), box, build), nullptr);
+    EXPECT_EQ(find(2), nullptr);
     cache.endFrame();
     EXPECT_EQ(cache.bytes(), 0u);
     EXPECT_EQ(cache.size(), 0u);
     // Back again, it starts over.
-    EXPECT_EQ(cache.find(keyOf(1), box, build), nullptr);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(find(1), nullptr);
+    EXPECT_EQ(maker.builds, 1);
+    EXPECT_EQ(maker.boxes, 1);
+}
+
+TEST(CoverageCache, KeysWithEqualClipsMatchWhicheverListHoldsThem) {
+    CoverageCache cache;
+    CountingMaker maker{{0, 0, 8, 8}};
+    const auto clip = polygon({{0, 0}, {4, 0}, {4, 4}});
+    auto keyUnder = [&](std::vector<ClipRecord> clips) {
+        CoverageKey key = keyOf(1);
+        key.clips = std::make_shared<const std::vector<ClipRecord>>(std::move(clips));
+        return key;
+    };
+    const ClipRecord record{clip, 7, {1, 0, 0, 1, 0, 0}, FillRule::nonZero};
+    ClipRecord moved = record;
+    moved.matrix[4] = 0.5;
+    // No clips: null or an empty list alike.
+    EXPECT_EQ(keyOf(1), keyUnder({}));
+    EXPECT_EQ(keyUnder({record}), keyUnder({record}));
+    EXPECT_FALSE(keyUnder({record}) == keyUnder({moved}));
+    EXPECT_FALSE(keyUnder({record}) == keyOf(1));
+    // A frame's key finds the mask made under an earlier frame's list.
+    cache.find(keyUnder({record}), maker.makeBox, maker.build);
+    cache.endFrame();
+    EXPECT_NE(cache.find(keyUnder({record}), maker.makeBox, maker.build), nullptr);
+    EXPECT_EQ(cache.find(keyUnder({moved}), maker.makeBox, maker.build), nullptr);
 }
 
 TEST(CoverageCache, StaysUnderItsBudget) {
     CoverageCache cache;
     // Over a quarter of the budget each: three fit, the fourth is drawn directly.
     const int side = static_cast<int>(std::sqrt(static_cast<double>(CoverageCache::kByteBudget) / 3.5));
-    const PixelBox box{0, 0, side, side};
-    int builds = 0;
-    auto build = [&] { return maskOf(box, &builds); };
+    CountingMaker maker{{0, 0, side, side}};
     for (uint64_t id = 1; id <= 4; ++id)
-        cache.find(keyOf(id), box, build);
+        cache.find(keyOf(id), maker.makeBox, maker.build);
     cache.endFrame();
     int kept = 0;
     for (uint64_t id = 1; id <= 4; ++id)
-        kept += cache.find(keyOf(id), box, build) != nullptr;
+        kept += cache.find(keyOf(id), maker.makeBox, maker.build) != nullptr;
     EXPECT_EQ(kept, 3);
-    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(maker.builds, 3);
     EXPECT_LE(cache.bytes(), CoverageCache::kByteBudget);
 }
 

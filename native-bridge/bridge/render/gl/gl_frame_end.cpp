@@ -85,18 +85,24 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
     flush.renderTarget = context->renderTarget.get();
     flush.currentFrameNumber = frameNumber;
     flush.safeFrameNumber = frameNumber >= 3 ? frameNumber - 2 : 0;
+    // The Java array is made while the frame is drawn: zeroing megabytes of
+    // fresh pages is a good part of a large frame's time on this thread.
+    jbyteArray result = nullptr;
+    flush.whileDrawing = [&] { result = env->NewByteArray(width * height * 4); };
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
     // The texture holds the frame top row first, as the result does, so the
     // pixels are read straight into the Java array.
-    jbyteArray result = newFrameArray(env, width, height, [&](void* out) {
-        context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-        gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-        gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    });
+    if (result != nullptr) {
+        result = fillFrameArray(env, result, [&](void* out) {
+            context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+            gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+            gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+            gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+            gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        });
+    }
     if (result == nullptr)
         return nullptr;
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -228,11 +228,17 @@ bool deviceBounds(const std::vector<Vec2D>& points, double outset, const double 
     return std::isfinite(box[0] + box[1] + box[2] + box[3]);
 }
 
+const std::vector<ClipRecord>& listed(const ClipList& clips) {
+    static const std::vector<ClipRecord> none;
+    return clips != nullptr ? *clips : none;
+}
+
 // The device pixels a draw can touch inside the frame (target's size): the
 // path's box under m, grown by the stroke's reach, cut to the boxes of the
 // clips it is drawn in, plus a pixel for anti-aliased edges.
+
 PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const double m[6],
-                     const std::vector<ClipRecord>& clips, int width, int height) {
+                     const ClipList& clips, int width, int height) {
     double outset = 0.0;
     if (paint.style() == RenderPaintStyle::stroke) {
         // Half the width, times the miter limit at miter joins or the half
@@ -247,7 +253,7 @@ PixelBox coverageBox(const RawPath& path, const RenderPaint& paint, const double
     if (!deviceBounds(path.points(), outset, m, box)) {
         return {};
     }
-    for (const ClipRecord& clip : clips) {
+    for (const ClipRecord& clip : listed(clips)) {
         double clipBox[4];
         if (deviceBounds(clip.path->rawPath().points(), 0.0, clip.matrix, clipBox)) {
             box[0] = std::max(box[0], clipBox[0]);
@@ -303,9 +309,13 @@ void CairoRenderer::clipPath(RenderPath* path) {
     if (m_coverage != nullptr && state.clipsKnown) {
         cairo_matrix_t ctm;
         cairo_get_matrix(m_cr, &ctm);
-        // A copy: the caller's path need not be one to hold a reference to.
-        state.clips.push_back({path->copy(), path->geometryId(), {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0},
-                               path->fillRule()});
+        // A new list: the saved states and kept keys share the old one. A
+        // copy of the path: the caller's need not be one to hold a reference to.
+        auto clips = state.clips != nullptr ? std::make_shared<std::vector<ClipRecord>>(*state.clips)
+                                            : std::make_shared<std::vector<ClipRecord>>();
+        clips->push_back({path->copy(), path->geometryId(), {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0},
+                          path->fillRule()});
+        state.clips = std::move(clips);
     }
 }
 
@@ -380,15 +390,17 @@ bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPain
         key.cap = paint.cap();
     }
     key.clips = state.clips;
-    const PixelBox box = coverageBox(path.rawPath(), paint, key.matrix, key.clips,
-                                     cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
-    const auto mask = m_coverage->find(key, box, [&]() -> CairoSurface {
+    const auto makeBox = [&] {
+        return coverageBox(path.rawPath(), paint, key.matrix, key.clips, cairo_image_surface_get_width(target),
+                           cairo_image_surface_get_height(target));
+    };
+    const auto mask = m_coverage->find(key, makeBox, [&](const PixelBox& box) -> CairoSurface {
         // The draw's own coverage, shifted by whole pixels into the box, so
         // every edge falls on the same sub-pixel positions.
         cairo_matrix_t shifted = ctm;
         shifted.x0 -= box.left;
         shifted.y0 -= box.top;
-        if (path.rawPath().points().size() > kLargePathPoints && key.clips.empty()) {
+        if (path.rawPath().points().size() > kLargePathPoints && key.clips == nullptr) {
             return coverageMask(path.rawPath(), deviceMatrix(m_cr), paint, path.fillRule(), box);
         }
         CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height));
@@ -399,7 +411,7 @@ bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPain
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
         // The clips as Cairo holds them, so that it intersects the path with
         // them as it does when drawing it.
-        for (const ClipRecord& clip : key.clips) {
+        for (const ClipRecord& clip : listed(key.clips)) {
             const cairo_matrix_t clipMatrix{clip.matrix[0], clip.matrix[1], clip.matrix[2],
                                             clip.matrix[3], clip.matrix[4] - box.left, clip.matrix[5] - box.top};
             cairo_set_matrix(cr.get(), &clipMatrix);

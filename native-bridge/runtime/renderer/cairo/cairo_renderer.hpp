@@ -54,7 +54,7 @@ private:
         std::shared_ptr<const ClipMask> mask;
         // Cairo's clip as paths, for coverage kept with its clip; unknown
         // (and no coverage kept) under an unusable or very large clip.
-        std::vector<ClipRecord> clips;
+        ClipList clips;
         bool clipsKnown = true;
     };
     float opacity() const { return m_state.back().opacity; }

@@ -11,10 +11,26 @@ bool ClipRecord::operator==(const ClipRecord& other) const {
            rule == other.rule;
 }
 
+namespace {
+
+bool sameClips(const ClipList& a, const ClipList& b) {
+    if (a == b) {
+        return true;
+    }
+    const bool aEmpty = a == nullptr || a->empty();
+    const bool bEmpty = b == nullptr || b->empty();
+    if (aEmpty || bEmpty) {
+        return aEmpty && bEmpty;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
 bool CoverageKey::operator==(const CoverageKey& other) const {
     return geometry == other.geometry && std::memcmp(matrix, other.matrix, sizeof(matrix)) == 0 &&
            thickness == other.thickness && rule == other.rule && style == other.style && join == other.join &&
-           cap == other.cap && clips == other.clips;
+           cap == other.cap && sameClips(clips, other.clips);
 }
 
 size_t CoverageKeyHash::operator()(const CoverageKey& key) const {
@@ -24,19 +40,17 @@ size_t CoverageKeyHash::operator()(const CoverageKey& key) const {
         std::memcpy(&bits, &value, sizeof(bits));
         h = (h ^ bits) * 0x100000001B3ull;
     }
-    for (const ClipRecord& clip : key.clips) {
-        h = (h ^ clip.geometry) * 0x100000001B3ull;
+    if (key.clips != nullptr) {
+        for (const ClipRecord& clip : *key.clips) {
+            h = (h ^ clip.geometry) * 0x100000001B3ull;
+        }
     }
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
-std::shared_ptr<const CoverageMask> CoverageCache::find(const CoverageKey& key, const PixelBox& box,
-                                                        const std::function<CairoSurface()>& build) {
-    if (box.width <= 0 || box.height <= 0) {
-        return nullptr;
-    }
-    const size_t size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A8, box.width)) *
-                        static_cast<size_t>(box.height);
+std::shared_ptr<const CoverageMask> CoverageCache::find(const CoverageKey& key,
+                                                        const std::function<PixelBox()>& makeBox,
+                                                        const std::function<CairoSurface(const PixelBox&)>& build) {
     std::shared_ptr<Slot> slot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -58,6 +72,12 @@ std::shared_ptr<const CoverageMask> CoverageCache::find(const CoverageKey& key, 
         return slot->mask;
     }
     slot->tried = true;
+    const PixelBox box = makeBox();
+    if (box.width <= 0 || box.height <= 0) {
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A8, box.width)) *
+                        static_cast<size_t>(box.height);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bytes + size > kByteBudget) {
@@ -66,7 +86,7 @@ std::shared_ptr<const CoverageMask> CoverageCache::find(const CoverageKey& key, 
         m_bytes += size;
         slot->bytes = size;
     }
-    CairoSurface surface = build();
+    CairoSurface surface = build(box);
     if (surface == nullptr) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bytes -= slot->bytes;

@@ -24,6 +24,11 @@ struct ClipRecord {
     bool operator==(const ClipRecord& other) const;
 };
 
+// The clips in force, outermost first; shared between a renderer's saved
+// states and the keys made under them, so a draw copies a pointer. Null
+// stands for no clips.
+using ClipList = std::shared_ptr<const std::vector<ClipRecord>>;
+
 // What decides a draw's coverage: the path's geometry, the device matrix,
 // the fill rule, for strokes the stroke's shape, and the clips it is drawn
 // in (Cairo intersects a path with its clip before finding coverage). The
@@ -36,7 +41,7 @@ struct CoverageKey {
     RenderPaintStyle style = RenderPaintStyle::fill;
     StrokeJoin join = StrokeJoin::miter;
     StrokeCap cap = StrokeCap::butt;
-    std::vector<ClipRecord> clips;
+    ClipList clips;
 
     bool operator==(const CoverageKey& other) const;
 };
@@ -64,11 +69,12 @@ class CoverageCache {
 public:
     static constexpr size_t kByteBudget = size_t{64} << 20;
 
-    // The mask over box for key, made by build (an A8 surface of box's size)
-    // when the key was drawn in an earlier frame too; null when the path is
-    // to be drawn directly.
-    std::shared_ptr<const CoverageMask> find(const CoverageKey& key, const PixelBox& box,
-                                             const std::function<CairoSurface()>& build);
+    // The mask for key when the key was drawn in an earlier frame too; null
+    // when the path is to be drawn directly. The first such find makes it:
+    // makeBox gives the pixels it spans and build an A8 surface of that
+    // box's size. Later finds call neither.
+    std::shared_ptr<const CoverageMask> find(const CoverageKey& key, const std::function<PixelBox()>& makeBox,
+                                             const std::function<CairoSurface(const PixelBox&)>& build);
     // Ends the frame (once drawing has finished): masks not used in it are
     // dropped. Nothing happens when nothing was looked up since the last end.
     void endFrame();

@@ -18,10 +18,12 @@ namespace rive {
 namespace {
 // Frames of at least this many pixels are drawn in bands of rows on several
 // threads; smaller ones are not worth the threads.
-constexpr long kBandedPixels = 640L * 480L;
-// Bands of about this many rows: several per thread, so a thread that drew
-// a band with little in it takes the next one.
-constexpr int kBandRows = 64;
+constexpr long kBandedPixels = 512L * 512L;
+// Bands of at most this many rows: large frames get several per thread, so
+// a thread that drew a band with little in it takes the next one. Smaller
+// frames get one per thread, as every band replays the shapes that reach it.
+constexpr int kMaxBandRows = 64;
+constexpr int kMinBandRows = 16;
 
 // The frame's renderer while it records: every call goes to the frame's list.
 class Recorder : public Renderer {
@@ -52,6 +54,34 @@ int bandThreads() {
     return threads;
 }
 
+// ARGB32 is premultiplied, one native-endian word per pixel; RGBA is bytes,
+// which a little-endian word holds as A B G R from the top.
+uint32_t rgbaWord(uint32_t argb) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (argb << 8) | (argb >> 24);
+#else
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+#endif
+}
+
+void rowToRgba(const uint32_t* src, uint8_t* dst, int width) {
+    // Eight pixels at a time: a loop of known length the compiler turns
+    // into vector code.
+    constexpr int kStep = 8;
+    int x = 0;
+    for (; x + kStep <= width; x += kStep) {
+        uint32_t words[kStep];
+        for (int i = 0; i < kStep; ++i) {
+            words[i] = rgbaWord(src[x + i]);
+        }
+        std::memcpy(dst + static_cast<size_t>(x) * 4, words, sizeof(words));
+    }
+    for (; x < width; ++x) {
+        const uint32_t word = rgbaWord(src[x]);
+        std::memcpy(dst + static_cast<size_t>(x) * 4, &word, sizeof(word));
+    }
+}
+
 class CairoFrame : public CpuFrame {
 public:
     CairoFrame(CairoSurface surface, Threads threads) : m_surface(std::move(surface)), m_threads(threads) {}
@@ -63,6 +93,7 @@ public:
         m_context.reset();
         m_list.clear();
         m_bandFailed = false;
+        m_rgbaCurrent = false;
         if (banded()) {
             // Each band fills its own rows before drawing them.
             m_pendingClear = clearWord(color);
@@ -76,6 +107,7 @@ public:
     }
 
     std::unique_ptr<Renderer> makeRenderer() override {
+        m_rgbaCurrent = false;
         if (banded()) {
             m_list.clear();
             return std::make_unique<Recorder>(m_list);
@@ -85,10 +117,12 @@ public:
         return std::make_unique<CairoRenderer>(m_context.get(), &m_coverage);
     }
 
-    void finishDrawing() override {
+    void finishDrawing(const std::function<void()>& meanwhile = nullptr) override {
         if (!m_list.empty() || m_pendingClear) {
-            drawBands();
+            drawBands(meanwhile);
             m_list.clear();
+        } else if (meanwhile) {
+            meanwhile();
         }
         m_coverage.endFrame();
     }
@@ -98,36 +132,38 @@ public:
                (m_context != nullptr && cairo_status(m_context.get()) != CAIRO_STATUS_SUCCESS);
     }
 
-    const uint8_t* argbPixels(int& stride) override {
+    const uint8_t* rgbaPixels(int& stride) override {
         finishDrawing();
-        cairo_surface_flush(m_surface.get());
-        stride = cairo_image_surface_get_stride(m_surface.get());
-        return cairo_image_surface_get_data(m_surface.get());
+        const int w = width();
+        stride = w * 4;
+        m_wantsRgba = true;
+        if (!m_rgbaCurrent) {
+            cairo_surface_flush(m_surface.get());
+            m_rgba.resize(static_cast<size_t>(w) * height() * 4);
+            toRgba(0, height());
+            m_rgbaCurrent = true;
+        }
+        return m_rgba.data();
     }
 
     void readRgbaTopDown(std::vector<uint8_t>& out) override {
-        finishDrawing();
-        cairo_surface_flush(m_surface.get());
-        const int w = width();
-        const int h = height();
-        const int stride = cairo_image_surface_get_stride(m_surface.get());
-        const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
-        out.resize(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
-            const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-            uint8_t* dst = out.data() + static_cast<size_t>(y) * w * 4;
-            for (int x = 0; x < w; ++x) {
-                // ARGB32 is premultiplied, one native-endian word per pixel.
-                const uint32_t p = src[x];
-                dst[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
-                dst[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
-                dst[x * 4 + 2] = static_cast<uint8_t>(p);
-                dst[x * 4 + 3] = static_cast<uint8_t>(p >> 24);
-            }
-        }
+        int stride = 0;
+        const uint8_t* pixels = rgbaPixels(stride);
+        out.assign(pixels, pixels + static_cast<size_t>(stride) * height());
     }
 
 private:
+    // Converts rows [top, end) of the surface into m_rgba.
+    void toRgba(int top, int end) {
+        const int w = width();
+        const int stride = cairo_image_surface_get_stride(m_surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+        for (int y = top; y < end; ++y) {
+            rowToRgba(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride),
+                      m_rgba.data() + static_cast<size_t>(y) * w * 4, w);
+        }
+    }
+
     bool banded() const {
         return m_threads == Threads::automatic && bandThreads() > 1 &&
                static_cast<long>(width()) * height() >= kBandedPixels;
@@ -155,51 +191,69 @@ private:
     // pixels, clipped to the band's rows, leaving out what cannot reach
     // them. Coordinates stay the frame's, so every pixel comes out as one
     // pass would draw it.
-    void drawBands() {
+    void drawBands(const std::function<void()>& meanwhile) {
         cairo_surface_flush(m_surface.get());
         unsigned char* data = cairo_image_surface_get_data(m_surface.get());
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const int w = width();
         const int h = height();
-        const int bands = (h + kBandRows - 1) / kBandRows;
+        const int bandRows = std::clamp((h + bandThreads() - 1) / bandThreads(), kMinBandRows, kMaxBandRows);
+        const int bands = (h + bandRows - 1) / bandRows;
         const std::optional<uint32_t> fill = m_pendingClear;
         m_pendingClear.reset();
+        // Rows go on to RGBA while still in the drawing thread's cache.
+        const bool convert = m_wantsRgba;
+        if (convert) {
+            m_rgba.resize(static_cast<size_t>(w) * h * 4);
+        }
         std::atomic<int> next{0};
         std::atomic<bool> failed{false};
         auto work = [&] {
             for (int band = next++; band < bands; band = next++) {
-                const int top = band * kBandRows;
-                const int rows = std::min(kBandRows, h - top);
+                const int top = band * bandRows;
+                const int rows = std::min(bandRows, h - top);
                 if (fill) {
-                    for (int y = top; y < top + rows; ++y) {
-                        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-                        std::fill(row, row + w, *fill);
+                    // One row filled, then copied: copies run at memory speed.
+                    auto* first = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(top) * stride);
+                    std::fill(first, first + w, *fill);
+                    for (int y = top + 1; y < top + rows; ++y) {
+                        std::memcpy(data + static_cast<size_t>(y) * stride, first, static_cast<size_t>(w) * 4);
                     }
                 }
-                if (m_list.empty()) {
-                    continue;
+                if (!m_list.empty()) {
+                    drawBand(data, stride, top, rows, failed);
                 }
-                CairoSurface surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride));
-                CairoContext cr(cairo_create(surface.get()));
-                cairo_rectangle(cr.get(), 0.0, top, w, rows);
-                cairo_clip(cr.get());
-                {
-                    CairoRenderer renderer(cr.get(), &m_coverage);
-                    m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
-                }
-                cairo_surface_flush(surface.get());
-                if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
-                    cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-                    failed = true;
+                if (convert) {
+                    toRgba(top, top + rows);
                 }
             }
         };
         if (m_workers == nullptr) {
             m_workers = std::make_unique<WorkerThreads>(std::min(bandThreads(), bands) - 1);
         }
-        m_workers->run(work);
+        m_workers->run(work, meanwhile);
         cairo_surface_mark_dirty(m_surface.get());
         m_bandFailed = failed;
+        m_rgbaCurrent = convert;
+    }
+
+    // Replays the list onto a surface of its own over the frame's pixels,
+    // clipped to the band's rows.
+    void drawBand(unsigned char* data, int stride, int top, int rows, std::atomic<bool>& failed) {
+        CairoSurface surface(
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width(), height(), stride));
+        CairoContext cr(cairo_create(surface.get()));
+        cairo_rectangle(cr.get(), 0.0, top, width(), rows);
+        cairo_clip(cr.get());
+        {
+            CairoRenderer renderer(cr.get(), &m_coverage);
+            m_list.replayRows(renderer, static_cast<float>(top), static_cast<float>(top + rows));
+        }
+        cairo_surface_flush(surface.get());
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+            failed = true;
+        }
     }
 
     CairoSurface m_surface;
@@ -210,6 +264,10 @@ private:
     // The clear colour's pixel word while the bands have yet to fill it in.
     std::optional<uint32_t> m_pendingClear;
     std::unique_ptr<WorkerThreads> m_workers;
+    // The pixels as RGBA, kept once a frame has been read that way.
+    std::vector<uint8_t> m_rgba;
+    bool m_wantsRgba = false;
+    bool m_rgbaCurrent = false;
     // Coverage of the shapes drawn in the last frame, for unchanged ones.
     CoverageCache m_coverage;
 };

@@ -19,7 +19,7 @@ WorkerThreads::~WorkerThreads() {
     }
 }
 
-void WorkerThreads::run(const std::function<void()>& job) {
+void WorkerThreads::run(const std::function<void()>& job, const std::function<void()>& first) {
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_job = &job;
@@ -27,6 +27,9 @@ void WorkerThreads::run(const std::function<void()>& job) {
         ++m_generation;
     }
     m_wake.notify_all();
+    if (first) {
+        first();
+    }
     job();
     std::unique_lock<std::mutex> hold(m_lock);
     m_done.wait(hold, [this] { return m_busy == 0; });

@@ -18,8 +18,9 @@ public:
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
     // Runs job on every helper and on the calling thread at once; returns
-    // when all of them have returned from it.
-    void run(const std::function<void()>& job);
+    // when all of them have returned from it. The calling thread first runs
+    // first (when given) while the helpers start on job.
+    void run(const std::function<void()>& job, const std::function<void()>& first = nullptr);
 
 private:
     void serve();

@@ -4,6 +4,7 @@
 #include "rive/gpu/render_target.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace rive {
@@ -67,6 +68,10 @@ public:
         void* externalCommandBuffer = nullptr;
         uint64_t currentFrameNumber = 0;
         uint64_t safeFrameNumber = 0;
+        // The caller's own work that needs no GL, run once on the calling
+        // thread by every flush: with a CPU frame drawn in bands, while the
+        // other threads draw, so it costs the frame no time.
+        std::function<void()> whileDrawing;
     };
 
     explicit RenderContext(std::unique_ptr<RenderContextImpl> impl);

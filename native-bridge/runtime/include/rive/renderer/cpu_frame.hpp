@@ -4,6 +4,7 @@
 #include "rive/renderer.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,13 +29,20 @@ public:
     virtual std::unique_ptr<Renderer> makeRenderer() = 0;
     // Completes what the renderer recorded (large frames are drawn at the
     // end, in bands on several threads); called once the renderer is gone.
-    virtual void finishDrawing() {}
+    // meanwhile (when given) runs once on the calling thread, while other
+    // threads may be drawing, before this returns.
+    virtual void finishDrawing(const std::function<void()>& meanwhile = nullptr) {
+        if (meanwhile) {
+            meanwhile();
+        }
+    }
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
-    // The pixels in place: premultiplied ARGB, one native-endian 32-bit
-    // word per pixel, rows top first, stride bytes apart.
-    virtual const uint8_t* argbPixels(int& stride) = 0;
+    // The pixels as premultiplied RGBA bytes, rows top first, stride bytes
+    // apart; valid until the next clear. Frames drawn in bands convert their
+    // rows on the drawing threads once a frame has been read this way.
+    virtual const uint8_t* rgbaPixels(int& stride) = 0;
     // Premultiplied RGBA, rows top first.
     virtual void readRgbaTopDown(std::vector<uint8_t>& out) = 0;
 };
