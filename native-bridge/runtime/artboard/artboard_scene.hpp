@@ -2,6 +2,7 @@
 
 #include "constraints/constraint_solver.hpp"
 #include "layout/artboard_layout.hpp"
+#include "rive/math/aabb.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/math/raw_path.hpp"
 #include "rive/renderer.hpp"
@@ -32,6 +33,13 @@ class ShapePaint;
 class ScrollConstraint;
 class Skin;
 class Vertex;
+
+// The world box of the rectangle (left, top)-(right, bottom) under world.
+AABB worldBox(const Mat2D& world, float left, float top, float right, float bottom);
+// Whether two boxes share some area.
+inline bool boxesMeet(const AABB& a, const AABB& b) {
+    return a.minX < b.maxX && a.maxX > b.minX && a.minY < b.maxY && a.maxY > b.minY;
+}
 
 // What an artboard computes from its components and draws: world transforms
 // and render opacities (indexed by object id), path outlines, paints, clips

@@ -76,7 +76,9 @@ float wrapFraction(float d) {
     return f == 0.0f && d != 0.0f ? 1.0f : f;
 }
 
-AABB worldBounds(const Mat2D& world, float left, float top, float right, float bottom) {
+} // namespace
+
+AABB worldBox(const Mat2D& world, float left, float top, float right, float bottom) {
     const Vec2D corners[] = {world * Vec2D(left, top), world * Vec2D(right, top), world * Vec2D(right, bottom),
                              world * Vec2D(left, bottom)};
     AABB box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
@@ -88,7 +90,6 @@ AABB worldBounds(const Mat2D& world, float left, float top, float right, float b
     }
     return box;
 }
-} // namespace
 
 void ArtboardScene::placeListItems() {
     for (ArtboardComponentList* list : m_artboard.componentLists()) {
@@ -106,7 +107,7 @@ void ArtboardScene::placeListItems() {
             const uint32_t viewportId = idOf(parent->parent());
             Vec2D size;
             if (viewportId < m_world.size() && layoutSize(viewportId, size)) {
-                view = worldBounds(m_world[viewportId], 0.0f, 0.0f, size.x, size.y);
+                view = worldBox(m_world[viewportId], 0.0f, 0.0f, size.x, size.y);
                 virtualized = true;
             }
         }
@@ -147,10 +148,9 @@ void ArtboardScene::placeListItems() {
             }
             placeOnRepeat(*list, i);
             if (virtualized) {
-                const AABB bounds = worldBounds(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
-                                                size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
-                list->realize(i, bounds.minX < view.maxX && bounds.maxX > view.minX && bounds.minY < view.maxY &&
-                                     bounds.maxY > view.minY);
+                const AABB bounds = worldBox(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
+                                             size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
+                list->realize(i, boxesMeet(bounds, view));
             }
         }
         placeRepeatCopies(*list);

@@ -25,20 +25,6 @@ namespace {
 // repeats farthest from the viewport's leading edge stay empty.
 constexpr uint32_t kMaxRepeats = 64;
 
-// Whether the box from (left, top) to (right, bottom) under world meets rect.
-bool meets(const Mat2D& world, float left, float top, float right, float bottom, const AABB& rect) {
-    const Vec2D corners[] = {world * Vec2D(left, top), world * Vec2D(right, top), world * Vec2D(right, bottom),
-                             world * Vec2D(left, bottom)};
-    AABB box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
-    for (const Vec2D& c : corners) {
-        box.minX = std::min(box.minX, c.x);
-        box.minY = std::min(box.minY, c.y);
-        box.maxX = std::max(box.maxX, c.x);
-        box.maxY = std::max(box.maxY, c.y);
-    }
-    return box.minX < rect.maxX && box.maxX > rect.minX && box.minY < rect.maxY && box.maxY > rect.minY;
-}
-
 // The scroll constraint that moves a content layout, or null.
 ScrollConstraint* scrollOfContent(const Component* content) {
     if (content == nullptr || !content->is<ContainerComponent>()) {
@@ -222,8 +208,9 @@ void ArtboardScene::placeRepeatCopies(ArtboardComponentList& list) {
                     // In the viewport's space the copy sits where the item
                     // does, moved by whole content lengths.
                     const Mat2D local = inverse * placed;
-                    if (!meets(local, -size.x * origin.x, -size.y * origin.y, size.x * (1.0f - origin.x),
-                               size.y * (1.0f - origin.y), view)) {
+                    const AABB box = worldBox(local, -size.x * origin.x, -size.y * origin.y,
+                                              size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
+                    if (!boxesMeet(box, view)) {
                         continue;
                     }
                     if (!list.showCopy(i, static_cast<int32_t>(sx), static_cast<int32_t>(sy), repeat, placed)) {
