@@ -246,39 +246,61 @@ INSTANTIATE_TEST_SUITE_P(Runs, GlCorpusFrames,
                                          CorpusRun::viewModelSet, CorpusRun::pointer),
                          runName);
 
-// The pointer rows listed as "listeners" differ only because the bridge
-// settles the machine with a 0 s step after a pointer hit, which the
-// reference's run did not: sent straight to the machine, their calls give
-// the reference's frames.
-TEST(CorpusListenerRows, MatchTheReferenceWithoutTheSettleAfterAHit) {
+// The rows listed as "listeners", "settle" or "lists" differ only because the
+// bridge settles the machine with a 0 s step after setStateMachine, a setter
+// or a pointer hit, which the reference's runs did not: started, set and hit
+// straight, their runs give the reference's frames. A file whose later frames
+// still differ without the settle is held to its first frames only.
+TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
     KELVARA_REQUIRE_CORPUS();
     if (kelvara::test::corpusGoldenDir().empty())
         GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
     JNIEnv* env = inProcessJvm();
     ASSERT_NE(env, nullptr) << "no in-process JVM";
+    const std::map<std::string, CorpusRun> unsettled = {{"vm", CorpusRun::viewModelUnsettled},
+                                                        {"vmset", CorpusRun::viewModelSetUnsettled},
+                                                        {"ptr", CorpusRun::pointerUnsettled}};
+    struct Partial {
+        size_t framesHeld;
+        const char* why;
+    };
+    const std::map<std::string, Partial> partial = {
+        {"unit/virtualize_blendmode.riv",
+         {1, "the list items' blend differs from the second frame on, settled or not, in all three runs"}}};
     std::ifstream in(knownDifferencesFile(CorpusRenderer::cpu));
     std::stringstream text;
     text << in.rdbuf();
     size_t checked = 0;
     for (const Row& row : parseRows(text.str())) {
-        if (row.run != "ptr" || row.reason.rfind("listeners", 0) != 0)
+        const bool settleRow = row.reason.rfind("listeners", 0) == 0 || row.reason.rfind("settle", 0) == 0 ||
+                               row.reason.rfind("lists", 0) == 0;
+        if (!settleRow)
             continue;
+        const auto run = unsettled.find(row.run);
+        ASSERT_NE(run, unsettled.end()) << row.run << " " << row.file << ": no unsettled replay of this run";
         const fs::path riv = kelvara::test::corpusRivDir() / row.file;
         if (!fs::exists(riv))
             continue;
         ++checked;
-        const auto result = kelvara::test::playCorpusRun(env, riv, CorpusRun::pointerUnsettled);
-        EXPECT_TRUE(result.failure.empty()) << row.file << ": " << result.failure;
-        EXPECT_FALSE(result.frames.empty()) << row.file;
-        for (const auto& frame : result.frames) {
+        const std::string name = row.run + " " + row.file;
+        const auto result = kelvara::test::playCorpusRun(env, riv, run->second);
+        EXPECT_TRUE(result.failure.empty()) << name << ": " << result.failure;
+        EXPECT_FALSE(result.frames.empty()) << name;
+        size_t held = result.frames.size();
+        if (const auto only = partial.find(row.file); only != partial.end()) {
+            held = std::min(held, only->second.framesHeld);
+            std::cout << name << ": only the first " << held << " frame(s) held: " << only->second.why << "\n";
+        }
+        for (size_t i = 0; i < held; ++i) {
+            const auto& frame = result.frames[i];
             const auto reference = kelvara::test::readReferenceFrame(frame.reference);
-            ASSERT_TRUE(reference) << row.file << ": unreadable reference frame " << frame.reference;
+            ASSERT_TRUE(reference) << name << ": unreadable reference frame " << frame.reference;
             const auto verdict = kelvara::test::compareFrame(frame.rgba, reference->rgba);
-            EXPECT_TRUE(verdict.matches()) << row.file << " " << frame.reference.filename().string() << ": "
+            EXPECT_TRUE(verdict.matches()) << name << " " << frame.reference.filename().string() << ": "
                                            << verdict.offPixels << " pixels off, " << verdict.allowedOff << " allowed";
         }
     }
-    std::cout << checked << " listener rows replayed without the settle\n";
+    std::cout << checked << " settle rows replayed without the settle\n";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "rive/file.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
+#include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
+#include "rive/viewmodel/viewmodel_runtime.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -168,6 +170,35 @@ void applySetter(JNIEnv* env, RiveFileHandle* handle, const ReferenceJson& sette
     env->DeleteLocalRef(path);
 }
 
+// The same call on the bound instance's property itself, with no settle.
+void applySetterUnsettled(RiveFileHandle* handle, const ReferenceJson& setter) {
+    if (handle->viewModel == nullptr)
+        return;
+    rive::ViewModelInstanceRuntime& model = *handle->viewModel;
+    const std::string& kind = setter["kind"].string;
+    const std::string& path = setter["path"].string;
+    const ReferenceJson& value = setter["value"];
+    if (kind == "number") {
+        if (auto* property = model.propertyNumber(path))
+            property->value(static_cast<float>(value.number));
+    } else if (kind == "boolean") {
+        if (auto* property = model.propertyBoolean(path))
+            property->value(value.boolean);
+    } else if (kind == "string") {
+        if (auto* property = model.propertyString(path))
+            property->value(value.string);
+    } else if (kind == "color") {
+        if (auto* property = model.propertyColor(path))
+            property->value(static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value.number))));
+    } else if (kind == "enum") {
+        if (auto* property = model.propertyEnum(path))
+            property->value(value.string);
+    } else if (kind == "trigger") {
+        if (auto* property = model.propertyTrigger(path))
+            property->trigger();
+    }
+}
+
 fs::path goldenBase(const fs::path& riv) {
     const fs::path relative = fs::relative(riv, corpusRivDir());
     return corpusGoldenDir() / relative.parent_path() / relative.stem();
@@ -178,14 +209,23 @@ fs::path withSuffix(const fs::path& base, const std::string& suffix) {
 }
 
 // Loads the file and makes its first state machine the bridge's current pose;
-// null, with the failure noted in `result`, when the import fails.
-RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& result) {
+// null, with the failure noted in `result`, when the import fails. Unsettled,
+// the machine starts as setStateMachine starts it but without its 0 s pass.
+RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& result, bool settle) {
     if (!player.load(riv)) {
         result.failure = "import failed";
         return nullptr;
     }
     RiveFileHandle* handle = player.handle.get();
-    setStateMachine(handle, player.artboardIndex, 0);
+    if (settle) {
+        setStateMachine(handle, player.artboardIndex, 0);
+        return handle;
+    }
+    releaseActiveRuntime(handle);
+    handle->stateMachine = handle->artboard->stateMachineAt(0);
+    handle->stateMachineIndex = 0;
+    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
+    bindDefaultViewModelInstance(handle);
     return handle;
 }
 
@@ -229,13 +269,13 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
 
 // The .vm / .vmset runs through the bridge's playback and setters.
 RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters,
-                           CorpusRenderer renderer) {
+                           CorpusRenderer renderer, bool settle) {
     RunFrames result;
     const ReferenceJson& steps = reference["frames"][withSetters ? "vmset" : "vm"]["steps"];
     if (steps.size() == 0)
         return result;
     Player player(renderer);
-    RiveFileHandle* handle = startBridgeRun(player, riv, result);
+    RiveFileHandle* handle = startBridgeRun(player, riv, result, settle);
     if (handle == nullptr)
         return result;
     const fs::path folder = goldenBase(riv).parent_path();
@@ -243,8 +283,12 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
         advanceCurrentPose(handle, static_cast<float>(step["dt"].number));
         result.frames.push_back({folder / step["file"].string, player.draw()});
         if (withSetters && std::fabs(step["t"].number - 0.5) < 1e-6) {
-            for (const auto& setter : reference["setters"].array)
-                applySetter(env, handle, setter);
+            for (const auto& setter : reference["setters"].array) {
+                if (settle)
+                    applySetter(env, handle, setter);
+                else
+                    applySetterUnsettled(handle, setter);
+            }
         }
     }
     if (result.failure.empty())
@@ -259,7 +303,7 @@ RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, Co
     if (frames.size() == 0)
         return result;
     Player player(renderer);
-    RiveFileHandle* handle = startBridgeRun(player, riv, result);
+    RiveFileHandle* handle = startBridgeRun(player, riv, result, settle);
     if (handle == nullptr)
         return result;
     const fs::path folder = goldenBase(riv).parent_path();
@@ -307,6 +351,10 @@ const char* corpusRunName(CorpusRun run) {
         return "vm";
     case CorpusRun::viewModelSet:
         return "vmset";
+    case CorpusRun::viewModelUnsettled:
+        return "vm-unsettled";
+    case CorpusRun::viewModelSetUnsettled:
+        return "vmset-unsettled";
     case CorpusRun::pointer:
         return "ptr";
     case CorpusRun::pointerUnsettled:
@@ -327,9 +375,13 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusR
                               run == CorpusRun::main, renderer);
     case CorpusRun::viewModel:
     case CorpusRun::viewModelSet:
+    case CorpusRun::viewModelUnsettled:
+    case CorpusRun::viewModelSetUnsettled:
         if (!readReference(withSuffix(base, ".vm.json"), reference))
             return {};
-        return playViewModelRun(env, riv, reference, run == CorpusRun::viewModelSet, renderer);
+        return playViewModelRun(env, riv, reference,
+                                run == CorpusRun::viewModelSet || run == CorpusRun::viewModelSetUnsettled, renderer,
+                                run == CorpusRun::viewModel || run == CorpusRun::viewModelSet);
     case CorpusRun::pointer:
     case CorpusRun::pointerUnsettled:
         if (!readReference(withSuffix(base, ".ptr.json"), reference))

@@ -19,8 +19,11 @@ enum class CorpusRun {
     viewModel,    // setStateMachine through the bridge: default instance bound
     viewModelSet, // the same, with every property set after the t = 0.5 frame
     pointer,      // the same, with the reference's pointer calls in between
-    // The pointer run with the calls sent straight to the machine, without
-    // the bridge's settle after a hit (as the reference's run sent them).
+    // The three bridge runs with the machine started, set and hit straight,
+    // without the bridge's 0 s settle after setStateMachine, a setter or a
+    // hit (as the reference's runs drove it).
+    viewModelUnsettled,
+    viewModelSetUnsettled,
     pointerUnsettled,
 };
 
