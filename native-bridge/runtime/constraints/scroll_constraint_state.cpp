@@ -123,9 +123,9 @@ void ScrollConstraint::measured(const ScrollMetrics& metrics) {
         const bool percentWritten = axis == kAxisX ? m_pendingPercentX : m_pendingPercentY;
         if (first) {
             // As saved, the pixel and percent offsets add up.
-            value -= finiteOr(percent, 0.0f) / kPercentOfRange * span;
+            value -= finiteOr(percent, 0.0f) / kWholeRange * span;
         } else if (percentWritten) {
-            value = -finiteOr(percent, 0.0f) / kPercentOfRange * span;
+            value = -finiteOr(percent, 0.0f) / kWholeRange * span;
         }
         if (!first && m_pendingIndex && axis == indexAxis()) {
             value = -childStart(axis, scrollIndex());
@@ -147,7 +147,7 @@ void ScrollConstraint::syncReadBack() {
     for (int axis : {kAxisX, kAxisY}) {
         const float span = range(axis);
         const float fraction = span > 0.0f ? -offset(axis) / span : 0.0f;
-        (axis == kAxisX ? m_ScrollPercentX : m_ScrollPercentY) = fraction * kPercentOfRange;
+        (axis == kAxisX ? m_ScrollPercentX : m_ScrollPercentY) = fraction * kWholeRange;
     }
     m_ScrollIndex = indexAt(indexAxis(), offset(indexAxis()));
     m_VelocityX = m_velocity.x;

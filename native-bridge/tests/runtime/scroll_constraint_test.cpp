@@ -270,7 +270,7 @@ TEST_F(ScrollTest, SnapRestsWithAnItemAtTheViewportStart) {
 
 TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
     load(Options{});
-    scroll->scrollPercentY(50.0f); // percent of the range
+    scroll->scrollPercentY(0.5f); // a fraction of the range, not a percent
     advance(0.0f);
     EXPECT_FLOAT_EQ(contentY(), -150.0f);
     EXPECT_FLOAT_EQ(scroll->scrollOffsetY(), -150.0f);
@@ -278,14 +278,14 @@ TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
     scroll->scrollIndex(2.0f);
     advance(0.0f);
     EXPECT_FLOAT_EQ(contentY(), -200.0f);
-    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 100.0f * 200.0f / 300.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 200.0f / 300.0f);
     scroll->scrollIndex(3.0f); // item 3 would start past the end: clamped
     advance(0.0f);
     EXPECT_FLOAT_EQ(contentY(), -300.0f);
     scroll->scrollOffsetY(-30.0f);
     advance(0.0f);
     EXPECT_FLOAT_EQ(contentY(), -30.0f);
-    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 10.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 0.1f);
     EXPECT_FLOAT_EQ(scroll->scrollIndex(), 0.3f);
     EXPECT_FLOAT_EQ(scroll->computedContentHeight(), 400.0f);
 }
@@ -299,7 +299,7 @@ TEST_F(ScrollTest, ScrollBarThumbSizeAndPositionFollowTheScroll) {
     EXPECT_FLOAT_EQ(laidOutHeight("thumb"), 25.0f);
     EXPECT_FLOAT_EQ(laidOutHeight("grip"), 25.0f);
     EXPECT_FLOAT_EQ(thumb[5], 0.0f);
-    scroll->scrollPercentY(40.0f);
+    scroll->scrollPercentY(0.4f);
     advance(0.0f);
     thumb = worldOf("thumb");
     EXPECT_FLOAT_EQ(thumb[5], 30.0f);

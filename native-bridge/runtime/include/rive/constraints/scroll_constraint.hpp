@@ -37,8 +37,9 @@ class ScrollConstraint : public ScrollConstraintBase {
 public:
     static constexpr int kAxisX = 0;
     static constexpr int kAxisY = 1;
-    // scrollPercentX/Y run from 0 to 100 over the scrollable range.
-    static constexpr float kPercentOfRange = 100.0f;
+    // scrollPercentX/Y run from 0 to 1 over the scrollable range: a list
+    // animated to 1 sits at its end.
+    static constexpr float kWholeRange = 1.0f;
 
     // Takes the geometry of this update pass: applies pending percent and
     // index writes, keeps the offset within its range and the read-back
