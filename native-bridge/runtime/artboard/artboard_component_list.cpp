@@ -7,6 +7,7 @@
 #include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/state_machine_instance.hpp"
 #include "rive/artboard_instance.hpp"
+#include "rive/constraints/scroll_constraint.hpp"
 #include "rive/file.hpp"
 #include "rive/generated/artboard_list_map_rule_base.hpp"
 #include "rive/generated/data_bind/converters/data_converter_group_base.hpp"
@@ -274,7 +275,9 @@ void ArtboardComponentList::rebuild(const std::vector<Wanted>& wanted) {
             item.machine.reset();
             item.artboard.reset();
         }
-        if (item.artboard == nullptr) {
+        // An item that is never in view never plays (so never writes back
+        // into its view model).
+        if (item.artboard == nullptr && virtualizingScroll() == nullptr) {
             makeArtboard(item);
         }
         m_items.push_back(std::move(item));
@@ -301,6 +304,9 @@ bool ArtboardComponentList::instantiate(const Item& item, std::unique_ptr<Artboa
     artboard->x(0.0f);
     artboard->y(0.0f);
     artboard->bindDataContext(std::make_shared<DataContext>(item.viewModel, m_context));
+    // Binding takes effect at once: a property bound towards the view model
+    // gives it its own value before the machine first reads the view model.
+    artboard->applyDataBinds();
     machine = artboard->defaultStateMachine();
     return true;
 }
@@ -425,6 +431,19 @@ std::vector<ArtboardComponentList::Shown> ArtboardComponentList::shownBackToFron
         sorted.push_back(shown[i]);
     }
     return sorted;
+}
+
+const ScrollConstraint* ArtboardComponentList::virtualizingScroll() const {
+    const Component* layoutParent = parent();
+    if (layoutParent == nullptr || !layoutParent->is<ContainerComponent>()) {
+        return nullptr;
+    }
+    for (const Component* child : layoutParent->as<ContainerComponent>()->children()) {
+        if (child->is<ScrollConstraint>() && child->as<ScrollConstraint>()->virtualize()) {
+            return child->as<ScrollConstraint>();
+        }
+    }
+    return nullptr;
 }
 
 void ArtboardComponentList::realize(size_t index, bool inView) {

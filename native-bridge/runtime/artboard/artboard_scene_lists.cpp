@@ -40,20 +40,6 @@ bool ArtboardScene::syncComponentLists() {
 }
 
 namespace {
-// The scroll constraint on a list's layout parent that virtualises it, or null.
-const ScrollConstraint* virtualizingScroll(const ArtboardComponentList& list) {
-    const Component* parent = list.parent();
-    if (parent == nullptr || !parent->is<ContainerComponent>()) {
-        return nullptr;
-    }
-    for (const Component* child : parent->as<ContainerComponent>()->children()) {
-        if (child->is<ScrollConstraint>() && child->as<ScrollConstraint>()->virtualize()) {
-            return child->as<ScrollConstraint>();
-        }
-    }
-    return nullptr;
-}
-
 const ListFollowPathConstraint* followPath(const ArtboardComponentList& list) {
     for (const Component* child : list.children()) {
         if (child->is<ListFollowPathConstraint>() && child->as<ListFollowPathConstraint>()->strength() != 0.0f) {
@@ -103,7 +89,7 @@ void ArtboardScene::placeListItems() {
         // (the layout around the scrolled content).
         bool virtualized = false;
         AABB view;
-        if (virtualizingScroll(*list) != nullptr && parent->parent() != nullptr) {
+        if (list->virtualizingScroll() != nullptr && parent->parent() != nullptr) {
             const uint32_t viewportId = idOf(parent->parent());
             Vec2D size;
             if (viewportId < m_world.size() && layoutSize(viewportId, size)) {
@@ -151,6 +137,10 @@ void ArtboardScene::placeListItems() {
                 const AABB bounds = worldBox(list->itemTransform(i), -size.x * origin.x, -size.y * origin.y,
                                              size.x * (1.0f - origin.x), size.y * (1.0f - origin.y));
                 list->realize(i, boxesMeet(bounds, view));
+            } else {
+                // A list marked virtualised without a viewport to measure
+                // shows every item.
+                list->realize(i, true);
             }
         }
         placeRepeatCopies(*list);

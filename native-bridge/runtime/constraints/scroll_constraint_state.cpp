@@ -109,6 +109,27 @@ void ScrollConstraint::setOffset(int axis, float value) {
 
 void ScrollConstraint::measured(const ScrollMetrics& metrics) {
     const bool first = !m_hasMetrics;
+    // A pointer or scroll bar holding the content keeps it where the hand
+    // has it: percent and index writes made meanwhile are dropped.
+    if (m_pressed || m_held) {
+        m_pendingPercentX = m_pendingPercentY = m_pendingIndex = false;
+    }
+    // Percent and index writes are offsets in the geometry known when they
+    // were made, the last pass's: content that grows in this pass moves a
+    // list written to its end there on the next write.
+    Vec2D written(kNoTarget, kNoTarget);
+    for (int axis : {kAxisX, kAxisY}) {
+        if (first || !scrollsAlong(axis)) {
+            continue;
+        }
+        if (axis == kAxisX ? m_pendingPercentX : m_pendingPercentY) {
+            const float percent = axis == kAxisX ? scrollPercentX() : scrollPercentY();
+            setAlong(written, axis, -finiteOr(percent, 0.0f) / kWholeRange * range(axis));
+        }
+        if (m_pendingIndex && axis == indexAxis()) {
+            setAlong(written, axis, -childStart(axis, scrollIndex()));
+        }
+    }
     m_metrics = metrics;
     m_hasMetrics = true;
     // An elastic drag or fling may hold the content past an end.
@@ -119,22 +140,20 @@ void ScrollConstraint::measured(const ScrollMetrics& metrics) {
         }
         const float span = range(axis);
         float value = finiteOr(offset(axis), 0.0f);
-        const float percent = axis == kAxisX ? scrollPercentX() : scrollPercentY();
-        const bool percentWritten = axis == kAxisX ? m_pendingPercentX : m_pendingPercentY;
         if (first) {
             // As saved, the pixel and percent offsets add up.
+            const float percent = axis == kAxisX ? scrollPercentX() : scrollPercentY();
             value -= finiteOr(percent, 0.0f) / kWholeRange * span;
-        } else if (percentWritten) {
-            value = -finiteOr(percent, 0.0f) / kWholeRange * span;
         }
-        if (!first && m_pendingIndex && axis == indexAxis()) {
-            value = -childStart(axis, scrollIndex());
+        const bool moved = std::isfinite(along(written, axis));
+        if (moved) {
+            value = along(written, axis);
         }
         if (!infinite() && !overscroll) {
             value = std::max(-span, std::min(0.0f, value));
         }
         (axis == kAxisX ? m_ScrollOffsetX : m_ScrollOffsetY) = value;
-        if (percentWritten || (m_pendingIndex && axis == indexAxis())) {
+        if (moved) {
             // An explicit move ends a fling along the axis.
             setAlong(m_velocity, axis, 0.0f);
         }

@@ -246,11 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, GlCorpusFrames,
                                          CorpusRun::viewModelSet, CorpusRun::pointer),
                          runName);
 
-// The rows listed as "listeners", "settle" or "lists" differ only because the
-// bridge settles the machine with a 0 s step after setStateMachine, a setter
-// or a pointer hit, which the reference's runs did not: started, set and hit
-// straight, their runs give the reference's frames. A file whose later frames
-// still differ without the settle is held to its first frames only.
+// The rows listed as "listeners" or "settle" differ only because the bridge
+// settles the machine with a 0 s step after setStateMachine, a setter or a
+// pointer hit, which the reference's runs did not: started, set and hit
+// straight, their runs give the reference's frames at every time
+// (KELVARA_DUMP_FRAMES=<folder> writes them under <run>-unsettled).
 TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
     KELVARA_REQUIRE_CORPUS();
     if (kelvara::test::corpusGoldenDir().empty())
@@ -260,20 +260,12 @@ TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
     const std::map<std::string, CorpusRun> unsettled = {{"vm", CorpusRun::viewModelUnsettled},
                                                         {"vmset", CorpusRun::viewModelSetUnsettled},
                                                         {"ptr", CorpusRun::pointerUnsettled}};
-    struct Partial {
-        size_t framesHeld;
-        const char* why;
-    };
-    const std::map<std::string, Partial> partial = {
-        {"unit/virtualize_blendmode.riv",
-         {1, "the list items' blend differs from the second frame on, settled or not, in all three runs"}}};
     std::ifstream in(knownDifferencesFile(CorpusRenderer::cpu));
     std::stringstream text;
     text << in.rdbuf();
     size_t checked = 0;
     for (const Row& row : parseRows(text.str())) {
-        const bool settleRow = row.reason.rfind("listeners", 0) == 0 || row.reason.rfind("settle", 0) == 0 ||
-                               row.reason.rfind("lists", 0) == 0;
+        const bool settleRow = row.reason.rfind("listeners", 0) == 0 || row.reason.rfind("settle", 0) == 0;
         if (!settleRow)
             continue;
         const auto run = unsettled.find(row.run);
@@ -286,13 +278,12 @@ TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
         const auto result = kelvara::test::playCorpusRun(env, riv, run->second);
         EXPECT_TRUE(result.failure.empty()) << name << ": " << result.failure;
         EXPECT_FALSE(result.frames.empty()) << name;
-        size_t held = result.frames.size();
-        if (const auto only = partial.find(row.file); only != partial.end()) {
-            held = std::min(held, only->second.framesHeld);
-            std::cout << name << ": only the first " << held << " frame(s) held: " << only->second.why << "\n";
+        if (const char* dump = std::getenv("KELVARA_DUMP_FRAMES"); dump != nullptr) {
+            for (const auto& frame : result.frames)
+                dumpFrame(fs::path(dump) / corpusRunName(run->second) / fs::path(row.file).parent_path(),
+                          frame.reference, frame.rgba);
         }
-        for (size_t i = 0; i < held; ++i) {
-            const auto& frame = result.frames[i];
+        for (const auto& frame : result.frames) {
             const auto reference = kelvara::test::readReferenceFrame(frame.reference);
             ASSERT_TRUE(reference) << name << ": unreadable reference frame " << frame.reference;
             const auto verdict = kelvara::test::compareFrame(frame.rgba, reference->rgba);

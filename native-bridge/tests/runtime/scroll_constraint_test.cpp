@@ -15,6 +15,7 @@
 #include "rive/file.hpp"
 #include "rive/generated/constraints/scrolling/scroll_bar_constraint_base.hpp"
 #include "rive/generated/node_base.hpp"
+#include "rive/generated/viewmodel/viewmodel_instance_number_base.hpp"
 #include "rive/math/mat2d.hpp"
 #include "rive/nested_artboard.hpp"
 #include "rive/viewmodel/data_context.hpp"
@@ -290,6 +291,39 @@ TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
     EXPECT_FLOAT_EQ(scroll->computedContentHeight(), 400.0f);
 }
 
+// A pointer held on the content keeps it where the hand has it: a percent
+// written meanwhile (an animation, a bind) is dropped; one written after
+// the release moves it.
+TEST_F(ScrollTest, APressHoldsTheContentAgainstPercentWrites) {
+    load(Options{});
+    machine->pointerDown(50, 50);
+    scroll->scrollPercentY(0.5f);
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(contentY(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 0.0f);
+    machine->pointerUp(50, 50);
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(contentY(), 0.0f);
+    scroll->scrollPercentY(0.5f);
+    advance(0.25f);
+    EXPECT_FLOAT_EQ(contentY(), -150.0f);
+}
+
+// A percent is an offset in the geometry known when it is written: content
+// that grows in the same pass keeps the old offset, and the next write of
+// the same percent reaches the new end.
+TEST_F(ScrollTest, APercentWriteCountsAgainstTheRangeItWasWrittenIn) {
+    load(Options{});
+    artboard->find<rive::LayoutComponent>("content")->height(800.0f);
+    scroll->scrollPercentY(1.0f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -300.0f);
+    EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 300.0f / 700.0f);
+    scroll->scrollPercentY(1.0f);
+    advance(0.0f);
+    EXPECT_FLOAT_EQ(contentY(), -700.0f);
+}
+
 TEST_F(ScrollTest, ScrollBarThumbSizeAndPositionFollowTheScroll) {
     load(Options{false, false, false, true});
     // 100 of 400 in view: a 25 long thumb travelling 75, laid out at that
@@ -389,15 +423,18 @@ TEST(ScrollNested, HostPointerEventsDragTheNestedScroll) {
     EXPECT_FLOAT_EQ(world[5], -30.0f);
 }
 
-// An infinite vertical scroll over a list of count items, 100 wide and
-// itemHeight high, in a content of contentHeight inside a viewport of
-// viewportHeight. The item artboard's machine sets hits to 1 on a press on
-// its box; the host has an empty machine to take pointer events.
+// An infinite (or else virtualised) vertical scroll over a list of count
+// items, 100 wide and itemHeight high, in a content of contentHeight inside
+// a viewport of viewportHeight. The item artboard's machine sets hits to 1
+// on a press on its box, and its timeline writes 1 back into the item view
+// model's number seen as soon as the machine plays; the host has an empty
+// machine to take pointer events.
 struct InfiniteList {
     double count = 4;
     double itemHeight = 40;
     double contentHeight = 160;
     double viewportHeight = 100;
+    bool infinite = true; // false: virtualised instead
 };
 
 std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
@@ -406,6 +443,7 @@ std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
     w.object("DataConverterNumberToList").prop("viewModelId", 0.0);
     w.object("ClampedScrollPhysics");
     w.object("ViewModel").prop("name", "item");
+    w.object("ViewModelPropertyNumber").prop("name", "seen");
     w.object("ViewModel").prop("name", "main");
     w.object("ViewModelPropertyNumber").prop("name", "count");
     w.object("ViewModelInstance").prop("viewModelId", 1.0);
@@ -420,13 +458,26 @@ std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
         .prop("height", o.contentHeight).prop("styleId", 5);                                            // 4
     w.object("LayoutComponentStyle").prop("parentId", 4).prop("flexDirectionValue", 0.0);               // 5
     w.object("ScrollConstraint").prop("name", "scroll").prop("parentId", 4).prop("directionValue", 1)
-        .prop("physicsId", 0.0).propBool("infinite", true);                                            // 6
+        .prop("physicsId", 0.0).propBool("infinite", o.infinite).propBool("virtualize", !o.infinite);  // 6
     w.object("ArtboardComponentList").prop("parentId", 4);                                              // 7
     w.object("DataBindContext").prop("propertyKey", 800.0).prop("converterId", 0.0).propBytes("sourcePathIds", {1, 0});
     w.object("StateMachine").prop("name", "host");
     w.object("Artboard").prop("name", "item").prop("width", 100).prop("height", o.itemHeight).prop("viewModelId", 0.0);
+    w.object("CustomPropertyGroup").prop("parentId", 0.0);                                              // 1
+    w.object("CustomPropertyNumber").prop("name", "played").prop("parentId", 1);                        // 2
+    w.object("DataBindContext").prop("propertyKey", 243.0).prop("flags", 1.0).propBytes("sourcePathIds", {0, 0});
+    w.object("LinearAnimation").prop("name", "play");
+    w.object("KeyedObject").prop("objectId", 2);
+    w.object("KeyedProperty").prop("propertyKey", 243.0);
+    w.object("KeyFrameDouble").prop("value", 1.0);
     w.object("StateMachine").prop("name", "item");
     w.object("StateMachineNumber").prop("name", "hits");
+    w.object("StateMachineLayer").prop("name", "play");
+    w.object("AnyState");
+    w.object("ExitState");
+    w.object("EntryState");
+    w.object("StateTransition").prop("stateToId", 3);
+    w.object("AnimationState").prop("animationId", 0.0);
     w.object("StateMachineListenerSingle").prop("targetId", 0.0).prop("listenerTypeValue", 2.0);
     w.object("ListenerNumberChange").prop("inputId", 0.0).prop("value", 1.0);
     return w.bytes();
@@ -579,6 +630,47 @@ TEST(ScrollInfiniteList, APressOnACopyReachesThatCopyOfItsItemOnly) {
         const bool pressed = copy.item == 1 && copy.stepY == 1;
         EXPECT_EQ(copy.machine->getNumber("hits")->value(), pressed ? 1.0f : 0.0f) << copy.item << " " << copy.stepY;
     }
+}
+
+// A virtualised list makes an item's instance when the item first comes into
+// view: ten 40-high items in a 100-high viewport, so items 0 to 2 are shown.
+// An item never shown never played, so never wrote back into its view
+// model; one scrolled to plays from then on. One that comes back is a new
+// instance: binding gives the view model its unplayed value at once.
+TEST(ScrollVirtualisedList, OnlyItemsThatCameIntoViewHavePlayed) {
+    InfiniteList options{10, 40, 400, 100};
+    options.infinite = false;
+    const BoundList bound = bindInfiniteList(options);
+    ASSERT_NE(bound.list, nullptr);
+    ASSERT_EQ(bound.list->itemCount(), 10u);
+    auto machine = bound.host->stateMachineAt(0);
+    ASSERT_NE(machine, nullptr);
+    auto seenNow = [&]() {
+        std::vector<int> seen;
+        for (size_t i = 0; i < bound.list->itemCount(); ++i) {
+            auto* number = bound.list->items()[i].viewModel->propertyValue("seen");
+            EXPECT_NE(number, nullptr) << i;
+            seen.push_back(number != nullptr && number->as<rive::ViewModelInstanceNumber>()->propertyValue() == 1.0f);
+        }
+        return seen;
+    };
+    auto played = [&]() {
+        for (int frame = 0; frame < 3; ++frame) {
+            machine->advanceAndApply(0.1f);
+        }
+        return seenNow();
+    };
+    EXPECT_EQ(played(), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    for (size_t i = 3; i < 10; ++i) {
+        EXPECT_EQ(bound.list->itemArtboard(i), nullptr) << i;
+    }
+    bound.scroll->scrollOffsetY(-240.0f);
+    EXPECT_EQ(played(), (std::vector<int>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(bound.list->itemArtboard(0), nullptr);
+    bound.scroll->scrollOffsetY(0.0f);
+    bound.host->advance(0.0f); // lays out and makes items 0 to 2 again, unplayed
+    EXPECT_EQ(seenNow(), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(played(), (std::vector<int>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0}));
 }
 
 // Three 1-high items in a 10000-high viewport would need thousands of

@@ -15,6 +15,7 @@ class Artboard;
 class ArtboardInstance;
 class DataContext;
 class File;
+class ScrollConstraint;
 class StateMachineInstance;
 class ViewModel;
 class ViewModelInstance;
@@ -51,8 +52,13 @@ public:
     Vec2D itemSize(size_t index) const;
     Vec2D itemOrigin(size_t index) const;
     // Virtualised lists keep instances only for the items in view: an item
-    // that leaves is dropped, one that comes back starts afresh.
+    // is made when it first comes into view, one that leaves is dropped,
+    // one that comes back starts afresh. Other lists make every item's
+    // instance with the item.
     void realize(size_t index, bool inView);
+    // The scroll constraint on the list's layout parent that virtualises
+    // it, or null.
+    const ScrollConstraint* virtualizingScroll() const;
     StateMachineInstance* itemMachine(size_t index) const;
     // Item indices back to front: by the number each item's view model
     // marks as its draw index (lowest first, 0 without one), list order
