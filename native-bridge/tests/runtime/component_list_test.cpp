@@ -84,25 +84,11 @@ std::vector<uint8_t> listFile(bool selfNesting) {
     return writer.bytes();
 }
 
-struct BoundHost {
-    rive::rcp<rive::File> file;
-    std::unique_ptr<rive::ArtboardInstance> host;
-    rive::rcp<rive::ViewModelInstance> viewModel;
+struct BoundHost : kelvara::test::BoundHost {
     rive::ArtboardComponentList* list(size_t index) const { return host->componentLists()[index]; }
 };
 
-BoundHost bindHost(bool selfNesting) {
-    BoundHost bound;
-    bound.file = kelvara::test::importBytes(listFile(selfNesting));
-    if (bound.file == nullptr) {
-        return bound;
-    }
-    bound.host = bound.file->artboardAt(0);
-    bound.viewModel = bound.file->createDefaultViewModelInstance(bound.file->artboard(size_t(0)));
-    bound.host->bindViewModelInstance(bound.viewModel);
-    bound.host->advance(0.0f);
-    return bound;
-}
+BoundHost bindHost(bool selfNesting) { return {kelvara::test::bindFirstArtboard(listFile(selfNesting))}; }
 
 uint32_t indexOf(const rive::ArtboardComponentList& list, size_t item) {
     for (const rive::ViewModelInstanceValue* value : list.items()[item].viewModel->propertyValues()) {

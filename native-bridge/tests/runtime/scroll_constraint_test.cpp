@@ -429,7 +429,7 @@ TEST(ScrollNested, HostPointerEventsDragTheNestedScroll) {
 // on a press on its box, and its timeline writes 1 back into the item view
 // model's number seen as soon as the machine plays; the host has an empty
 // machine to take pointer events.
-struct InfiniteList {
+struct ScrolledList {
     double count = 4;
     double itemHeight = 40;
     double contentHeight = 160;
@@ -437,7 +437,7 @@ struct InfiniteList {
     bool infinite = true; // false: virtualised instead
 };
 
-std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
+std::vector<uint8_t> scrolledListFile(const ScrolledList& o) {
     RivWriter w;
     w.object("Backboard");
     w.object("DataConverterNumberToList").prop("viewModelId", 0.0);
@@ -483,24 +483,16 @@ std::vector<uint8_t> infiniteListFile(const InfiniteList& o) {
     return w.bytes();
 }
 
-struct BoundList {
-    rive::rcp<rive::File> file;
-    std::unique_ptr<rive::ArtboardInstance> host;
-    rive::rcp<rive::ViewModelInstance> viewModel;
+struct BoundList : kelvara::test::BoundHost {
     rive::ScrollConstraint* scroll = nullptr;
     rive::ArtboardComponentList* list = nullptr;
 };
 
-BoundList bindInfiniteList(const InfiniteList& o) {
-    BoundList bound;
-    bound.file = kelvara::test::importBytes(infiniteListFile(o));
-    if (bound.file == nullptr) {
+BoundList bindScrolledList(const ScrolledList& o) {
+    BoundList bound{kelvara::test::bindFirstArtboard(scrolledListFile(o))};
+    if (bound.host == nullptr) {
         return bound;
     }
-    bound.host = bound.file->artboardAt(0);
-    bound.viewModel = bound.file->createDefaultViewModelInstance(bound.file->artboard(size_t(0)));
-    bound.host->bindViewModelInstance(bound.viewModel);
-    bound.host->advance(0.0f);
     bound.scroll = bound.host->find<rive::ScrollConstraint>("scroll");
     if (bound.host->componentLists().size() == 1) {
         bound.list = bound.host->componentLists()[0];
@@ -521,7 +513,7 @@ std::vector<std::vector<float>> shownTops(const rive::ArtboardComponentList& lis
 }
 
 TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
-    const BoundList bound = bindInfiniteList({});
+    const BoundList bound = bindScrolledList({});
     ASSERT_NE(bound.scroll, nullptr);
     ASSERT_NE(bound.list, nullptr);
     const rive::ArtboardComponentList& list = *bound.list;
@@ -544,7 +536,7 @@ TEST(ScrollInfiniteList, ItemsRepeatSeamlesslyAroundTheViewport) {
 // two and a half times, each item on every repeat that meets the viewport
 // (a repeat starting at the viewport's bottom edge is not in view).
 TEST(ScrollInfiniteList, AShortListShowsItsItemsOnEveryRepeatInView) {
-    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    const BoundList bound = bindScrolledList({3, 20, 60, 150});
     ASSERT_NE(bound.scroll, nullptr);
     ASSERT_NE(bound.list, nullptr);
     ASSERT_EQ(bound.list->itemCount(), 3u);
@@ -584,7 +576,7 @@ TEST(ScrollInfiniteList, AShortListShowsItsItemsOnEveryRepeatInView) {
 // and 95, where the copies from 45 and 105 have moved. Back at -15 the
 // instance from 45 is there again, and the top place starts afresh.
 TEST(ScrollInfiniteList, InstancesStayWithTheirPlacesAsAnItemGoesRound) {
-    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    const BoundList bound = bindScrolledList({3, 20, 60, 150});
     ASSERT_NE(bound.list, nullptr);
     const rive::ArtboardComponentList& list = *bound.list;
     auto at = [&](float offset) {
@@ -613,7 +605,7 @@ TEST(ScrollInfiniteList, InstancesStayWithTheirPlacesAsAnItemGoesRound) {
 }
 
 TEST(ScrollInfiniteList, APressOnACopyReachesThatCopyOfItsItemOnly) {
-    const BoundList bound = bindInfiniteList({3, 20, 60, 150});
+    const BoundList bound = bindScrolledList({3, 20, 60, 150});
     ASSERT_NE(bound.list, nullptr);
     auto machine = bound.host->stateMachineAt(0);
     ASSERT_NE(machine, nullptr);
@@ -638,9 +630,9 @@ TEST(ScrollInfiniteList, APressOnACopyReachesThatCopyOfItsItemOnly) {
 // model; one scrolled to plays from then on. One that comes back is a new
 // instance: binding gives the view model its unplayed value at once.
 TEST(ScrollVirtualisedList, OnlyItemsThatCameIntoViewHavePlayed) {
-    InfiniteList options{10, 40, 400, 100};
+    ScrolledList options{10, 40, 400, 100};
     options.infinite = false;
-    const BoundList bound = bindInfiniteList(options);
+    const BoundList bound = bindScrolledList(options);
     ASSERT_NE(bound.list, nullptr);
     ASSERT_EQ(bound.list->itemCount(), 10u);
     auto machine = bound.host->stateMachineAt(0);
@@ -678,7 +670,7 @@ TEST(ScrollVirtualisedList, OnlyItemsThatCameIntoViewHavePlayed) {
 // stays empty. Item 2's own instance sits one length up, at -1, so the
 // lowest copy is item 1's at 1 + 63 * 3.
 TEST(ScrollInfiniteList, RepeatsStopAtTheCapFromTheLeadingEdge) {
-    const BoundList bound = bindInfiniteList({3, 1, 3, 10000});
+    const BoundList bound = bindScrolledList({3, 1, 3, 10000});
     ASSERT_NE(bound.list, nullptr);
     ASSERT_EQ(bound.list->itemCount(), 3u);
     const auto& copies = bound.list->copies();
