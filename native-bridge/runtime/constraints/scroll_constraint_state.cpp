@@ -24,9 +24,20 @@ float along(Vec2D v, int axis) { return axis == ScrollConstraint::kAxisX ? v.x :
 void setAlong(Vec2D& v, int axis, float value) { (axis == ScrollConstraint::kAxisX ? v.x : v.y) = value; }
 } // namespace
 
-void ScrollConstraint::scrollPercentXChanged() { m_pendingPercentX = true; }
-void ScrollConstraint::scrollPercentYChanged() { m_pendingPercentY = true; }
-void ScrollConstraint::scrollIndexChanged() { m_pendingIndex = true; }
+// Kept apart from the properties, which read back where the scroll is
+// until the write takes effect.
+void ScrollConstraint::scrollPercentXChanged() {
+    m_pendingPercentX = true;
+    m_writtenPercent.x = scrollPercentX();
+}
+void ScrollConstraint::scrollPercentYChanged() {
+    m_pendingPercentY = true;
+    m_writtenPercent.y = scrollPercentY();
+}
+void ScrollConstraint::scrollIndexChanged() {
+    m_pendingIndex = true;
+    m_writtenIndex = scrollIndex();
+}
 
 float ScrollConstraint::range(int axis) const {
     return std::max(0.0f, finiteOr(along(m_metrics.content, axis) - along(m_metrics.viewport, axis), 0.0f));
@@ -110,24 +121,23 @@ void ScrollConstraint::setOffset(int axis, float value) {
 void ScrollConstraint::measured(const ScrollMetrics& metrics) {
     const bool first = !m_hasMetrics;
     // A pointer or scroll bar holding the content keeps it where the hand
-    // has it: percent and index writes made meanwhile are dropped.
-    if (m_pressed || m_held) {
-        m_pendingPercentX = m_pendingPercentY = m_pendingIndex = false;
-    }
+    // has it: percent and index writes made meanwhile wait for the release
+    // (the last of them counts).
+    const bool handHeld = m_pressed || m_held;
     // Percent and index writes are offsets in the geometry known when they
-    // were made, the last pass's: content that grows in this pass moves a
+    // take effect, the last pass's: content that grows in this pass moves a
     // list written to its end there on the next write.
     Vec2D written(kNoTarget, kNoTarget);
     for (int axis : {kAxisX, kAxisY}) {
-        if (first || !scrollsAlong(axis)) {
+        if (first || handHeld || !scrollsAlong(axis)) {
             continue;
         }
         if (axis == kAxisX ? m_pendingPercentX : m_pendingPercentY) {
-            const float percent = axis == kAxisX ? scrollPercentX() : scrollPercentY();
+            const float percent = along(m_writtenPercent, axis);
             setAlong(written, axis, -finiteOr(percent, 0.0f) / kWholeRange * range(axis));
         }
         if (m_pendingIndex && axis == indexAxis()) {
-            setAlong(written, axis, -childStart(axis, scrollIndex()));
+            setAlong(written, axis, -childStart(axis, m_writtenIndex));
         }
     }
     m_metrics = metrics;
@@ -158,7 +168,9 @@ void ScrollConstraint::measured(const ScrollMetrics& metrics) {
             setAlong(m_velocity, axis, 0.0f);
         }
     }
-    m_pendingPercentX = m_pendingPercentY = m_pendingIndex = false;
+    if (first || !handHeld) {
+        m_pendingPercentX = m_pendingPercentY = m_pendingIndex = false;
+    }
     syncReadBack();
 }
 
@@ -261,11 +273,24 @@ bool ScrollConstraint::dragged(Vec2D point, float seconds) {
     return true;
 }
 
+void ScrollConstraint::cancelPress() {
+    m_pressed = false;
+    m_dragging = false;
+    takeHeldWrites();
+}
+
+void ScrollConstraint::takeHeldWrites() {
+    if (m_pendingPercentX || m_pendingPercentY || m_pendingIndex) {
+        addDirt(ComponentDirt::Other);
+    }
+}
+
 void ScrollConstraint::released() {
     if (!m_pressed) {
         return;
     }
     m_pressed = false;
+    takeHeldWrites();
     if (!m_dragging) {
         return;
     }

@@ -291,22 +291,22 @@ TEST_F(ScrollTest, PercentAndIndexWritesMoveTheContentAndReadBack) {
     EXPECT_FLOAT_EQ(scroll->computedContentHeight(), 400.0f);
 }
 
-// A pointer held on the content keeps it where the hand has it: a percent
-// written meanwhile (an animation, a bind) is dropped; one written after
-// the release moves it.
-TEST_F(ScrollTest, APressHoldsTheContentAgainstPercentWrites) {
+// A pointer held on the content keeps it where the hand has it: percent and
+// index writes made meanwhile (an animation, a bind) wait for the release,
+// and the last of them counts.
+TEST_F(ScrollTest, APressHoldsTheContentUntilTheRelease) {
     load(Options{});
     machine->pointerDown(50, 50);
     scroll->scrollPercentY(0.5f);
     advance(0.25f);
     EXPECT_FLOAT_EQ(contentY(), 0.0f);
     EXPECT_FLOAT_EQ(scroll->scrollPercentY(), 0.0f);
-    machine->pointerUp(50, 50);
+    scroll->scrollIndex(2.0f);
     advance(0.25f);
     EXPECT_FLOAT_EQ(contentY(), 0.0f);
-    scroll->scrollPercentY(0.5f);
+    machine->pointerUp(50, 50);
     advance(0.25f);
-    EXPECT_FLOAT_EQ(contentY(), -150.0f);
+    EXPECT_FLOAT_EQ(contentY(), -200.0f);
 }
 
 // A percent is an offset in the geometry known when it is written: content

@@ -64,7 +64,7 @@ public:
     // True once the pointer moved past the threshold (the content follows).
     bool dragged(Vec2D point, float seconds);
     void released();
-    void cancelPress() { m_pressed = false; m_dragging = false; }
+    void cancelPress();
     bool isPressed() const { return m_pressed; }
     bool isDragging() const { return m_dragging; }
     // A scroll bar or a drag holds the scroll (physics waits).
@@ -87,12 +87,17 @@ private:
     int indexAxis() const;
     void setOffset(int axis, float value);
     void syncReadBack();
+    // Percent and index writes made while the content was held take effect
+    // with the next update pass.
+    void takeHeldWrites();
 
     ScrollMetrics m_metrics;
     bool m_hasMetrics = false;
     bool m_pendingPercentX = false;
     bool m_pendingPercentY = false;
     bool m_pendingIndex = false;
+    Vec2D m_writtenPercent;
+    float m_writtenIndex = 0.0f;
 
     bool m_pressed = false;
     bool m_dragging = false;
