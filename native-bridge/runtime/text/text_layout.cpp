@@ -1,10 +1,7 @@
 #include "text/text_layout.hpp"
 
 #include "text/font_impl.hpp"
-
-#include <fribidi.h>
-#include <hb.h>
-#include <linebreak.h>
+#include "text/text_analysis.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -90,44 +87,24 @@ struct StyleFonts {
 // Characters that draw nothing need no glyph of any font.
 bool needsGlyph(uint32_t c) { return c > 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != 0x2028 && c != 0x2029; }
 
-void initLineBreaking() {
-    static const bool done = [] {
-        init_linebreak();
-        return true;
-    }();
-    (void)done;
-}
-
 void shapeSegment(Segment& seg, const std::vector<uint32_t>& para, const TextStyleRecord& style, FontInstance* font) {
     if (font == nullptr || seg.end <= seg.start) {
         return;
     }
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf32(buffer, para.data(), static_cast<int>(para.size()), seg.start,
-                        static_cast<int>(seg.end - seg.start));
-    hb_buffer_set_direction(buffer, (seg.level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer);
-    std::vector<hb_feature_t> features;
-    for (const auto& [tag, value] : style.features) {
-        features.push_back({tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
-    }
-    hb_shape(font->hbFont(), buffer, features.data(), static_cast<unsigned>(features.size()));
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    std::vector<FontGlyph> shaped;
+    font->shape(para, seg.start, seg.end, (seg.level & 1) != 0, style.features, shaped);
     const float scale = style.size / font->unitsPerEm();
-    seg.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
+    seg.glyphs.reserve(shaped.size());
+    for (const FontGlyph& s : shaped) {
         ShapedGlyph g;
-        g.glyph = infos[i].codepoint;
-        g.cluster = infos[i].cluster;
-        g.advance = static_cast<float>(positions[i].x_advance) * scale + style.letterSpacing;
-        g.dx = static_cast<float>(positions[i].x_offset) * scale;
-        g.dy = static_cast<float>(positions[i].y_offset) * scale;
+        g.glyph = s.glyph;
+        g.cluster = s.cluster;
+        g.advance = s.advance * scale + style.letterSpacing;
+        g.dx = s.dx * scale;
+        g.dy = s.dy * scale;
         g.scale = scale;
         seg.glyphs.push_back(g);
     }
-    hb_buffer_destroy(buffer);
 }
 
 // Ascent and descent a style gives a line.
@@ -177,7 +154,6 @@ std::vector<size_t> visualOrder(const std::vector<Segment>& segments, const std:
 
 TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vector<TextRunRecord>& runs,
                       const ParagraphFormat& paragraph) {
-    initLineBreaking();
     TextLayout layout;
     // The whole text as codepoints, with the run of each.
     std::vector<uint32_t> text;
@@ -223,12 +199,11 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             return 0;
         }
         const auto& instances = fonts.instances[style];
-        hb_codepoint_t glyph = 0;
-        if (instances.size() < 2 || hb_font_get_nominal_glyph(instances[0]->hbFont(), c, &glyph)) {
+        if (instances.size() < 2 || instances[0]->hasGlyph(c)) {
             return 0;
         }
         for (size_t k = 1; k < instances.size(); ++k) {
-            if (hb_font_get_nominal_glyph(instances[k]->hbFont(), c, &glyph)) {
+            if (instances[k]->hasGlyph(c)) {
                 return static_cast<uint16_t>(k);
             }
         }
@@ -258,10 +233,8 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
         paragraphs.emplace_back(from, text.size());
     }
     std::vector<uint32_t> para;
-    std::vector<char> breaks;
-    std::vector<FriBidiCharType> types;
-    std::vector<FriBidiBracketType> brackets;
-    std::vector<FriBidiLevel> levels;
+    std::vector<uint8_t> breakAfter;
+    std::vector<uint8_t> levels;
     std::vector<float> advanceOf;
     for (uint32_t paragraphIndex = 0; paragraphIndex < paragraphs.size(); ++paragraphIndex) {
         const size_t pStart = paragraphs[paragraphIndex].first;
@@ -272,18 +245,7 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
         const auto len = static_cast<uint32_t>(pEnd - pStart);
         para.assign(text.begin() + static_cast<long>(pStart), text.begin() + static_cast<long>(pEnd));
         // Bidi levels of the paragraph, direction from its first strong letter.
-        levels.assign(len, 0);
-        if (len > 0) {
-            types.resize(len);
-            brackets.resize(len);
-            fribidi_get_bidi_types(para.data(), static_cast<FriBidiStrIndex>(len), types.data());
-            fribidi_get_bracket_types(para.data(), static_cast<FriBidiStrIndex>(len), types.data(), brackets.data());
-            FriBidiParType direction = FRIBIDI_PAR_ON;
-            if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), static_cast<FriBidiStrIndex>(len),
-                                                    &direction, levels.data()) == 0) {
-                std::fill(levels.begin(), levels.end(), 0);
-            }
-        }
+        bidiLevels(para, levels);
         // Segments of one run and one level, each shaped on its own.
         std::vector<Segment> segments;
         for (uint32_t i = 0; i < len;) {
@@ -292,9 +254,7 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             const uint16_t choice = fontChoice(style, para[i]);
             // Marks and joiners stay with the font of the character before.
             auto sameFont = [&](uint32_t k) {
-                return fontChoice(style, para[k]) == choice || !needsGlyph(para[k]) ||
-                       hb_unicode_general_category(hb_unicode_funcs_get_default(), para[k]) ==
-                           HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
+                return fontChoice(style, para[k]) == choice || !needsGlyph(para[k]) || isNonSpacingMark(para[k]);
             };
             while (j < len && runOf[pStart + j] == runOf[pStart + i] && levels[j] == levels[i] &&
                    styleAt(pStart + j) == style && sameFont(j)) {
@@ -303,7 +263,7 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             Segment seg;
             seg.start = i;
             seg.end = j;
-            seg.level = static_cast<uint8_t>(levels[i]);
+            seg.level = levels[i];
             seg.run = runOf[pStart + i];
             seg.style = style;
             seg.choice = choice;
@@ -327,17 +287,14 @@ TextLayout layoutText(const std::vector<TextStyleRecord>& styles, const std::vec
             }
         }
         // Break opportunities by the Unicode line-breaking rules.
-        breaks.assign(len, LINEBREAK_NOBREAK);
-        if (len > 0) {
-            set_linebreaks_utf32(para.data(), len, nullptr, breaks.data());
-        }
+        lineBreakOpportunities(para, breakAfter);
         std::vector<std::pair<uint32_t, uint32_t>> lineRanges;
         uint32_t lineStart = 0;
         float lineWidth = 0.0f;
         bool brokeAtEnd = false;
         for (uint32_t i = 0; i < len;) {
             uint32_t j = i;
-            while (j + 1 < len && breaks[j] == LINEBREAK_NOBREAK) {
+            while (j + 1 < len && breakAfter[j] == 0) {
                 ++j;
             }
             float wordWidth = 0.0f;
@@ -513,8 +470,7 @@ void ellipsizeLine(TextLayout& layout, size_t lineIndex, const std::vector<TextS
     // The ellipsis character, or three full stops where the font lacks it.
     Segment seg{0, 0, 0, last.run, last.style, 0, {}};
     std::vector<uint32_t> dots{0x2026};
-    hb_codepoint_t probe = 0;
-    if (!hb_font_get_nominal_glyph(font->hbFont(), 0x2026, &probe)) {
+    if (!font->hasGlyph(0x2026)) {
         dots = {0x2E, 0x2E, 0x2E};
     }
     seg.end = static_cast<uint32_t>(dots.size());

@@ -1,7 +1,7 @@
 # Checks the PE tables of kelvara_native.dll (objdump -p): it exports exactly
 # the names in EXPECTED (one per line), and imports only from system DLLs.
 # Arguments: LIBRARY, EXPECTED, OBJDUMP.
-set(system_dlls KERNEL32.dll msvcrt.dll OPENGL32.dll ole32.dll)
+set(system_dlls KERNEL32.dll msvcrt.dll OPENGL32.dll ole32.dll DWrite.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE dump_result)
 if(NOT dump_result EQUAL 0)

@@ -41,12 +41,15 @@ const std::vector<std::string>& corpusFrameTimes() {
 }
 
 // Every corpus file up to 256 KiB (between them they draw every kind of thing
-// the renderers know), and the larger ones that bring text, WebP pictures and
-// many pictures and skins.
+// the renderers know), and the larger ones that bring text (all of them: their
+// fonts make them large), WebP pictures and many pictures and skins.
 std::vector<std::string> corpusFrameFiles(const std::string& corpusRivDir) {
     namespace fs = std::filesystem;
-    static const char* const larger[] = {"unit/bad_skin.riv", "unit/ellipsis.riv", "unit/semantic/simpsons.riv",
-                                         "unit/walle.riv"};
+    static const char* const larger[] = {
+        "unit/bad_skin.riv",     "unit/data_binding_test.riv", "unit/double_line.riv",
+        "unit/ellipsis.riv",     "unit/hunter_x_demo.riv",     "unit/new_text.riv",
+        "unit/semantic/simpsons.riv", "unit/spotify_kids_demo.riv", "unit/superbowl.riv",
+        "unit/text_stroke_test.riv",  "unit/walle.riv"};
     constexpr std::uintmax_t kLargestSmallFile = 256 * 1024;
     std::vector<std::string> files;
     std::error_code error;

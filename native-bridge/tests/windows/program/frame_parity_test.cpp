@@ -23,9 +23,8 @@ using namespace kelvara::test;
 // file that starts to match fails the test too, so the list stays true.
 const std::map<std::string, std::string>& expectedDifferences() {
     static const std::map<std::string, std::string> differences = {
-        {"unit/double_line.riv", "text: the Windows library does not shape text"},
-        {"unit/ellipsis.riv", "text: the Windows library does not shape text"},
-        {"unit/text_stroke_test.riv", "text: the Windows library does not shape text"},
+        {"unit/text_stroke_test.riv",
+         "variable font at another weight: wine's DirectWrite makes no variation instances, the default one draws"},
     };
     return differences;
 }
