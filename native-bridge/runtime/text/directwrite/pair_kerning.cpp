@@ -22,12 +22,30 @@ int valueRecordSize(uint16_t format) {
 }
 } // namespace
 
+bool PairKerning::findRange(size_t records, size_t count, uint16_t glyph, size_t& range) const {
+    size_t lo = 0;
+    size_t hi = count;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const size_t at = records + mid * 6;
+        if (glyph < u16(at)) {
+            hi = mid;
+        } else if (glyph > u16(at + 2)) {
+            lo = mid + 1;
+        } else {
+            range = at;
+            return true;
+        }
+    }
+    return false;
+}
+
 int PairKerning::coverageIndex(size_t coverage, uint16_t glyph) const {
     const uint16_t format = u16(coverage);
     const uint16_t count = u16(coverage + 2);
-    size_t lo = 0;
-    size_t hi = count;
     if (format == 1) {
+        size_t lo = 0;
+        size_t hi = count;
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
             const uint16_t g = u16(coverage + 4 + mid * 2);
@@ -37,16 +55,9 @@ int PairKerning::coverageIndex(size_t coverage, uint16_t glyph) const {
             (g < glyph ? lo = mid + 1 : hi = mid);
         }
     } else if (format == 2) {
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            const size_t range = coverage + 4 + mid * 6;
-            if (glyph < u16(range)) {
-                hi = mid;
-            } else if (glyph > u16(range + 2)) {
-                lo = mid + 1;
-            } else {
-                return u16(range + 4) + (glyph - u16(range));
-            }
+        size_t range = 0;
+        if (findRange(coverage + 4, count, glyph, range)) {
+            return u16(range + 4) + (glyph - u16(range));
         }
     }
     return -1;
@@ -59,20 +70,9 @@ uint16_t PairKerning::glyphClass(size_t classDef, uint16_t glyph) const {
         const uint16_t count = u16(classDef + 4);
         return glyph >= start && glyph - start < count ? u16(classDef + 6 + (glyph - start) * 2) : 0;
     }
-    if (format == 2) {
-        size_t lo = 0;
-        size_t hi = u16(classDef + 2);
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            const size_t range = classDef + 4 + mid * 6;
-            if (glyph < u16(range)) {
-                hi = mid;
-            } else if (glyph > u16(range + 2)) {
-                lo = mid + 1;
-            } else {
-                return u16(range + 4);
-            }
-        }
+    size_t range = 0;
+    if (format == 2 && findRange(classDef + 4, u16(classDef + 2), glyph, range)) {
+        return u16(range + 4);
     }
     return 0;
 }

@@ -47,6 +47,9 @@ private:
     }
     uint16_t u16(size_t at) const { return read16(m_table, at); }
     uint32_t u32(size_t at) const { return (static_cast<uint32_t>(u16(at)) << 16) | u16(at + 2); }
+    // Of count sorted range records (first glyph, last glyph, value) from
+    // records, the one holding the glyph.
+    bool findRange(size_t records, size_t count, uint16_t glyph, size_t& range) const;
     int coverageIndex(size_t coverage, uint16_t glyph) const;
     uint16_t glyphClass(size_t classDef, uint16_t glyph) const;
 
