@@ -13,6 +13,15 @@ constexpr uint16_t kPairAdjustment = 2;
 constexpr uint16_t kExtension = 9;
 constexpr uint16_t kIgnoreMarks = 0x0008;
 
+// The first glyph from `from` on that kerning sees (marks are passed over
+// where the lookup ignores them).
+size_t nextGlyph(const std::vector<bool>& marks, size_t from, bool ignoreMarks) {
+    while (from < marks.size() && ignoreMarks && marks[from]) {
+        ++from;
+    }
+    return from;
+}
+
 int valueRecordSize(uint16_t format) {
     int size = 0;
     for (uint16_t bit = 1; bit != 0x100; bit <<= 1) {
@@ -222,12 +231,7 @@ void PairKerning::apply(uint32_t scriptTag, const std::vector<uint16_t>& glyphs,
         return;
     }
     for (const Lookup& lookup : kernLookups(scriptTag)) {
-        auto next = [&](size_t from) {
-            while (from < glyphs.size() && lookup.ignoreMarks && marks[from]) {
-                ++from;
-            }
-            return from;
-        };
+        auto next = [&](size_t from) { return nextGlyph(marks, from, lookup.ignoreMarks); };
         for (size_t i = next(0); i < glyphs.size();) {
             const size_t j = next(i + 1);
             if (j >= glyphs.size()) {
@@ -288,12 +292,7 @@ void PairKerning::applyLegacy(const std::vector<uint16_t>& glyphs, const std::ve
     if (m_legacy.empty()) {
         return;
     }
-    auto next = [&](size_t from) {
-        while (from < glyphs.size() && marks[from]) {
-            ++from;
-        }
-        return from;
-    };
+    auto next = [&](size_t from) { return nextGlyph(marks, from, true); };
     for (size_t i = next(0); i < glyphs.size();) {
         const size_t j = next(i + 1);
         if (j >= glyphs.size()) {
