@@ -1,5 +1,7 @@
 #include "paint/contour_measure.hpp"
 
+#include "rive/math/cubic.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,12 +9,6 @@ namespace rive {
 
 namespace {
 constexpr int kMaxCubicChords = 100;
-
-Vec2D cubicAt(const Vec2D* p, float t) {
-    float mt = 1.0f - t;
-    float a = mt * mt * mt, b = 3.0f * mt * mt * t, c = 3.0f * mt * t * t, d = t * t * t;
-    return {a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x, a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y};
-}
 
 // The part of a cubic between parameters t0 < t1.
 void subCubic(const Vec2D* p, float t0, float t1, Vec2D* out) {
@@ -76,7 +72,7 @@ ContourMeasure::ContourMeasure(const RawPath& path) {
                 int n = std::min(kMaxCubicChords, static_cast<int>(std::ceil(std::sqrt(1.5f * m))));
                 Vec2D prev = pts[0];
                 for (int i = 1; i <= n; ++i) {
-                    Vec2D p = cubicAt(pts, static_cast<float>(i) / n);
+                    Vec2D p = cubicAt(pts[0], pts[1], pts[2], pts[3], static_cast<float>(i) / n);
                     s.length += Vec2D::distance(prev, p);
                     s.chordEnds.push_back(s.length);
                     prev = p;
@@ -132,7 +128,7 @@ bool ContourMeasure::pointAt(float distance, Vec2D& position, Vec2D& tangent) co
                 }
                 prevEnd = s.chordEnds[i];
             }
-            position = cubicAt(s.pts, t);
+            position = cubicAt(s.pts[0], s.pts[1], s.pts[2], s.pts[3], t);
             float mt = 1.0f - t;
             Vec2D d = (s.pts[1] - s.pts[0]) * (3.0f * mt * mt) + (s.pts[2] - s.pts[1]) * (6.0f * mt * t) +
                       (s.pts[3] - s.pts[2]) * (3.0f * t * t);

@@ -1,5 +1,7 @@
 #include "shapes/outline_bounds.hpp"
 
+#include "rive/math/cubic.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,12 +33,6 @@ private:
     bool m_empty = true;
 };
 
-Vec2D cubicAt(const Vec2D p[4], float t) {
-    const float u = 1.0f - t;
-    const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
-    return Vec2D(a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x, a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y);
-}
-
 // The t in (0, 1) where one coordinate of the cubic turns: roots of its
 // derivative, a quadratic a t^2 + b t + c.
 void addTurningPoints(const Vec2D p[4], float Vec2D::*axis, BoundsBuilder& bounds) {
@@ -60,7 +56,7 @@ void addTurningPoints(const Vec2D p[4], float Vec2D::*axis, BoundsBuilder& bound
     }
     for (int i = 0; i < count; ++i) {
         if (roots[i] > 0.0f && roots[i] < 1.0f) {
-            bounds.add(cubicAt(p, roots[i]));
+            bounds.add(cubicAt(p[0], p[1], p[2], p[3], roots[i]));
         }
     }
 }

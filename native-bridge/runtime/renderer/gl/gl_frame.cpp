@@ -126,6 +126,7 @@ GLFrame::GLFrame(bool allowAdvancedBlend) : m_samples(windingSamples()), m_progr
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.BindTexture(GL_TEXTURE_2D, 0);
+    m_scratchRamps.resize(static_cast<size_t>(kRampRows) * 256 * 4);
 }
 
 GLFrame::~GLFrame() {
@@ -240,7 +241,6 @@ bool GLFrame::begin(int width, int height, gpu::LoadAction load, uint32_t clearC
 void GLFrame::finish(gpu::TextureRenderTargetGL* target) {
     flush();
     const GLFunctions& gl = glFunctions();
-    gl.Disable(GL_STENCIL_TEST);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
@@ -330,13 +330,7 @@ void GLFrame::flush() {
     }
     const GLFunctions& gl = glFunctions();
     if (m_rampRows > 0) {
-        m_scratchRamps.resize(static_cast<size_t>(m_rampRows) * 256 * 4);
-        for (const PendingDraw& draw : m_pending) {
-            if (draw.paint.kind == PaintKind::linearGradient || draw.paint.kind == PaintKind::radialGradient) {
-                std::copy(draw.paint.ramp.begin(), draw.paint.ramp.end(),
-                          m_scratchRamps.begin() + static_cast<size_t>(draw.rampRow) * 256 * 4);
-            }
-        }
+        // Gradient draws paint from the ramp texture on unit 1, bound here.
         gl.ActiveTexture(GL_TEXTURE1);
         gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -464,9 +458,6 @@ bool GLFrame::useProgram(const PaintSource& paint, BlendPath blend, int coverage
             const float columns[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
             gl.UniformMatrix3fv(program->paintMatrix, 1, GL_FALSE, columns);
             gl.Uniform1f(program->rampRow, (static_cast<float>(rampRow) + 0.5f) / static_cast<float>(kRampRows));
-            gl.ActiveTexture(GL_TEXTURE1);
-            gl.BindTexture(GL_TEXTURE_2D, m_rampTexture);
-            gl.ActiveTexture(GL_TEXTURE0);
             break;
         }
         case PaintKind::image: {
@@ -517,6 +508,10 @@ void GLFrame::drawCovered(const Triangles& triangles, Coverage coverage, const P
     draw.rect = rect;
     draw.rule = coverage;
     draw.clipped = !clip.empty();
+    if (gradient) {
+        std::copy(paint.ramp.begin(), paint.ramp.end(),
+                  m_scratchRamps.begin() + static_cast<size_t>(m_rampRows) * paint.ramp.size());
+    }
     draw.rampRow = gradient ? m_rampRows++ : 0;
     m_pending.push_back(draw);
 }

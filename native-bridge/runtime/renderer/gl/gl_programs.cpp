@@ -226,7 +226,6 @@ Program locate(GLuint id) {
     return program;
 }
 
-constexpr size_t kWindingIndex = 12;
 const char* const kVersion = "#version 330 core\n";
 
 } // namespace

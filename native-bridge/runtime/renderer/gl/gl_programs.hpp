@@ -48,8 +48,11 @@ public:
     const Program* winding();
 
 private:
-    std::array<Program, 13> m_programs{};
-    std::array<bool, 13> m_tried{};
+    // One program per paint kind and blend path, then the winding program.
+    static constexpr size_t kVariants = 4 * 3;
+    static constexpr size_t kWindingIndex = kVariants;
+    std::array<Program, kVariants + 1> m_programs{};
+    std::array<bool, kVariants + 1> m_tried{};
     int m_samples;
 };
 

@@ -1,5 +1,7 @@
 #include "renderer/gl/path_tessellation.hpp"
 
+#include "rive/math/cubic.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,12 +24,6 @@ int cubicSegments(Vec2D p0, Vec2D p1, Vec2D p2, Vec2D p3, float tolerance) {
         return 1;
     }
     return std::min(static_cast<int>(n), kMaxCurveSegments);
-}
-
-Vec2D cubicAt(Vec2D p0, Vec2D p1, Vec2D p2, Vec2D p3, float t) {
-    const float u = 1.0f - t;
-    const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
-    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
 // Largest factor by which the matrix stretches a length.
