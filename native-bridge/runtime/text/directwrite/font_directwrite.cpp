@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace rive {
 
@@ -161,13 +162,13 @@ struct ShapingText {
 
 class DirectWriteInstance final : public FontInstance {
 public:
-    // face must be a valid face; bytes keep what it reads from alive.
-    DirectWriteInstance(ComRef<IDWriteFontFace> face, std::shared_ptr<const FontBytes> bytes, unsigned upem)
-        : FontInstance(upem), m_face(std::move(face)), m_bytes(std::move(bytes)) {
-        const LineMetrics metrics = readLineMetrics(m_face.get());
+    // face must be a valid face; bytes keep what it reads from alive. The
+    // metrics and kerning come from the file's tables, the same for every
+    // instance of the font.
+    DirectWriteInstance(ComRef<IDWriteFontFace> face, std::shared_ptr<const FontBytes> bytes, unsigned upem,
+                        const LineMetrics& metrics, std::shared_ptr<const PairKerning> kerning)
+        : FontInstance(upem), m_face(std::move(face)), m_bytes(std::move(bytes)), m_kerning(std::move(kerning)) {
         setMetrics(metrics.ascent, metrics.descent, metrics.capHeight, metrics.xHeight);
-        m_kerning = PairKerning(FontTable(m_face.get(), tagOf('G', 'P', 'O', 'S')).bytes(),
-                                FontTable(m_face.get(), tagOf('k', 'e', 'r', 'n')).bytes());
     }
 
     bool hasGlyph(uint32_t codepoint) const override {
@@ -373,7 +374,7 @@ private:
             marks[g] = glyphProps[g].isDiacritic != 0;
             kernedOffsets[g] = offsets[g].advanceOffset;
         }
-        m_kerning.apply(openTypeScript(script), run, marks, kernedAdvances, kernedOffsets);
+        m_kerning->apply(openTypeScript(script), run, marks, kernedAdvances, kernedOffsets);
         for (UINT32 g = 0; g < glyphCount; ++g) {
             advances[g] = kernedAdvances[g];
             offsets[g].advanceOffset = kernedOffsets[g];
@@ -403,7 +404,7 @@ private:
 
     ComRef<IDWriteFontFace> m_face;
     std::shared_ptr<const FontBytes> m_bytes;
-    PairKerning m_kerning;
+    std::shared_ptr<const PairKerning> m_kerning;
 };
 
 struct DirectWriteFont final : Font::Impl {
@@ -455,10 +456,10 @@ struct DirectWriteFont final : Font::Impl {
                                                    static_cast<UINT32>(values.size()), varied.put())) &&
                 varied &&
                 SUCCEEDED(varied->QueryInterface(__uuidof(IDWriteFontFace), reinterpret_cast<void**>(plain.put())))) {
-                return std::make_shared<DirectWriteInstance>(plain, bytes, upem);
+                return std::make_shared<DirectWriteInstance>(plain, bytes, upem, metrics, kerning);
             }
         }
-        return std::make_shared<DirectWriteInstance>(face, bytes, upem);
+        return std::make_shared<DirectWriteInstance>(face, bytes, upem, metrics, kerning);
     }
 
     std::shared_ptr<const FontBytes> bytes;
@@ -466,6 +467,8 @@ struct DirectWriteFont final : Font::Impl {
     ComRef<IDWriteFontFace> face;
     ComRef<IDWriteFontResource> resource; // null without variation support
     unsigned upem = 1000;
+    LineMetrics metrics;
+    std::shared_ptr<const PairKerning> kerning;
 };
 
 } // namespace
@@ -505,6 +508,9 @@ rcp<Font> decodeFont(Span<const uint8_t> bytes) {
         return nullptr;
     }
     impl->upem = upem;
+    impl->metrics = readLineMetrics(impl->face.get());
+    impl->kerning = std::make_shared<const PairKerning>(FontTable(impl->face.get(), tagOf('G', 'P', 'O', 'S')).bytes(),
+                                                        FontTable(impl->face.get(), tagOf('k', 'e', 'r', 'n')).bytes());
     ComRef<IDWriteFactory6> factory6;
     if (SUCCEEDED(factory->QueryInterface(__uuidof(IDWriteFactory6), reinterpret_cast<void**>(factory6.put()))) &&
         factory6) {
