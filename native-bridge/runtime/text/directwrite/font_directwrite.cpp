@@ -384,11 +384,9 @@ private:
     // The OpenType tag of the script DirectWrite found (its ISO code in lower
     // case); 0 where the system cannot say.
     static uint32_t openTypeScript(const DWRITE_SCRIPT_ANALYSIS& script) {
-        ComRef<IDWriteTextAnalyzer1> analyzer;
+        IDWriteTextAnalyzer1* analyzer = directWriteAnalyzer1();
         DWRITE_SCRIPT_PROPERTIES properties{};
-        if (FAILED(directWriteAnalyzer()->QueryInterface(__uuidof(IDWriteTextAnalyzer1),
-                                                         reinterpret_cast<void**>(analyzer.put()))) ||
-            !analyzer || FAILED(analyzer->GetScriptProperties(script, &properties))) {
+        if (analyzer == nullptr || FAILED(analyzer->GetScriptProperties(script, &properties))) {
             return 0;
         }
         uint32_t tag = 0;
