@@ -308,6 +308,8 @@ private:
         if (FAILED(result) || glyphCount == 0) {
             return;
         }
+        glyphs.resize(glyphCount);
+        glyphProps.resize(glyphCount);
         std::vector<FLOAT> advances(glyphCount);
         std::vector<DWRITE_GLYPH_OFFSET> offsets(glyphCount);
         if (FAILED(analyzer->GetGlyphPlacements(units, clusterMap.data(), textProps.data(), count, glyphs.data(),
@@ -318,20 +320,21 @@ private:
             return;
         }
         if (kerning) {
-            kernRun(script, glyphs, glyphProps, glyphCount, advances, offsets);
+            kernRun(script, glyphs, glyphProps, advances, offsets);
         }
         // A cluster is the units mapped to the same first glyph. Its glyphs
         // are named by its first codepoint, except where it holds as many
         // glyphs as codepoints: then each glyph is its own codepoint's (a
         // mark's is the one before it), as clusters come from HarfBuzz.
         std::vector<uint32_t> clusterOfGlyph(glyphCount, 0);
+        std::vector<uint32_t> codepoints; // of the cluster, by their first unit
         for (UINT32 u = 0; u < count;) {
             UINT32 end = u + 1;
             while (end < count && clusterMap[end] == clusterMap[u]) {
                 ++end;
             }
             const UINT32 glyphEnd = end < count ? clusterMap[end] : glyphCount;
-            std::vector<uint32_t> codepoints; // of the cluster, by their first unit
+            codepoints.clear();
             for (UINT32 v = u; v < end; ++v) {
                 if (v == u || text.codepointOf[a + v] != text.codepointOf[a + v - 1]) {
                     codepoints.push_back(text.codepointOf[a + v]);
@@ -363,20 +366,18 @@ private:
     }
 
     // Pairs are kerned here, not by the system (see PairKerning).
+    // All vectors hold the run's glyphs, one entry each.
     void kernRun(const DWRITE_SCRIPT_ANALYSIS& script, const std::vector<UINT16>& glyphs,
-                 const std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES>& glyphProps, UINT32 glyphCount,
-                 std::vector<FLOAT>& advances, std::vector<DWRITE_GLYPH_OFFSET>& offsets) const {
-        const std::vector<uint16_t> run(glyphs.begin(), glyphs.begin() + glyphCount);
-        std::vector<bool> marks(glyphCount);
-        std::vector<float> kernedAdvances(advances.begin(), advances.begin() + glyphCount);
-        std::vector<float> kernedOffsets(glyphCount);
-        for (UINT32 g = 0; g < glyphCount; ++g) {
+                 const std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES>& glyphProps, std::vector<FLOAT>& advances,
+                 std::vector<DWRITE_GLYPH_OFFSET>& offsets) const {
+        std::vector<bool> marks(glyphs.size());
+        std::vector<float> kernedOffsets(glyphs.size());
+        for (size_t g = 0; g < glyphs.size(); ++g) {
             marks[g] = glyphProps[g].isDiacritic != 0;
             kernedOffsets[g] = offsets[g].advanceOffset;
         }
-        m_kerning->apply(openTypeScript(script), run, marks, kernedAdvances, kernedOffsets);
-        for (UINT32 g = 0; g < glyphCount; ++g) {
-            advances[g] = kernedAdvances[g];
+        m_kerning->apply(openTypeScript(script), glyphs, marks, advances, kernedOffsets);
+        for (size_t g = 0; g < glyphs.size(); ++g) {
             offsets[g].advanceOffset = kernedOffsets[g];
         }
     }
