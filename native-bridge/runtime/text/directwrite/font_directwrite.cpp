@@ -409,12 +409,6 @@ private:
 struct DirectWriteFont final : Font::Impl {
     ~DirectWriteFont() override { m_instances.clear(); }
 
-    bool hasGlyph(uint32_t codepoint) const override {
-        UINT16 glyph = 0;
-        const UINT32 cp = codepoint;
-        return SUCCEEDED(face->GetGlyphIndices(&cp, 1, &glyph)) && glyph != 0;
-    }
-
     float axisDefault(uint32_t tag) const override {
         // The font variations table: axis records of (tag, min, default,
         // max, flags, name) after its header.

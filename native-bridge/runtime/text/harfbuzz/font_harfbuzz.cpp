@@ -71,11 +71,6 @@ hb_draw_funcs_t* drawFuncs() {
     return funcs;
 }
 
-bool nominalGlyph(hb_font_t* font, uint32_t codepoint) {
-    hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(font, codepoint, &glyph) != 0;
-}
-
 class HarfBuzzInstance final : public FontInstance {
 public:
     HarfBuzzInstance(hb_face_t* face, const FontAxes& axes, unsigned upem) : FontInstance(upem) {
@@ -111,7 +106,10 @@ public:
     }
     ~HarfBuzzInstance() override { hb_font_destroy(m_font); }
 
-    bool hasGlyph(uint32_t codepoint) const override { return nominalGlyph(m_font, codepoint); }
+    bool hasGlyph(uint32_t codepoint) const override {
+        hb_codepoint_t glyph = 0;
+        return hb_font_get_nominal_glyph(m_font, codepoint, &glyph) != 0;
+    }
 
     void shape(const std::vector<uint32_t>& text, uint32_t start, uint32_t end, bool rightToLeft,
                const FontFeatures& features, std::vector<FontGlyph>& out) const override {
@@ -157,12 +155,9 @@ private:
 struct HarfBuzzFont final : Font::Impl {
     ~HarfBuzzFont() override {
         m_instances.clear();
-        hb_font_destroy(font);
         hb_face_destroy(face);
         hb_blob_destroy(blob);
     }
-
-    bool hasGlyph(uint32_t codepoint) const override { return nominalGlyph(font, codepoint); }
 
     float axisDefault(uint32_t tag) const override {
         hb_ot_var_axis_info_t info{};
@@ -179,7 +174,6 @@ struct HarfBuzzFont final : Font::Impl {
     std::vector<uint8_t> bytes;
     hb_blob_t* blob = nullptr;
     hb_face_t* face = nullptr;
-    hb_font_t* font = nullptr;
     unsigned upem = 1000;
 };
 
@@ -200,8 +194,6 @@ rcp<Font> decodeFont(Span<const uint8_t> bytes) {
         return nullptr;
     }
     impl->upem = upem;
-    impl->font = hb_font_create(impl->face);
-    hb_font_set_scale(impl->font, static_cast<int>(upem), static_cast<int>(upem));
     return rcp<Font>(new Font(std::move(impl)));
 }
 
