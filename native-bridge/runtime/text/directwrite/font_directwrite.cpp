@@ -1,6 +1,7 @@
 // Fonts through DirectWrite: faces read from memory, variation instances
 // where the system has them, shaping by its text analyser and outlines.
 #include "text/font_impl.hpp"
+#include "text/glyph_outline.hpp"
 #include "text/text_analysis.hpp"
 
 #include "text/directwrite/analysis_session.hpp"
@@ -98,12 +99,10 @@ LineMetrics readLineMetrics(IDWriteFontFace* face) {
     return metrics;
 }
 
-// Collects an outline DirectWrite draws, y flipped up; stops taking points
-// past the bound.
+// Collects an outline DirectWrite draws, y flipped up.
 class OutlineSink final : public IDWriteGeometrySink {
 public:
-    RawPath path;
-    bool overflow = false;
+    GlyphOutline path;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink)) {
@@ -120,36 +119,27 @@ public:
     void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override { (void)flags; }
     void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
         (void)begin;
-        if (room(1)) {
-            path.moveTo({start.x, -start.y});
-            m_open = true;
-        }
+        path.moveTo({start.x, -start.y});
     }
     void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
-        for (UINT i = 0; i < count && m_open && room(1); ++i) {
+        for (UINT i = 0; i < count && !path.overflow(); ++i) {
             path.lineTo({points[i].x, -points[i].y});
         }
     }
     void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
-        for (UINT i = 0; i < count && m_open && room(3); ++i) {
+        for (UINT i = 0; i < count && !path.overflow(); ++i) {
             const D2D1_BEZIER_SEGMENT& b = beziers[i];
             path.cubicTo({b.point1.x, -b.point1.y}, {b.point2.x, -b.point2.y}, {b.point3.x, -b.point3.y});
         }
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
-        if (m_open && !overflow && end == D2D1_FIGURE_END_CLOSED) {
+        if (end == D2D1_FIGURE_END_CLOSED) {
             path.close();
+        } else {
+            path.end();
         }
-        m_open = false;
     }
     HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
-
-private:
-    bool room(size_t points) {
-        overflow = overflow || path.points().size() + points > kMaxGlyphPoints;
-        return !overflow;
-    }
-    bool m_open = false;
 };
 
 // A run's text as shaped: its UTF-16 units, the codepoints they encode and,
@@ -234,11 +224,10 @@ protected:
             return {};
         }
         const auto index = static_cast<UINT16>(glyph);
-        if (FAILED(m_face->GetGlyphRunOutline(unitsPerEm(), &index, nullptr, nullptr, 1, FALSE, FALSE, &sink)) ||
-            sink.overflow) {
+        if (FAILED(m_face->GetGlyphRunOutline(unitsPerEm(), &index, nullptr, nullptr, 1, FALSE, FALSE, &sink))) {
             return {};
         }
-        return std::move(sink.path);
+        return sink.path.take();
     }
 
 private:
