@@ -5,7 +5,7 @@
 #include "text/text_analysis.hpp"
 
 #include "text/directwrite/analysis_session.hpp"
-#include "text/directwrite/com_ref.hpp"
+#include "windows/com_ref.hpp"
 #include "text/directwrite/directwrite_factory.hpp"
 #include "text/directwrite/pair_kerning.hpp"
 
