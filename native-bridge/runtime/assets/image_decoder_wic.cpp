@@ -2,6 +2,8 @@
 // PNG and JPEG everywhere, WebP where the system has its codec.
 #include "rive/assets/image_decoder.hpp"
 
+#include "windows/com_ref.hpp"
+
 #include <windows.h>
 #include <wincodec.h>
 
@@ -25,25 +27,6 @@ bool sizeOk(UINT w, UINT h) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && static_cast<long long>(w) * h <= kMaxPixels &&
            takeImageDecodePixels(static_cast<long long>(w) * h);
 }
-
-template <typename T> class Com {
-public:
-    Com() = default;
-    ~Com() {
-        if (m_object != nullptr) {
-            m_object->Release();
-        }
-    }
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-
-    T** put() { return &m_object; }
-    T* operator->() const { return m_object; }
-    T* get() const { return m_object; }
-
-private:
-    T* m_object = nullptr;
-};
 
 // The calling thread may or may not have COM initialised, in either apartment;
 // both serve an in-process factory, so only a failure other than "already
@@ -73,22 +56,22 @@ bool decodeWithWic(Span<const uint8_t> bytes, DecodedImage& out) {
     if (!apartment.usable()) {
         return false;
     }
-    Com<IWICImagingFactory> factory;
+    ComRef<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.put())))) {
         return false;
     }
-    Com<IWICStream> stream;
+    ComRef<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.put())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())))) {
         return false;
     }
-    Com<IWICBitmapDecoder> decoder;
+    ComRef<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder.put()))) {
         return false;
     }
-    Com<IWICBitmapFrameDecode> frame;
+    ComRef<IWICBitmapFrameDecode> frame;
     UINT width = 0;
     UINT height = 0;
     if (FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
@@ -96,7 +79,7 @@ bool decodeWithWic(Span<const uint8_t> bytes, DecodedImage& out) {
         return false;
     }
     // 32bppBGRA (straight alpha) is the one output every WIC version converts to.
-    Com<IWICFormatConverter> converter;
+    ComRef<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put())) ||
         FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom))) {

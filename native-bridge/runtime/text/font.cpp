@@ -50,7 +50,8 @@ Font::~Font() = default;
 
 float Font::ascent() const { return m_impl->instance({})->ascent(); }
 float Font::descent() const { return m_impl->instance({})->descent(); }
-bool Font::hasGlyph(uint32_t codepoint) const { return m_impl->hasGlyph(codepoint); }
+// Glyph mapping does not vary with the axes: the default instance answers.
+bool Font::hasGlyph(uint32_t codepoint) const { return m_impl->instance({})->hasGlyph(codepoint); }
 float Font::axisDefault(uint32_t tag) const { return m_impl->axisDefault(tag); }
 
 rcp<Font> Factory::decodeFont(Span<const uint8_t> encodedBytes) { return rive::decodeFont(encodedBytes); }

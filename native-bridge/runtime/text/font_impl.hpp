@@ -78,7 +78,6 @@ struct Font::Impl {
     // The instance for the axes (shared and kept while the font lives).
     std::shared_ptr<FontInstance> instance(const FontAxes& axes);
 
-    virtual bool hasGlyph(uint32_t codepoint) const = 0;
     virtual float axisDefault(uint32_t tag) const = 0;
 
 protected:

@@ -121,6 +121,7 @@ private:
 struct DirectWrite {
     IDWriteFactory* factory = nullptr;
     IDWriteTextAnalyzer* analyzer = nullptr;
+    IDWriteTextAnalyzer1* analyzer1 = nullptr;
     MemoryFontLoader loader;
 };
 
@@ -141,6 +142,10 @@ DirectWrite& directWrite() {
         }
         dw->factory = typed;
         dw->analyzer = analyzer;
+        void* analyzer1 = nullptr;
+        if (SUCCEEDED(analyzer->QueryInterface(__uuidof(IDWriteTextAnalyzer1), &analyzer1))) {
+            dw->analyzer1 = static_cast<IDWriteTextAnalyzer1*>(analyzer1);
+        }
         return dw;
     }();
     return *made;
@@ -150,6 +155,7 @@ DirectWrite& directWrite() {
 
 IDWriteFactory* directWriteFactory() { return directWrite().factory; }
 IDWriteTextAnalyzer* directWriteAnalyzer() { return directWrite().analyzer; }
+IDWriteTextAnalyzer1* directWriteAnalyzer1() { return directWrite().analyzer1; }
 
 IDWriteFontFile* memoryFontFile(const std::shared_ptr<const FontBytes>& bytes) {
     DirectWrite& dw = directWrite();

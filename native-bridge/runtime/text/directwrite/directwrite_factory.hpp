@@ -14,6 +14,9 @@ namespace rive {
 // is unavailable), made on first use and kept for the process's life.
 IDWriteFactory* directWriteFactory();
 IDWriteTextAnalyzer* directWriteAnalyzer();
+// The same analyser's script properties interface; null where the system
+// has none.
+IDWriteTextAnalyzer1* directWriteAnalyzer1();
 
 // A font file's bytes, served to DirectWrite from memory.
 struct FontBytes {

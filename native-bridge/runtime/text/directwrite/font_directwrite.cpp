@@ -1,16 +1,18 @@
 // Fonts through DirectWrite: faces read from memory, variation instances
 // where the system has them, shaping by its text analyser and outlines.
 #include "text/font_impl.hpp"
+#include "text/glyph_outline.hpp"
 #include "text/text_analysis.hpp"
 
 #include "text/directwrite/analysis_session.hpp"
-#include "text/directwrite/com_ref.hpp"
+#include "windows/com_ref.hpp"
 #include "text/directwrite/directwrite_factory.hpp"
 #include "text/directwrite/pair_kerning.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace rive {
 
@@ -97,12 +99,10 @@ LineMetrics readLineMetrics(IDWriteFontFace* face) {
     return metrics;
 }
 
-// Collects an outline DirectWrite draws, y flipped up; stops taking points
-// past the bound.
+// Collects an outline DirectWrite draws, y flipped up.
 class OutlineSink final : public IDWriteGeometrySink {
 public:
-    RawPath path;
-    bool overflow = false;
+    GlyphOutline path;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink)) {
@@ -119,36 +119,27 @@ public:
     void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override { (void)flags; }
     void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
         (void)begin;
-        if (room(1)) {
-            path.moveTo({start.x, -start.y});
-            m_open = true;
-        }
+        path.moveTo({start.x, -start.y});
     }
     void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
-        for (UINT i = 0; i < count && m_open && room(1); ++i) {
+        for (UINT i = 0; i < count && !path.overflow(); ++i) {
             path.lineTo({points[i].x, -points[i].y});
         }
     }
     void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
-        for (UINT i = 0; i < count && m_open && room(3); ++i) {
+        for (UINT i = 0; i < count && !path.overflow(); ++i) {
             const D2D1_BEZIER_SEGMENT& b = beziers[i];
             path.cubicTo({b.point1.x, -b.point1.y}, {b.point2.x, -b.point2.y}, {b.point3.x, -b.point3.y});
         }
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
-        if (m_open && !overflow && end == D2D1_FIGURE_END_CLOSED) {
+        if (end == D2D1_FIGURE_END_CLOSED) {
             path.close();
+        } else {
+            path.end();
         }
-        m_open = false;
     }
     HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
-
-private:
-    bool room(size_t points) {
-        overflow = overflow || path.points().size() + points > kMaxGlyphPoints;
-        return !overflow;
-    }
-    bool m_open = false;
 };
 
 // A run's text as shaped: its UTF-16 units, the codepoints they encode and,
@@ -161,13 +152,13 @@ struct ShapingText {
 
 class DirectWriteInstance final : public FontInstance {
 public:
-    // face must be a valid face; bytes keep what it reads from alive.
-    DirectWriteInstance(ComRef<IDWriteFontFace> face, std::shared_ptr<const FontBytes> bytes, unsigned upem)
-        : FontInstance(upem), m_face(std::move(face)), m_bytes(std::move(bytes)) {
-        const LineMetrics metrics = readLineMetrics(m_face.get());
+    // face must be a valid face; bytes keep what it reads from alive. The
+    // metrics and kerning come from the file's tables, the same for every
+    // instance of the font.
+    DirectWriteInstance(ComRef<IDWriteFontFace> face, std::shared_ptr<const FontBytes> bytes, unsigned upem,
+                        const LineMetrics& metrics, std::shared_ptr<const PairKerning> kerning)
+        : FontInstance(upem), m_face(std::move(face)), m_bytes(std::move(bytes)), m_kerning(std::move(kerning)) {
         setMetrics(metrics.ascent, metrics.descent, metrics.capHeight, metrics.xHeight);
-        m_kerning = PairKerning(FontTable(m_face.get(), tagOf('G', 'P', 'O', 'S')).bytes(),
-                                FontTable(m_face.get(), tagOf('k', 'e', 'r', 'n')).bytes());
     }
 
     bool hasGlyph(uint32_t codepoint) const override {
@@ -233,11 +224,10 @@ protected:
             return {};
         }
         const auto index = static_cast<UINT16>(glyph);
-        if (FAILED(m_face->GetGlyphRunOutline(unitsPerEm(), &index, nullptr, nullptr, 1, FALSE, FALSE, &sink)) ||
-            sink.overflow) {
+        if (FAILED(m_face->GetGlyphRunOutline(unitsPerEm(), &index, nullptr, nullptr, 1, FALSE, FALSE, &sink))) {
             return {};
         }
-        return std::move(sink.path);
+        return sink.path.take();
     }
 
 private:
@@ -307,6 +297,8 @@ private:
         if (FAILED(result) || glyphCount == 0) {
             return;
         }
+        glyphs.resize(glyphCount);
+        glyphProps.resize(glyphCount);
         std::vector<FLOAT> advances(glyphCount);
         std::vector<DWRITE_GLYPH_OFFSET> offsets(glyphCount);
         if (FAILED(analyzer->GetGlyphPlacements(units, clusterMap.data(), textProps.data(), count, glyphs.data(),
@@ -317,20 +309,21 @@ private:
             return;
         }
         if (kerning) {
-            kernRun(script, glyphs, glyphProps, glyphCount, advances, offsets);
+            kernRun(script, glyphs, glyphProps, advances, offsets);
         }
         // A cluster is the units mapped to the same first glyph. Its glyphs
         // are named by its first codepoint, except where it holds as many
         // glyphs as codepoints: then each glyph is its own codepoint's (a
         // mark's is the one before it), as clusters come from HarfBuzz.
         std::vector<uint32_t> clusterOfGlyph(glyphCount, 0);
+        std::vector<uint32_t> codepoints; // of the cluster, by their first unit
         for (UINT32 u = 0; u < count;) {
             UINT32 end = u + 1;
             while (end < count && clusterMap[end] == clusterMap[u]) {
                 ++end;
             }
             const UINT32 glyphEnd = end < count ? clusterMap[end] : glyphCount;
-            std::vector<uint32_t> codepoints; // of the cluster, by their first unit
+            codepoints.clear();
             for (UINT32 v = u; v < end; ++v) {
                 if (v == u || text.codepointOf[a + v] != text.codepointOf[a + v - 1]) {
                     codepoints.push_back(text.codepointOf[a + v]);
@@ -362,20 +355,18 @@ private:
     }
 
     // Pairs are kerned here, not by the system (see PairKerning).
+    // All vectors hold the run's glyphs, one entry each.
     void kernRun(const DWRITE_SCRIPT_ANALYSIS& script, const std::vector<UINT16>& glyphs,
-                 const std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES>& glyphProps, UINT32 glyphCount,
-                 std::vector<FLOAT>& advances, std::vector<DWRITE_GLYPH_OFFSET>& offsets) const {
-        const std::vector<uint16_t> run(glyphs.begin(), glyphs.begin() + glyphCount);
-        std::vector<bool> marks(glyphCount);
-        std::vector<float> kernedAdvances(advances.begin(), advances.begin() + glyphCount);
-        std::vector<float> kernedOffsets(glyphCount);
-        for (UINT32 g = 0; g < glyphCount; ++g) {
+                 const std::vector<DWRITE_SHAPING_GLYPH_PROPERTIES>& glyphProps, std::vector<FLOAT>& advances,
+                 std::vector<DWRITE_GLYPH_OFFSET>& offsets) const {
+        std::vector<bool> marks(glyphs.size());
+        std::vector<float> kernedOffsets(glyphs.size());
+        for (size_t g = 0; g < glyphs.size(); ++g) {
             marks[g] = glyphProps[g].isDiacritic != 0;
             kernedOffsets[g] = offsets[g].advanceOffset;
         }
-        m_kerning.apply(openTypeScript(script), run, marks, kernedAdvances, kernedOffsets);
-        for (UINT32 g = 0; g < glyphCount; ++g) {
-            advances[g] = kernedAdvances[g];
+        m_kerning->apply(openTypeScript(script), glyphs, marks, advances, kernedOffsets);
+        for (size_t g = 0; g < glyphs.size(); ++g) {
             offsets[g].advanceOffset = kernedOffsets[g];
         }
     }
@@ -383,11 +374,9 @@ private:
     // The OpenType tag of the script DirectWrite found (its ISO code in lower
     // case); 0 where the system cannot say.
     static uint32_t openTypeScript(const DWRITE_SCRIPT_ANALYSIS& script) {
-        ComRef<IDWriteTextAnalyzer1> analyzer;
+        IDWriteTextAnalyzer1* analyzer = directWriteAnalyzer1();
         DWRITE_SCRIPT_PROPERTIES properties{};
-        if (FAILED(directWriteAnalyzer()->QueryInterface(__uuidof(IDWriteTextAnalyzer1),
-                                                         reinterpret_cast<void**>(analyzer.put()))) ||
-            !analyzer || FAILED(analyzer->GetScriptProperties(script, &properties))) {
+        if (analyzer == nullptr || FAILED(analyzer->GetScriptProperties(script, &properties))) {
             return 0;
         }
         uint32_t tag = 0;
@@ -403,17 +392,11 @@ private:
 
     ComRef<IDWriteFontFace> m_face;
     std::shared_ptr<const FontBytes> m_bytes;
-    PairKerning m_kerning;
+    std::shared_ptr<const PairKerning> m_kerning;
 };
 
 struct DirectWriteFont final : Font::Impl {
     ~DirectWriteFont() override { m_instances.clear(); }
-
-    bool hasGlyph(uint32_t codepoint) const override {
-        UINT16 glyph = 0;
-        const UINT32 cp = codepoint;
-        return SUCCEEDED(face->GetGlyphIndices(&cp, 1, &glyph)) && glyph != 0;
-    }
 
     float axisDefault(uint32_t tag) const override {
         // The font variations table: axis records of (tag, min, default,
@@ -455,10 +438,10 @@ struct DirectWriteFont final : Font::Impl {
                                                    static_cast<UINT32>(values.size()), varied.put())) &&
                 varied &&
                 SUCCEEDED(varied->QueryInterface(__uuidof(IDWriteFontFace), reinterpret_cast<void**>(plain.put())))) {
-                return std::make_shared<DirectWriteInstance>(plain, bytes, upem);
+                return std::make_shared<DirectWriteInstance>(plain, bytes, upem, metrics, kerning);
             }
         }
-        return std::make_shared<DirectWriteInstance>(face, bytes, upem);
+        return std::make_shared<DirectWriteInstance>(face, bytes, upem, metrics, kerning);
     }
 
     std::shared_ptr<const FontBytes> bytes;
@@ -466,6 +449,8 @@ struct DirectWriteFont final : Font::Impl {
     ComRef<IDWriteFontFace> face;
     ComRef<IDWriteFontResource> resource; // null without variation support
     unsigned upem = 1000;
+    LineMetrics metrics;
+    std::shared_ptr<const PairKerning> kerning;
 };
 
 } // namespace
@@ -505,6 +490,9 @@ rcp<Font> decodeFont(Span<const uint8_t> bytes) {
         return nullptr;
     }
     impl->upem = upem;
+    impl->metrics = readLineMetrics(impl->face.get());
+    impl->kerning = std::make_shared<const PairKerning>(FontTable(impl->face.get(), tagOf('G', 'P', 'O', 'S')).bytes(),
+                                                        FontTable(impl->face.get(), tagOf('k', 'e', 'r', 'n')).bytes());
     ComRef<IDWriteFactory6> factory6;
     if (SUCCEEDED(factory->QueryInterface(__uuidof(IDWriteFactory6), reinterpret_cast<void**>(factory6.put()))) &&
         factory6) {

@@ -144,6 +144,16 @@ std::vector<PairKerning::Lookup> PairKerning::kernLookups(uint32_t scriptTag) co
     return lookups;
 }
 
+const std::vector<PairKerning::Lookup>& PairKerning::lookupsFor(uint32_t scriptTag) const {
+    std::lock_guard<std::mutex> lock(m_lookupsMutex);
+    auto found = m_lookups.find(scriptTag);
+    if (found == m_lookups.end()) {
+        found = m_lookups.emplace(scriptTag, kernLookups(scriptTag)).first;
+    }
+    // Entries are never removed, so the reference outlives the lock.
+    return found->second;
+}
+
 bool PairKerning::subtableAdjustment(size_t subtable, uint16_t first, uint16_t second, Adjustment& out) const {
     const uint16_t format = u16(subtable);
     const int covered = coverageIndex(subtable + u16(subtable + 2), first);
@@ -230,7 +240,7 @@ void PairKerning::apply(uint32_t scriptTag, const std::vector<uint16_t>& glyphs,
         applyLegacy(glyphs, marks, advances, offsets);
         return;
     }
-    for (const Lookup& lookup : kernLookups(scriptTag)) {
+    for (const Lookup& lookup : lookupsFor(scriptTag)) {
         auto next = [&](size_t from) { return nextGlyph(marks, from, lookup.ignoreMarks); };
         for (size_t i = next(0); i < glyphs.size();) {
             const size_t j = next(i + 1);

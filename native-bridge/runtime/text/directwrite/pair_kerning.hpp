@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace rive {
@@ -33,6 +35,9 @@ private:
         size_t offset = 0;
         bool ignoreMarks = false;
     };
+    // The script's lookups, found once per script and kept (under a lock:
+    // every instance of a font shares its PairKerning).
+    const std::vector<Lookup>& lookupsFor(uint32_t scriptTag) const;
     std::vector<Lookup> kernLookups(uint32_t scriptTag) const;
     // The adjustment of the pair by the lookup's first applying subtable.
     bool pairAdjustment(const Lookup& lookup, uint16_t first, uint16_t second, Adjustment& out) const;
@@ -55,6 +60,8 @@ private:
 
     std::vector<uint8_t> m_table;
     std::vector<uint8_t> m_legacy;
+    mutable std::mutex m_lookupsMutex;
+    mutable std::map<uint32_t, std::vector<Lookup>> m_lookups;
 };
 
 } // namespace rive

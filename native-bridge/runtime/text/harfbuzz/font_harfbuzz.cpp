@@ -1,5 +1,6 @@
 // Fonts through HarfBuzz: faces, variation instances, shaping and outlines.
 #include "text/font_impl.hpp"
+#include "text/glyph_outline.hpp"
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -10,52 +11,25 @@ namespace rive {
 
 namespace {
 
-struct OutlineSink {
-    RawPath path;
-    bool open = false;
-    bool overflow = false;
-    bool room(size_t points) {
-        overflow = overflow || path.points().size() + points > kMaxGlyphPoints;
-        return !overflow;
-    }
-};
+GlyphOutline& outlineOf(void* data) { return *static_cast<GlyphOutline*>(data); }
 
 void moveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
-    if (sink->room(1)) {
-        sink->path.moveTo({x, y});
-        sink->open = true;
-    }
+    outlineOf(data).moveTo({x, y});
 }
 void lineTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
-    if (sink->open && sink->room(1)) {
-        sink->path.lineTo({x, y});
-    }
+    outlineOf(data).lineTo({x, y});
 }
 void quadraticTo(hb_draw_funcs_t*, void* data, hb_draw_state_t* state, float cx, float cy, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
-    if (sink->open && sink->room(3)) {
-        const Vec2D p0(state->current_x, state->current_y);
-        const Vec2D c(cx, cy);
-        const Vec2D p(x, y);
-        sink->path.cubicTo(p0 + (c - p0) * (2.0f / 3.0f), p + (c - p) * (2.0f / 3.0f), p);
-    }
+    const Vec2D p0(state->current_x, state->current_y);
+    const Vec2D c(cx, cy);
+    const Vec2D p(x, y);
+    outlineOf(data).cubicTo(p0 + (c - p0) * (2.0f / 3.0f), p + (c - p) * (2.0f / 3.0f), p);
 }
 void cubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y, float x,
              float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
-    if (sink->open && sink->room(3)) {
-        sink->path.cubicTo({c1x, c1y}, {c2x, c2y}, {x, y});
-    }
+    outlineOf(data).cubicTo({c1x, c1y}, {c2x, c2y}, {x, y});
 }
-void closePath(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
-    if (sink->open && !sink->overflow) {
-        sink->path.close();
-    }
-    sink->open = false;
-}
+void closePath(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) { outlineOf(data).close(); }
 
 hb_draw_funcs_t* drawFuncs() {
     static hb_draw_funcs_t* funcs = [] {
@@ -69,11 +43,6 @@ hb_draw_funcs_t* drawFuncs() {
         return f;
     }();
     return funcs;
-}
-
-bool nominalGlyph(hb_font_t* font, uint32_t codepoint) {
-    hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(font, codepoint, &glyph) != 0;
 }
 
 class HarfBuzzInstance final : public FontInstance {
@@ -111,7 +80,10 @@ public:
     }
     ~HarfBuzzInstance() override { hb_font_destroy(m_font); }
 
-    bool hasGlyph(uint32_t codepoint) const override { return nominalGlyph(m_font, codepoint); }
+    bool hasGlyph(uint32_t codepoint) const override {
+        hb_codepoint_t glyph = 0;
+        return hb_font_get_nominal_glyph(m_font, codepoint, &glyph) != 0;
+    }
 
     void shape(const std::vector<uint32_t>& text, uint32_t start, uint32_t end, bool rightToLeft,
                const FontFeatures& features, std::vector<FontGlyph>& out) const override {
@@ -142,12 +114,9 @@ public:
 
 protected:
     RawPath outline(uint32_t glyph) const override {
-        OutlineSink sink;
-        hb_font_get_glyph_shape(m_font, glyph, drawFuncs(), &sink);
-        if (sink.overflow) {
-            sink.path.rewind();
-        }
-        return std::move(sink.path);
+        GlyphOutline path;
+        hb_font_get_glyph_shape(m_font, glyph, drawFuncs(), &path);
+        return path.take();
     }
 
 private:
@@ -157,12 +126,9 @@ private:
 struct HarfBuzzFont final : Font::Impl {
     ~HarfBuzzFont() override {
         m_instances.clear();
-        hb_font_destroy(font);
         hb_face_destroy(face);
         hb_blob_destroy(blob);
     }
-
-    bool hasGlyph(uint32_t codepoint) const override { return nominalGlyph(font, codepoint); }
 
     float axisDefault(uint32_t tag) const override {
         hb_ot_var_axis_info_t info{};
@@ -179,7 +145,6 @@ struct HarfBuzzFont final : Font::Impl {
     std::vector<uint8_t> bytes;
     hb_blob_t* blob = nullptr;
     hb_face_t* face = nullptr;
-    hb_font_t* font = nullptr;
     unsigned upem = 1000;
 };
 
@@ -200,8 +165,6 @@ rcp<Font> decodeFont(Span<const uint8_t> bytes) {
         return nullptr;
     }
     impl->upem = upem;
-    impl->font = hb_font_create(impl->face);
-    hb_font_set_scale(impl->font, static_cast<int>(upem), static_cast<int>(upem));
     return rcp<Font>(new Font(std::move(impl)));
 }
 
