@@ -1,10 +1,9 @@
 #include "reports/skeleton_report.hpp"
 
-#include "rive_preview/model/json_numbers.hpp"
+#include "rive_preview/core/json_stream.hpp"
 
 #include "jni/jni_support.hpp"
 #include "playback/playback.hpp"
-#include "reports/report_text.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/container_component.hpp"
@@ -18,18 +17,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <vector>
 
 namespace kelvara::bridge {
 
 namespace {
 
-void writePoint(std::ostringstream& out, const char* xKey, const char* yKey, rive::Vec2D p) {
-    out << ",\"" << xKey << "\":" << static_cast<double>(p.x) << ",\"" << yKey << "\":" << static_cast<double>(p.y);
+using quorlin::rive_preview::JsonStream;
+using quorlin::rive_preview::NonFiniteNumber;
+
+void writePoint(JsonStream& json, const char* xKey, const char* yKey, rive::Vec2D p) {
+    json.member(xKey, static_cast<double>(p.x)).member(yKey, static_cast<double>(p.y));
 }
 
-void writeBone(std::ostringstream& out, rive::Artboard& artboard, const rive::Bone& bone, const rive::ViewPlacement& map) {
+void writeBone(JsonStream& json, rive::Artboard& artboard, const rive::Bone& bone, const rive::ViewPlacement& map) {
     const rive::ContainerComponent* parent = bone.parent();
     const std::int64_t parentId =
         parent != nullptr && parent->is<rive::Bone>() ? static_cast<std::int64_t>(artboard.idOf(parent)) : -1;
@@ -37,13 +38,12 @@ void writeBone(std::ostringstream& out, rive::Artboard& artboard, const rive::Bo
     artboard.worldTransform(&bone, world);
     // The tip lies at the bone's length along its own x axis.
     const rive::Vec2D tip = world * rive::Vec2D(bone.length(), 0.0f);
-    out << "{\"id\":" << artboard.idOf(&bone) << ",\"parentId\":" << parentId
-        << ",\"root\":" << (bone.is<rive::RootBone>() ? "true" : "false") << ",\"name\":";
-    jsonString(out, bone.name());
-    out << ",\"length\":" << static_cast<double>(bone.length());
-    writePoint(out, "startX", "startY", map.show(world.translation()));
-    writePoint(out, "endX", "endY", map.show(tip));
-    out << '}';
+    json.beginObject().member("id", artboard.idOf(&bone)).member("parentId", parentId);
+    json.member("root", bone.is<rive::RootBone>()).member("name", bone.name());
+    json.member("length", static_cast<double>(bone.length()));
+    writePoint(json, "startX", "startY", map.show(world.translation()));
+    writePoint(json, "endX", "endY", map.show(tip));
+    json.endObject();
 }
 
 std::string reportText(rive::ArtboardInstance& artboard, int artboardIndex, int viewWidth, int viewHeight) {
@@ -54,24 +54,18 @@ std::string reportText(rive::ArtboardInstance& artboard, int artboardIndex, int 
     }
     // Empty or not-a-number bounds fall back to the artboard's own size.
     const rive::ViewPlacement map(artboard, viewWidth, viewHeight, rive::NonFiniteSide::one);
-    const float viewW = map.width;
-    const float viewH = map.height;
+    const double viewW = map.width;
+    const double viewH = map.height;
 
-    std::ostringstream out;
     // JSON has no NaN or infinity: such values are written as null.
-    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
-    out << "{\"artboardIndex\":" << artboardIndex << ",\"artboardName\":";
-    jsonString(out, artboard.name());
-    out << ",\"width\":" << static_cast<double>(viewW) << ",\"height\":" << static_cast<double>(viewH)
-        << ",\"boundsLeft\":0,\"boundsTop\":0,\"boundsRight\":" << static_cast<double>(viewW)
-        << ",\"boundsBottom\":" << static_cast<double>(viewH) << ",\"bones\":[";
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        if (i > 0)
-            out << ',';
-        writeBone(out, artboard, *bones[i], map);
-    }
-    out << "]}";
-    return out.str();
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("artboardIndex", artboardIndex).member("artboardName", artboard.name());
+    json.member("width", viewW).member("height", viewH).member("boundsLeft", 0).member("boundsTop", 0);
+    json.member("boundsRight", viewW).member("boundsBottom", viewH).key("bones").beginArray();
+    for (const rive::Bone* bone : bones)
+        writeBone(json, artboard, *bone, map);
+    json.endArray().endObject();
+    return json.take();
 }
 
 } // namespace
