@@ -1,6 +1,6 @@
 #include "reports/skeleton_motion_export.hpp"
 
-#include "rive_preview/model/json_numbers.hpp"
+#include "rive_preview/core/json_stream.hpp"
 
 #include "handles/inspector_asset_loader.hpp"
 #include "jni/jni_support.hpp"
@@ -32,7 +32,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 namespace kelvara::bridge {
@@ -51,16 +50,16 @@ constexpr std::uint32_t poseAdvanceFlags =
     rive::AdvanceFlag::AdvanceNested | rive::AdvanceFlag::Animate | rive::AdvanceFlag::NewFrame;
 static_assert(poseAdvanceFlags == 0x0b, "pose passes advance as a frame of linear playback");
 
-void writeFloat(std::ostringstream& out, float value) { out << static_cast<double>(value); }
+using quorlin::rive_preview::JsonStream;
+using quorlin::rive_preview::NonFiniteNumber;
 
-void writeIntVectorJson(std::ostringstream& out, const std::vector<int>& values) {
-    out << '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i != 0)
-            out << ',';
-        out << values[i];
-    }
-    out << ']';
+void writeFloat(JsonStream& json, const char* key, float value) { json.member(key, static_cast<double>(value)); }
+
+void writeIntVectorJson(JsonStream& json, const std::vector<int>& values) {
+    json.beginArray();
+    for (const int value : values)
+        json.value(value);
+    json.endArray();
 }
 
 // A bone's local translation: a root bone has its own, any other bone sits at
@@ -82,59 +81,43 @@ rive::Mat2D boneWorld(rive::Artboard& artboard, const rive::Bone& bone) {
     return world;
 }
 
-void writeBonePoseJson(std::ostringstream& out, rive::Artboard& artboard, const SkeletonBone& entry) {
+void writeBonePoseJson(JsonStream& json, rive::Artboard& artboard, const SkeletonBone& entry) {
     const rive::Bone& bone = *entry.bone;
     const rive::Mat2D m = boneWorld(artboard, bone);
     const rive::Vec2D start = m * rive::Vec2D{0.0f, 0.0f};
     const rive::Vec2D tip = m * rive::Vec2D{bone.length(), 0.0f};
-    out << "{\"id\":" << entry.id << ",\"local\":{\"x\":";
-    writeFloat(out, boneLocalX(bone));
-    out << ",\"y\":";
-    writeFloat(out, boneLocalY(bone));
-    out << ",\"rotation\":";
-    writeFloat(out, bone.rotation());
-    out << ",\"scaleX\":";
-    writeFloat(out, bone.scaleX());
-    out << ",\"scaleY\":";
-    writeFloat(out, bone.scaleY());
-    out << "},\"world\":{\"x\":";
-    writeFloat(out, m.tx());
-    out << ",\"y\":";
-    writeFloat(out, m.ty());
-    out << ",\"rotation\":";
-    writeFloat(out, std::atan2(m.xy(), m.xx()));
-    out << "},\"segment\":{\"startX\":";
-    writeFloat(out, start.x);
-    out << ",\"startY\":";
-    writeFloat(out, start.y);
-    out << ",\"endX\":";
-    writeFloat(out, tip.x);
-    out << ",\"endY\":";
-    writeFloat(out, tip.y);
-    out << "},\"worldTransform\":[";
-    for (int i = 0; i < 6; ++i) {
-        if (i != 0)
-            out << ',';
-        writeFloat(out, m[i]);
-    }
-    out << "]}";
+    json.beginObject().member("id", entry.id).key("local").beginObject();
+    writeFloat(json, "x", boneLocalX(bone));
+    writeFloat(json, "y", boneLocalY(bone));
+    writeFloat(json, "rotation", bone.rotation());
+    writeFloat(json, "scaleX", bone.scaleX());
+    writeFloat(json, "scaleY", bone.scaleY());
+    json.endObject().key("world").beginObject();
+    writeFloat(json, "x", m.tx());
+    writeFloat(json, "y", m.ty());
+    writeFloat(json, "rotation", std::atan2(m.xy(), m.xx()));
+    json.endObject().key("segment").beginObject();
+    writeFloat(json, "startX", start.x);
+    writeFloat(json, "startY", start.y);
+    writeFloat(json, "endX", tip.x);
+    writeFloat(json, "endY", tip.y);
+    json.endObject().key("worldTransform").beginArray();
+    for (int i = 0; i < 6; ++i)
+        json.value(static_cast<double>(m[i]));
+    json.endArray().endObject();
 }
 
+// The artboard's events, written once and repeated in every state machine.
 std::string artboardEventsJson(const rive::Artboard& artboard) {
-    std::ostringstream out;
-    out << '[';
+    JsonStream json(NonFiniteNumber::zero);
+    json.beginArray();
     std::size_t index = 0;
     for (const rive::Event* event : artboard.find<rive::Event>()) {
-        if (index != 0)
-            out << ',';
-        out << "{\"index\":" << index++ << ",\"name\":";
-        jsonString(out, event->name());
-        out << ",\"type\":";
-        jsonString(out, event->is<rive::OpenUrlEvent>() ? "OpenURL" : "General");
-        out << '}';
+        json.beginObject().member("index", index++).member("name", event->name());
+        json.member("type", event->is<rive::OpenUrlEvent>() ? "OpenURL" : "General").endObject();
     }
-    out << ']';
-    return out.str();
+    json.endArray();
+    return json.take();
 }
 
 const char* inputType(const rive::StateMachineInput* input) {
@@ -149,42 +132,31 @@ const char* inputType(const rive::StateMachineInput* input) {
     return "Unknown";
 }
 
-void writeInputJson(std::ostringstream& out, const rive::StateMachineInput* input, std::size_t index) {
-    out << "{\"index\":" << index << ",\"name\":";
-    jsonString(out, input != nullptr ? input->name() : std::string());
-    out << ",\"type\":";
-    jsonString(out, inputType(input));
+void writeInputJson(JsonStream& json, const rive::StateMachineInput* input, std::size_t index) {
+    json.beginObject().member("index", index).member("name", input != nullptr ? input->name() : std::string());
+    json.member("type", inputType(input));
     if (input != nullptr && input->is<rive::StateMachineBool>())
-        out << ",\"default\":" << (input->as<rive::StateMachineBool>()->value() ? "true" : "false");
-    else if (input != nullptr && input->is<rive::StateMachineNumber>()) {
-        out << ",\"default\":";
-        writeFloat(out, input->as<rive::StateMachineNumber>()->value());
-    }
-    out << '}';
+        json.member("default", input->as<rive::StateMachineBool>()->value());
+    else if (input != nullptr && input->is<rive::StateMachineNumber>())
+        writeFloat(json, "default", input->as<rive::StateMachineNumber>()->value());
+    json.endObject();
 }
 
-void writeStateMachineJson(std::ostringstream& out, const rive::Artboard& artboard, std::size_t index,
+void writeStateMachineJson(JsonStream& json, const rive::Artboard& artboard, std::size_t index,
                            const std::string& eventsJson) {
     const rive::StateMachine* machine = artboard.stateMachine(index);
-    out << "{\"index\":" << index << ",\"name\":";
-    jsonString(out, machine != nullptr ? machine->name() : std::string());
-    out << ",\"inputs\":[";
+    json.beginObject().member("index", index).member("name", machine != nullptr ? machine->name() : std::string());
+    json.key("inputs").beginArray();
     if (machine != nullptr) {
-        for (std::size_t j = 0; j < machine->inputCount(); ++j) {
-            if (j != 0)
-                out << ',';
-            writeInputJson(out, machine->input(j), j);
-        }
+        for (std::size_t j = 0; j < machine->inputCount(); ++j)
+            writeInputJson(json, machine->input(j), j);
     }
-    out << "],\"events\":" << eventsJson << ",\"layers\":[";
+    json.endArray().key("events").raw(eventsJson).key("layers").beginArray();
     if (machine != nullptr) {
-        for (std::size_t i = 0; i < machine->layerCount(); ++i) {
-            if (i != 0)
-                out << ',';
-            writeStateMachineLayerJson(out, artboard, *machine, i, true);
-        }
+        for (std::size_t i = 0; i < machine->layerCount(); ++i)
+            writeStateMachineLayerJson(json, artboard, *machine, i, true);
     }
-    out << "]}";
+    json.endArray().endObject();
 }
 
 const char* loopWord(std::uint32_t loop) {
@@ -192,165 +164,123 @@ const char* loopWord(std::uint32_t loop) {
     return loop < std::size(words) ? words[loop] : "unknown";
 }
 
-void writeAnimationJson(std::ostringstream& out, const rive::LinearAnimationInstance& instance, int index,
+void writeAnimationJson(JsonStream& json, const rive::LinearAnimationInstance& instance, int index,
                         const MotionSampling& sampling) {
-    out << "{\"index\":" << index << ",\"name\":";
-    jsonString(out, instance.name());
-    out << ",\"durationSeconds\":";
-    writeFloat(out, sampling.playedDuration);
-    out << ",\"fps\":" << instance.fps() << ",\"durationFrames\":" << instance.duration() << ",\"speed\":";
-    writeFloat(out, instance.speed());
+    json.beginObject().member("index", index).member("name", instance.name());
+    writeFloat(json, "durationSeconds", sampling.playedDuration);
+    json.member("fps", instance.fps()).member("durationFrames", instance.duration());
+    writeFloat(json, "speed", instance.speed());
     const rive::LinearAnimation* definition = instance.animation();
     if (definition != nullptr) {
         const float fps = static_cast<float>(definition->fps());
-        out << ",\"rawDurationSeconds\":";
-        writeFloat(out, fps == 0.0f ? 0.0f : static_cast<float>(definition->duration()) / fps);
-        out << ",\"workStart\":" << definition->workStart() << ",\"workEnd\":" << definition->workEnd()
-            << ",\"enableWorkArea\":" << (definition->enableWorkArea() ? "true" : "false")
-            << ",\"quantize\":" << (definition->quantize() ? "true" : "false");
+        writeFloat(json, "rawDurationSeconds", fps == 0.0f ? 0.0f : static_cast<float>(definition->duration()) / fps);
+        json.member("workStart", definition->workStart()).member("workEnd", definition->workEnd());
+        json.member("enableWorkArea", definition->enableWorkArea()).member("quantize", definition->quantize());
     }
     // The raw loop value, so that values the runtime does not know read "unknown".
     const std::uint32_t loop =
         definition != nullptr ? definition->loopValue() : static_cast<std::uint32_t>(instance.loopValue());
-    out << ",\"loop\":\"" << loopWord(loop) << "\"}";
+    json.member("loop", loopWord(loop)).endObject();
 }
 
-void writeSkeletonJson(std::ostringstream& out, rive::Artboard& artboard, const SkeletonHierarchy& skeleton) {
-    out << "{\"boneCount\":" << skeleton.bones.size() << ",\"rootIds\":";
-    writeIntVectorJson(out, skeleton.rootIds);
-    out << ",\"nodes\":[";
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-        const SkeletonBone& bone = skeleton.bones[i];
-        if (i != 0)
-            out << ',';
-        out << "{\"id\":" << static_cast<std::int32_t>(bone.id) << ",\"type\":\"bone\",\"name\":";
-        jsonString(out, bone.name);
-        out << ",\"path\":";
-        jsonString(out, bone.path);
-        out << ",\"parentId\":" << bone.parentId << ",\"childrenIds\":";
-        writeIntVectorJson(out, bone.childrenIds);
-        out << ",\"depth\":" << bone.depth << ",\"root\":" << (bone.parentId == -1 ? "true" : "false")
-            << ",\"length\":";
-        writeFloat(out, bone.bone->length());
-        out << ",\"rest\":";
-        writeBonePoseJson(out, artboard, bone);
-        out << '}';
+void writeSkeletonJson(JsonStream& json, rive::Artboard& artboard, const SkeletonHierarchy& skeleton) {
+    json.beginObject().member("boneCount", skeleton.bones.size()).key("rootIds");
+    writeIntVectorJson(json, skeleton.rootIds);
+    json.key("nodes").beginArray();
+    for (const SkeletonBone& bone : skeleton.bones) {
+        json.beginObject().member("id", static_cast<std::int32_t>(bone.id)).member("type", "bone");
+        json.member("name", bone.name).member("path", bone.path).member("parentId", bone.parentId).key("childrenIds");
+        writeIntVectorJson(json, bone.childrenIds);
+        json.member("depth", bone.depth).member("root", bone.parentId == -1);
+        writeFloat(json, "length", bone.bone->length());
+        json.key("rest");
+        writeBonePoseJson(json, artboard, bone);
+        json.endObject();
     }
-    out << "],\"bones\":[";
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-        const SkeletonBone& bone = skeleton.bones[i];
-        if (i != 0)
-            out << ',';
-        out << "{\"id\":" << bone.id << ",\"name\":";
-        jsonString(out, bone.name);
-        out << ",\"parentId\":" << bone.parentId
-            << ",\"root\":" << (bone.bone->is<rive::RootBone>() ? "true" : "false") << ",\"length\":";
-        writeFloat(out, bone.bone->length());
-        out << ",\"rest\":";
-        writeBonePoseJson(out, artboard, bone);
-        out << '}';
+    json.endArray().key("bones").beginArray();
+    for (const SkeletonBone& bone : skeleton.bones) {
+        json.beginObject().member("id", bone.id).member("name", bone.name).member("parentId", bone.parentId);
+        json.member("root", bone.bone->is<rive::RootBone>());
+        writeFloat(json, "length", bone.bone->length());
+        json.key("rest");
+        writeBonePoseJson(json, artboard, bone);
+        json.endObject();
     }
-    out << "]}";
+    json.endArray().endObject();
 }
 
 // Poses the artboard at the sample's time, then writes the frame.
-void writeFrameJson(std::ostringstream& out, rive::ArtboardInstance& artboard,
-                    rive::LinearAnimationInstance& instance, const SkeletonHierarchy& skeleton,
-                    const MotionSampleTime& time, std::uint32_t index) {
+void writeFrameJson(JsonStream& json, rive::ArtboardInstance& artboard, rive::LinearAnimationInstance& instance,
+                    const SkeletonHierarchy& skeleton, const MotionSampleTime& time, std::uint32_t index) {
     instance.time(time.sourceTimeSeconds);
     instance.animation()->apply(&artboard, instance.time(), 1.0f);
     artboard.advance(0.0f, poseAdvanceFlags);
     artboard.updateComponents();
-    out << "{\"index\":" << index << ",\"timeSeconds\":";
-    writeFloat(out, time.timeSeconds);
-    out << ",\"sourceTimeSeconds\":";
-    writeFloat(out, time.sourceTimeSeconds);
-    out << ",\"playbackTimeSeconds\":";
-    writeFloat(out, time.playbackTimeSeconds);
-    out << ",\"timelineTimeSeconds\":";
-    writeFloat(out, time.sourceTimeSeconds);
-    out << ",\"normalizedTime\":";
-    writeFloat(out, time.normalizedTime);
-    out << ",\"bones\":[";
-    for (std::size_t i = 0; i < skeleton.bones.size(); ++i) {
-        if (i != 0)
-            out << ',';
-        writeBonePoseJson(out, artboard, skeleton.bones[i]);
-    }
-    out << "]}";
+    json.beginObject().member("index", index);
+    writeFloat(json, "timeSeconds", time.timeSeconds);
+    writeFloat(json, "sourceTimeSeconds", time.sourceTimeSeconds);
+    writeFloat(json, "playbackTimeSeconds", time.playbackTimeSeconds);
+    writeFloat(json, "timelineTimeSeconds", time.sourceTimeSeconds);
+    writeFloat(json, "normalizedTime", time.normalizedTime);
+    json.key("bones").beginArray();
+    for (const SkeletonBone& bone : skeleton.bones)
+        writeBonePoseJson(json, artboard, bone);
+    json.endArray().endObject();
 }
 
-bool overLimit(std::ostringstream& out) {
-    return static_cast<std::size_t>(out.tellp()) > maxDocumentBytes;
-}
+bool overLimit(const JsonStream& json) { return json.size() > maxDocumentBytes; }
 
 // The document; nothing when it would exceed maxDocumentBytes.
 std::optional<std::string> motionDocument(const std::string& path, std::size_t sizeBytes, const std::string& generatorVersion,
                            int artboardIndex, rive::ArtboardInstance& artboard, int animationIndex,
                            rive::LinearAnimationInstance& instance, const SkeletonHierarchy& skeleton,
                            const MotionSampling& sampling) {
-    std::ostringstream out;
-    out.precision(7);
-    // The schema types these members as numbers: NaN and infinities are written as 0.
-    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::zero);
-    out << "{\"schemaVersion\":\"quorlin-motion-v1\",\"kind\":\"quorlin.motion.skeleton\","
-           "\"generator\":{\"name\":\"Lumarist\",\"version\":";
-    jsonString(out, generatorVersion);
-    out << "},\"source\":{\"type\":\"rive\",\"path\":";
-    jsonString(out, path);
-    out << ",\"fileName\":";
-    jsonString(out, motionFileName(path));
-    out << ",\"sizeBytes\":" << sizeBytes
-        << ",\"runtimeVersion\":7,\"license\":{\"source\":\"user-local\",\"redistributable\":false,"
-           "\"commercialUse\":\"unknown\"}},\"export\":{\"mode\":\"linearAnimation\",\"sampleFps\":";
-    writeFloat(out, sampling.sampleFps);
-    out << ",\"playbackSpeed\":";
-    writeFloat(out, sampling.playbackSpeed);
-    out << ",\"durationSeconds\":";
-    writeFloat(out, sampling.exportSeconds);
-    out << ",\"frameCount\":" << sampling.frameCount
-        << ",\"includeRestPose\":true,\"includeWorldMatrices\":true,\"includeLocalTransforms\":true,"
-           "\"includeSegments\":true},\"artboard\":{\"index\":"
-        << artboardIndex << ",\"name\":";
-    jsonString(out, artboard.name());
-    out << ",\"width\":";
-    writeFloat(out, artboard.width());
-    out << ",\"height\":";
-    writeFloat(out, artboard.height());
+    // Seven significant digits; the schema types these members as numbers:
+    // NaN and infinities are written as 0.
+    JsonStream json(NonFiniteNumber::zero, 7);
+    json.beginObject().member("schemaVersion", "quorlin-motion-v1").member("kind", "quorlin.motion.skeleton");
+    json.key("generator").beginObject().member("name", "Lumarist").member("version", generatorVersion).endObject();
+    json.key("source").beginObject().member("type", "rive").member("path", path);
+    json.member("fileName", motionFileName(path)).member("sizeBytes", sizeBytes).member("runtimeVersion", 7);
+    json.key("license").beginObject().member("source", "user-local").member("redistributable", false);
+    json.member("commercialUse", "unknown").endObject().endObject();
+    json.key("export").beginObject().member("mode", "linearAnimation");
+    writeFloat(json, "sampleFps", sampling.sampleFps);
+    writeFloat(json, "playbackSpeed", sampling.playbackSpeed);
+    writeFloat(json, "durationSeconds", sampling.exportSeconds);
+    json.member("frameCount", sampling.frameCount).member("includeRestPose", true);
+    json.member("includeWorldMatrices", true).member("includeLocalTransforms", true);
+    json.member("includeSegments", true).endObject();
+    json.key("artboard").beginObject().member("index", artboardIndex).member("name", artboard.name());
+    writeFloat(json, "width", artboard.width());
+    writeFloat(json, "height", artboard.height());
     const rive::AABB bounds = rive::contentBounds(artboard, rive::NonFiniteSide::kept);
-    out << ",\"bounds\":{\"left\":";
-    writeFloat(out, bounds.left());
-    out << ",\"top\":";
-    writeFloat(out, bounds.top());
-    out << ",\"right\":";
-    writeFloat(out, bounds.right());
-    out << ",\"bottom\":";
-    writeFloat(out, bounds.bottom());
-    out << "}},\"animation\":";
-    writeAnimationJson(out, instance, animationIndex, sampling);
-    out << ",\"stateMachines\":[";
+    json.key("bounds").beginObject();
+    writeFloat(json, "left", bounds.left());
+    writeFloat(json, "top", bounds.top());
+    writeFloat(json, "right", bounds.right());
+    writeFloat(json, "bottom", bounds.bottom());
+    json.endObject().endObject().key("animation");
+    writeAnimationJson(json, instance, animationIndex, sampling);
+    json.key("stateMachines").beginArray();
     const std::string eventsJson = artboardEventsJson(artboard);
-    for (std::size_t i = 0; i < artboard.stateMachineCount(); ++i) {
-        if (i != 0)
-            out << ',';
-        writeStateMachineJson(out, artboard, i, eventsJson);
-    }
-    out << "],\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":\"riveArtboardUnits\","
-           "\"origin\":\"riveArtboard\",\"yAxis\":\"down\","
-           "\"screenCoordinates\":\"not included in v1 primary frames\"},\"skeleton\":";
-    writeSkeletonJson(out, artboard, skeleton);
-    if (overLimit(out))
+    for (std::size_t i = 0; i < artboard.stateMachineCount(); ++i)
+        writeStateMachineJson(json, artboard, i, eventsJson);
+    json.endArray().key("coordinateSystems").beginObject();
+    json.member("primary", "artboardWorld").member("units", "riveArtboardUnits").member("origin", "riveArtboard");
+    json.member("yAxis", "down").member("screenCoordinates", "not included in v1 primary frames").endObject();
+    json.key("skeleton");
+    writeSkeletonJson(json, artboard, skeleton);
+    if (overLimit(json))
         return std::nullopt;
-    out << ",\"frames\":[";
+    json.key("frames").beginArray();
     for (std::uint32_t i = 0; i < sampling.frameCount; ++i) {
-        if (i != 0)
-            out << ',';
-        writeFrameJson(out, artboard, instance, skeleton, motionSampleTime(sampling, i), i);
-        if (overLimit(out))
+        writeFrameJson(json, artboard, instance, skeleton, motionSampleTime(sampling, i), i);
+        if (overLimit(json))
             return std::nullopt;
     }
-    out << "]}";
-    return out.str();
+    json.endArray().endObject();
+    return json.take();
 }
 
 SkeletonMotionExport failed(const char* text) {

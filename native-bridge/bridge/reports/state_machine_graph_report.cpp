@@ -1,9 +1,6 @@
 #include "reports/state_machine_graph_report.hpp"
 
-#include "rive_preview/model/json_numbers.hpp"
-
 #include "jni/jni_support.hpp"
-#include "reports/report_text.hpp"
 
 #include "rive/animation/layer_state.hpp"
 #include "rive/animation/linear_animation.hpp"
@@ -32,6 +29,9 @@
 namespace kelvara::bridge {
 
 namespace {
+
+using quorlin::rive_preview::JsonStream;
+using quorlin::rive_preview::NonFiniteNumber;
 
 const char* const invalidStateMachine = "Invalid state machine index";
 
@@ -73,56 +73,41 @@ struct TransitionFlag {
     std::uint32_t mask;
 };
 
-void writeTransitionFlags(std::ostringstream& out, std::uint32_t flags) {
+void writeTransitionFlags(JsonStream& json, std::uint32_t flags) {
     static const TransitionFlag table[] = {{"disabled", 1u},        {"pauseOnExit", 16u},
                                            {"enableExitTime", 4u},  {"enableEarlyExit", 32u},
                                            {"durationIsPercentage", 2u}};
     for (const TransitionFlag& flag : table)
-        out << ",\"" << flag.key << "\":" << ((flags & flag.mask) != 0 ? "true" : "false");
+        json.member(flag.key, (flags & flag.mask) != 0);
 }
 
 using NodeIds = std::unordered_map<const rive::LayerState*, std::string>;
 
-void writeNodeJson(std::ostringstream& out, const rive::Artboard& artboard, const rive::LayerState* state,
+void writeNodeJson(JsonStream& json, const rive::Artboard& artboard, const rive::LayerState* state,
                    std::size_t index, const std::string& id) {
-    out << "{\"id\":";
-    jsonString(out, id);
-    out << ",\"index\":" << index << ",\"name\":";
-    jsonString(out, nodeDisplayName(artboard, state, index));
-    out << ",\"type\":";
-    jsonString(out, nodeType(state));
-    if (const rive::LinearAnimation* animation = stateAnimation(artboard, state)) {
-        out << ",\"animationName\":";
-        jsonString(out, animation->name());
-    }
+    json.beginObject().member("id", id).member("index", index);
+    json.member("name", nodeDisplayName(artboard, state, index)).member("type", nodeType(state));
+    if (const rive::LinearAnimation* animation = stateAnimation(artboard, state))
+        json.member("animationName", animation->name());
     if (state->is<rive::BlendState>())
-        out << ",\"blendAnimationCount\":" << state->blendAnimations().size();
-    out << '}';
+        json.member("blendAnimationCount", state->blendAnimations().size());
+    json.endObject();
 }
 
-void writeEdgeJson(std::ostringstream& out, const rive::StateMachine& machine, const rive::StateTransition& transition,
+void writeEdgeJson(JsonStream& json, const rive::StateMachine& machine, const rive::StateTransition& transition,
                    const std::string& fromId, std::size_t index, const NodeIds& nodeIds, bool withTransitionTiming) {
-    out << "{\"id\":";
-    jsonString(out, fromId + "t" + std::to_string(index));
-    out << ",\"fromNodeId\":";
-    jsonString(out, fromId);
-    out << ",\"toNodeId\":";
     const auto target = nodeIds.find(transition.stateTo());
-    jsonString(out, target != nodeIds.end() ? target->second : std::string());
-    writeTransitionFlags(out, transition.flags());
+    json.beginObject().member("id", fromId + "t" + std::to_string(index)).member("fromNodeId", fromId);
+    json.member("toNodeId", target != nodeIds.end() ? target->second : std::string());
+    writeTransitionFlags(json, transition.flags());
     if (withTransitionTiming)
-        out << ",\"duration\":" << transition.duration() << ",\"exitTime\":" << transition.exitTime();
-    out << ",\"conditionCount\":" << transition.conditionCount() << ",\"conditions\":[";
-    bool first = true;
+        json.member("duration", transition.duration()).member("exitTime", transition.exitTime());
+    json.member("conditionCount", transition.conditionCount()).key("conditions").beginArray();
     for (const rive::Core* condition : transition.conditions()) {
-        if (condition == nullptr)
-            continue;
-        if (!first)
-            out << ',';
-        first = false;
-        writeConditionJson(out, &machine, condition);
+        if (condition != nullptr)
+            writeConditionJson(json, &machine, condition);
     }
-    out << "]}";
+    json.endArray().endObject();
 }
 
 } // namespace
@@ -157,87 +142,64 @@ std::string nodeDisplayName(const rive::Artboard& artboard, const rive::LayerSta
     return "State " + std::to_string(index);
 }
 
-void writeConditionJson(std::ostringstream& out, const rive::StateMachine* machine, const rive::Core* condition) {
-    out << "{\"type\":";
-    jsonString(out, conditionType(*condition));
+void writeConditionJson(JsonStream& json, const rive::StateMachine* machine, const rive::Core* condition) {
+    json.beginObject().member("type", conditionType(*condition));
     if (condition->is<rive::TransitionInputCondition>()) {
         const std::uint32_t inputId = condition->as<rive::TransitionInputCondition>()->inputId();
         const rive::StateMachineInput* input = machine->input(inputId);
-        out << ",\"inputId\":" << inputId << ",\"inputName\":";
-        jsonString(out, input != nullptr ? input->name() : std::string());
+        json.member("inputId", inputId).member("inputName", input != nullptr ? input->name() : std::string());
     }
-    if (condition->is<rive::TransitionValueCondition>()) {
-        out << ",\"operator\":";
-        jsonString(out, operatorText(condition->as<rive::TransitionValueCondition>()->opValue()));
-    }
+    if (condition->is<rive::TransitionValueCondition>())
+        json.member("operator", operatorText(condition->as<rive::TransitionValueCondition>()->opValue()));
     if (condition->is<rive::TransitionNumberCondition>())
-        out << ",\"value\":" << static_cast<double>(condition->as<rive::TransitionNumberCondition>()->value());
-    out << '}';
+        json.member("value", static_cast<double>(condition->as<rive::TransitionNumberCondition>()->value()));
+    json.endObject();
 }
 
-void writeStateMachineLayerJson(std::ostringstream& out, const rive::Artboard& artboard,
-                                const rive::StateMachine& machine, std::size_t layerIndex,
-                                bool withTransitionTiming) {
+void writeStateMachineLayerJson(JsonStream& json, const rive::Artboard& artboard, const rive::StateMachine& machine,
+                                std::size_t layerIndex, bool withTransitionTiming) {
     const rive::StateMachineLayer* layer = machine.layer(layerIndex);
-    out << "{\"index\":" << layerIndex << ",\"name\":";
-    jsonString(out, layer != nullptr ? layer->name() : std::string());
-    out << ",\"nodes\":[";
+    json.beginObject().member("index", layerIndex).member("name", layer != nullptr ? layer->name() : std::string());
+    json.key("nodes").beginArray();
     if (layer == nullptr) {
-        out << "],\"edges\":[]}";
+        json.endArray().key("edges").beginArray().endArray().endObject();
         return;
     }
     // Every node is named before the first edge, so each target in the layer resolves.
     NodeIds nodeIds;
-    bool first = true;
     for (std::size_t j = 0; j < layer->stateCount(); ++j) {
         const rive::LayerState* state = layer->state(j);
         if (state == nullptr)
             continue;
         const std::string id = nodeId(layerIndex, j);
         nodeIds.emplace(state, id);
-        if (!first)
-            out << ',';
-        first = false;
-        writeNodeJson(out, artboard, state, j, id);
+        writeNodeJson(json, artboard, state, j, id);
     }
-    out << "],\"edges\":[";
-    first = true;
+    json.endArray().key("edges").beginArray();
     for (std::size_t j = 0; j < layer->stateCount(); ++j) {
         const rive::LayerState* state = layer->state(j);
         if (state == nullptr)
             continue;
         const std::string fromId = nodeId(layerIndex, j);
         for (std::size_t k = 0; k < state->transitionCount(); ++k) {
-            const rive::StateTransition* transition = state->transition(k);
-            if (transition == nullptr)
-                continue;
-            if (!first)
-                out << ',';
-            first = false;
-            writeEdgeJson(out, machine, *transition, fromId, k, nodeIds, withTransitionTiming);
+            if (const rive::StateTransition* transition = state->transition(k))
+                writeEdgeJson(json, machine, *transition, fromId, k, nodeIds, withTransitionTiming);
         }
     }
-    out << "]}";
+    json.endArray().endObject();
 }
 
 std::string stateMachineGraphText(const rive::Artboard& artboard, const rive::StateMachine& machine,
                                   int artboardIndex, int stateMachineIndex) {
-    std::ostringstream out;
     // JSON has no NaN or infinity: such values are written as null.
-    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
-    out << "{\"artboardIndex\":" << artboardIndex << ",\"stateMachineIndex\":" << stateMachineIndex
-        << ",\"stateMachineName\":";
-    jsonString(out, machine.name());
-    out << ",\"layers\":[";
-    for (std::size_t i = 0; i < machine.layerCount(); ++i) {
-        if (i != 0)
-            out << ',';
-        writeStateMachineLayerJson(out, artboard, machine, i, false);
-    }
-    out << "]}";
-    return out.str();
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("artboardIndex", artboardIndex).member("stateMachineIndex", stateMachineIndex);
+    json.member("stateMachineName", machine.name()).key("layers").beginArray();
+    for (std::size_t i = 0; i < machine.layerCount(); ++i)
+        writeStateMachineLayerJson(json, artboard, machine, i, false);
+    json.endArray().endObject();
+    return json.take();
 }
-
 std::optional<std::string> stateMachineGraphReport(const RiveFileHandle* handle, int artboard, int stateMachine) {
     if (handle == nullptr || handle->file == nullptr)
         return std::nullopt;

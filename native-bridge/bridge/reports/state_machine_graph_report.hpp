@@ -2,11 +2,12 @@
 
 #include "handles/rive_file_handle.hpp"
 
+#include "rive_preview/core/json_stream.hpp"
+
 #include <jni.h>
 
 #include <cstddef>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace rive {
@@ -38,7 +39,7 @@ std::string stateMachineGraphText(const rive::Artboard& artboard, const rive::St
 
 // One layer object ("index", "name", "nodes", "edges"). With transition
 // timing, each edge also carries "duration" and "exitTime" after its flags.
-void writeStateMachineLayerJson(std::ostringstream& out, const rive::Artboard& artboard,
+void writeStateMachineLayerJson(quorlin::rive_preview::JsonStream& json, const rive::Artboard& artboard,
                                 const rive::StateMachine& machine, std::size_t layerIndex,
                                 bool withTransitionTiming);
 
@@ -50,6 +51,6 @@ std::string nodeType(const rive::LayerState* state);
 std::string nodeDisplayName(const rive::Artboard& artboard, const rive::LayerState* state, std::size_t index);
 
 // One condition object; the machine gives the names of the inputs.
-void writeConditionJson(std::ostringstream& out, const rive::StateMachine* machine, const rive::Core* condition);
+void writeConditionJson(quorlin::rive_preview::JsonStream& json, const rive::StateMachine* machine, const rive::Core* condition);
 
 } // namespace kelvara::bridge

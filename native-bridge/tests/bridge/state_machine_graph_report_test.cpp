@@ -106,11 +106,10 @@ protected:
         return made;
     }
 
-    std::string conditionJson(const rive::Core* condition, std::streamsize precision = 6) {
-        std::ostringstream out;
-        out.precision(precision);
-        writeConditionJson(out, &machine, condition);
-        return out.str();
+    std::string conditionJson(const rive::Core* condition, int precision = 6) {
+        quorlin::rive_preview::JsonStream json(quorlin::rive_preview::NonFiniteNumber::null, precision);
+        writeConditionJson(json, &machine, condition);
+        return json.take();
     }
 
     // Inputs 0 "On" (bool), 1 an empty slot, 2 "Level" (number).
@@ -243,9 +242,9 @@ TEST_F(HandBuiltMachine, SharedWritersFollowTheCallersStreamAndTiming) {
     rive::StateTransition* timed = transition(entry, exitState, 0);
     timed->duration(250);
     timed->exitTime(80);
-    std::ostringstream out;
+    quorlin::rive_preview::JsonStream out(quorlin::rive_preview::NonFiniteNumber::null);
     writeStateMachineLayerJson(out, artboard, machine, 0, true);
-    EXPECT_EQ(out.str(), "{\"index\":0,\"name\":\"L\",\"nodes\":["
+    EXPECT_EQ(out.text(), "{\"index\":0,\"name\":\"L\",\"nodes\":["
                          "{\"id\":\"l0s0\",\"index\":0,\"name\":\"Entry\",\"type\":\"Entry\"},"
                          "{\"id\":\"l0s1\",\"index\":1,\"name\":\"Exit\",\"type\":\"Exit\"}],"
                          "\"edges\":[{\"id\":\"l0s0t0\",\"fromNodeId\":\"l0s0\",\"toNodeId\":\"l0s1\","
@@ -279,9 +278,9 @@ TEST_F(HandBuiltMachine, EachFlagBitSetsItsOwnMember) {
     for (const Case& c : cases) {
         transition(entry, exitState, c.flags);
     }
-    std::ostringstream out;
+    quorlin::rive_preview::JsonStream out(quorlin::rive_preview::NonFiniteNumber::null);
     writeStateMachineLayerJson(out, artboard, machine, 0, false);
-    const std::string text = out.str();
+    const std::string text = out.text();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string edge = "{\"id\":\"l0s0t" + std::to_string(i) +
                                  "\",\"fromNodeId\":\"l0s0\",\"toNodeId\":\"l0s1\"," + cases[i].members + ",";
