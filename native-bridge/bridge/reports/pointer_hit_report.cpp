@@ -1,9 +1,8 @@
 #include "reports/pointer_hit_report.hpp"
 
-#include "rive_preview/model/json_numbers.hpp"
+#include "rive_preview/core/json_stream.hpp"
 
 #include "playback/playback.hpp"
-#include "reports/report_text.hpp"
 
 #include "rive/animation/state_machine.hpp"
 #include "rive/animation/state_machine_instance.hpp"
@@ -15,7 +14,6 @@
 
 #include <cstddef>
 #include <map>
-#include <sstream>
 #include <utility>
 #include <unordered_map>
 
@@ -29,7 +27,8 @@ constexpr int kScanHalfSteps = kScanRadius / kScanStep;
 // Levels 0 to 16 below a listener's target are searched for shapes.
 constexpr int kShapeDepthLimit = 17;
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
+using quorlin::rive_preview::JsonStream;
+using quorlin::rive_preview::NonFiniteNumber;
 
 const char* targetKind(const rive::Core* target) {
     if (target == nullptr)
@@ -100,7 +99,7 @@ private:
     std::unordered_map<const rive::Core*, bool> m_hits;
 };
 
-void writeScan(std::ostringstream& out, const rive::StateMachineInstance& machine, float x, float y) {
+void writeScan(JsonStream& json, const rive::StateMachineInstance& machine, float x, float y) {
     int hitCount = 0;
     bool hasFirstHit = false;
     float firstX = 0.0f;
@@ -119,83 +118,79 @@ void writeScan(std::ostringstream& out, const rive::StateMachineInstance& machin
             }
         }
     }
-    out << "{\"radius\":" << kScanRadius << ",\"step\":" << kScanStep << ",\"hitCount\":" << hitCount;
+    json.beginObject().member("radius", kScanRadius).member("step", kScanStep).member("hitCount", hitCount);
     if (hasFirstHit)
-        out << ",\"firstHitX\":" << static_cast<double>(firstX) << ",\"firstHitY\":" << static_cast<double>(firstY);
-    out << '}';
+        json.member("firstHitX", static_cast<double>(firstX)).member("firstHitY", static_cast<double>(firstY));
+    json.endObject();
 }
 
-void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive::StateMachineListener* listener,
+void writeListener(JsonStream& json, rive::Artboard& artboard, const rive::StateMachineListener* listener,
                    std::size_t index, ShapeTallies& tallies) {
-    out << "{\"index\":" << index;
+    json.beginObject().member("index", index);
     if (listener == nullptr) {
-        out << ",\"status\":\"null\"}";
+        json.member("status", "null").endObject();
         return;
     }
     const std::uint32_t targetId = listener->targetId();
     const rive::Core* target = artboard.resolve(targetId);
-    out << ",\"targetId\":" << targetId << ",\"targetResolved\":" << boolText(target != nullptr)
-        << ",\"targetKind\":";
-    jsonString(out, targetKind(target));
+    json.member("targetId", targetId).member("targetResolved", target != nullptr);
+    json.member("targetKind", targetKind(target));
     const bool down = listener->hasListener(rive::ListenerType::down);
     const bool up = listener->hasListener(rive::ListenerType::up);
     const bool move = listener->hasListener(rive::ListenerType::move);
     const bool click = listener->hasListener(rive::ListenerType::click);
-    out << ",\"hasDown\":" << boolText(down) << ",\"hasUp\":" << boolText(up) << ",\"hasMove\":" << boolText(move)
-        << ",\"hasClick\":" << boolText(click) << ",\"hasPointerHitTypes\":" << boolText(down || up || move || click);
+    json.member("hasDown", down).member("hasUp", up).member("hasMove", move).member("hasClick", click);
+    json.member("hasPointerHitTypes", down || up || move || click);
     if (target != nullptr && target->is<rive::Component>()) {
         const ShapeTally tally = tallies.below(target->as<rive::Component>(), 0);
-        out << ",\"targetShapeCount\":" << tally.shapes << ",\"targetShapeHitCount\":" << tally.hits;
+        json.member("targetShapeCount", tally.shapes).member("targetShapeHitCount", tally.hits);
     }
     if (target != nullptr && target->is<rive::Shape>())
-        out << ",\"shapeHitTest\":" << boolText(tallies.holdsPoint(target));
-    out << '}';
+        json.member("shapeHitTest", tallies.holdsPoint(target));
+    json.endObject();
+}
+
+// The request's own members, then the status word that ends a refused report.
+std::string refused(JsonStream& json, const char* status) {
+    json.member("status", status).endObject();
+    return json.take();
 }
 
 } // namespace
 
 std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y) {
-    std::ostringstream out;
     // JSON has no NaN or infinity: such values are written as null.
-    quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);
-    out << "{\"artboardIndex\":" << artboard << ",\"stateMachineIndex\":" << stateMachine
-        << ",\"x\":" << static_cast<double>(x) << ",\"y\":" << static_cast<double>(y);
-    if (handle == nullptr || !switchArtboard(handle, artboard) || handle->artboard == nullptr) {
-        out << ",\"status\":\"invalid-artboard\"}";
-        return out.str();
-    }
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("artboardIndex", artboard).member("stateMachineIndex", stateMachine);
+    json.member("x", static_cast<double>(x)).member("y", static_cast<double>(y));
+    if (handle == nullptr || !switchArtboard(handle, artboard) || handle->artboard == nullptr)
+        return refused(json, "invalid-artboard");
     rive::ArtboardInstance& instance = *handle->artboard;
-    if (stateMachine < 0 || static_cast<std::size_t>(stateMachine) >= instance.stateMachineCount()) {
-        out << ",\"status\":\"invalid-state-machine\"}";
-        return out.str();
-    }
+    if (stateMachine < 0 || static_cast<std::size_t>(stateMachine) >= instance.stateMachineCount())
+        return refused(json, "invalid-state-machine");
     activateStateMachine(handle, stateMachine, false);
-    if (handle->stateMachine == nullptr || handle->stateMachine->stateMachine() == nullptr) {
-        out << ",\"status\":\"missing-state-machine\"}";
-        return out.str();
-    }
+    if (handle->stateMachine == nullptr || handle->stateMachine->stateMachine() == nullptr)
+        return refused(json, "missing-state-machine");
     const rive::StateMachineInstance& machine = *handle->stateMachine;
     const rive::StateMachine& definition = *machine.stateMachine();
     const rive::AABB bounds = instance.bounds();
     // This runtime lays artboards out at their own size.
-    out << ",\"status\":\"ok\",\"artboardBounds\":{\"minX\":" << static_cast<double>(bounds.minX)
-        << ",\"minY\":" << static_cast<double>(bounds.minY) << ",\"maxX\":" << static_cast<double>(bounds.maxX)
-        << ",\"maxY\":" << static_cast<double>(bounds.maxY) << "},\"frameOrigin\":" << boolText(instance.frameOrigin())
-        << ",\"originX\":" << static_cast<double>(instance.originX())
-        << ",\"originY\":" << static_cast<double>(instance.originY())
-        << ",\"layoutWidth\":" << static_cast<double>(instance.width())
-        << ",\"layoutHeight\":" << static_cast<double>(instance.height())
-        << ",\"stateMachineHitTest\":" << boolText(machine.hitTest(x, y)) << ",\"scan\":";
-    writeScan(out, machine, x, y);
-    out << ",\"listenerCount\":" << definition.listenerCount() << ",\"listeners\":[";
+    json.member("status", "ok").key("artboardBounds").beginObject();
+    json.member("minX", static_cast<double>(bounds.minX)).member("minY", static_cast<double>(bounds.minY));
+    json.member("maxX", static_cast<double>(bounds.maxX)).member("maxY", static_cast<double>(bounds.maxY));
+    json.endObject().member("frameOrigin", instance.frameOrigin());
+    json.member("originX", static_cast<double>(instance.originX()));
+    json.member("originY", static_cast<double>(instance.originY()));
+    json.member("layoutWidth", static_cast<double>(instance.width()));
+    json.member("layoutHeight", static_cast<double>(instance.height()));
+    json.member("stateMachineHitTest", machine.hitTest(x, y)).key("scan");
+    writeScan(json, machine, x, y);
+    json.member("listenerCount", definition.listenerCount()).key("listeners").beginArray();
     ShapeTallies tallies(instance, rive::Vec2D(x, y));
-    for (std::size_t j = 0; j < definition.listenerCount(); ++j) {
-        if (j > 0)
-            out << ',';
-        writeListener(out, instance, definition.listener(j), j, tallies);
-    }
-    out << "]}";
-    return out.str();
+    for (std::size_t j = 0; j < definition.listenerCount(); ++j)
+        writeListener(json, instance, definition.listener(j), j, tallies);
+    json.endArray().endObject();
+    return json.take();
 }
 
 } // namespace kelvara::bridge
