@@ -1,7 +1,6 @@
 #include "runtime_mesh_overlay_collector.hpp"
 
-#include "rive_preview/model/json_numbers.hpp"
-#include "rive_preview/model/json_writer.hpp"
+#include "rive_preview/core/json_stream.hpp"
 
 #include "rive/artboard_instance.hpp"
 #include "rive/assets/image_asset.hpp"
@@ -24,7 +23,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -43,33 +41,26 @@ constexpr uint16_t kWorldTransformKey = 91;
 
 const char* const kSchema = "quorlin.mesh-overlay.v1";
 
-// One JSON string literal, escaped as every report of the library escapes.
-void jsonString(std::ostringstream& out, const std::string& text) {
-    out << '"' << rive_preview::escapeJson(text) << '"';
-}
+using rive_preview::JsonStream;
 
 const char* evidence(bool verified) { return verified ? "verified" : "unavailable"; }
 
-void writeFloat(std::ostringstream& out, float value) { out << static_cast<double>(value); }
+void writeFloat(JsonStream& json, const char* key, float value) { json.member(key, static_cast<double>(value)); }
 
-void writePoint(std::ostringstream& out, rive::Vec2D p) {
-    out << "{\"x\":";
-    writeFloat(out, p.x);
-    out << ",\"y\":";
-    writeFloat(out, p.y);
-    out << '}';
+void writePoint(JsonStream& json, rive::Vec2D p) {
+    json.beginObject();
+    writeFloat(json, "x", p.x);
+    writeFloat(json, "y", p.y);
+    json.endObject();
 }
 
-void writeBounds(std::ostringstream& out, const rive::AABB& box) {
-    out << "{\"left\":";
-    writeFloat(out, box.minX);
-    out << ",\"top\":";
-    writeFloat(out, box.minY);
-    out << ",\"right\":";
-    writeFloat(out, box.maxX);
-    out << ",\"bottom\":";
-    writeFloat(out, box.maxY);
-    out << '}';
+void writeBounds(JsonStream& json, const rive::AABB& box) {
+    json.beginObject();
+    writeFloat(json, "left", box.minX);
+    writeFloat(json, "top", box.minY);
+    writeFloat(json, "right", box.maxX);
+    writeFloat(json, "bottom", box.maxY);
+    json.endObject();
 }
 
 struct WeightInfluence {
@@ -310,77 +301,65 @@ private:
         const bool anyWeight = m_weightCount > 0;
         const bool anyTendon = m_tendonCount > 0;
         const char* planeEvidence = anyPlane ? "inferred" : "unavailable";
-        std::ostringstream out;
         // The schema types these members as numbers: NaN and infinities are written as 0.
-        rive_preview::spellNonFiniteNumbers(out, rive_preview::NonFiniteNumber::zero);
-        out << "{\"schemaVersion\":\"" << kSchema << "\",\"sourceKind\":\"rive-runtime-current-frame\",\"status\":\""
-            << (anyMesh || anyPlane ? "partial" : "unavailable") << "\",\"artboardIndex\":" << artboardIndex
-            << ",\"artboardName\":";
-        jsonString(out, m_artboard.name());
-        out << ",\"width\":";
-        writeFloat(out, m_frame.width());
-        out << ",\"height\":";
-        writeFloat(out, m_frame.height());
-        out << ",\"meshCount\":" << m_meshes.size() << ",\"imagePlaneCount\":" << m_planes.size()
-            << ",\"vertexCount\":" << m_vertexCount << ",\"triangleCount\":0,\"weightCount\":" << m_weightCount
-            << ",\"tendonCount\":" << m_tendonCount << ",\"trianglesAvailable\":" << (anyPlane ? "true" : "false");
-        out << ",\"fieldEvidence\":{\"artboard\":\"verified\",\"frameTransform\":\"verified\",\"mesh.id\":\""
-            << evidence(anyMesh) << "\",\"mesh.parentId\":\"" << evidence(anyMesh) << "\",\"mesh.imageId\":\""
-            << evidence(anyMesh) << "\",\"mesh.vertices\":\"" << evidence(m_vertexCount > 0)
-            << "\",\"mesh.triangles\":\"unavailable\",\"mesh.bounds\":\"inferred\",\"weight.vertex\":\""
-            << evidence(anyWeight) << "\",\"weight.tendonSlot\":\"" << evidence(anyWeight) << "\",\"weight.bone\":\""
-            << evidence(anyWeight && anyTendon) << "\",\"tendon.bone\":\"" << evidence(anyTendon)
-            << "\",\"imagePlane.vertices\":\"" << planeEvidence << "\",\"imagePlane.triangles\":\"" << planeEvidence
-            << "\",\"imagePlane.bounds\":\"" << planeEvidence << "\"}";
-        out << ",\"tendons\":[";
-        writeTendons(out);
-        out << "],\"meshes\":[";
-        for (size_t i = 0; i < m_meshes.size(); ++i) {
-            out << (i > 0 ? "," : "");
-            writeMesh(out, *m_meshes[i]);
-        }
-        out << "],\"imagePlanes\":[";
-        for (size_t i = 0; i < m_planes.size(); ++i) {
-            out << (i > 0 ? "," : "");
-            writePlane(out, m_planes[i]);
-        }
-        out << "]}";
-        return out.str();
+        JsonStream json(rive_preview::NonFiniteNumber::zero);
+        json.beginObject().member("schemaVersion", kSchema).member("sourceKind", "rive-runtime-current-frame");
+        json.member("status", anyMesh || anyPlane ? "partial" : "unavailable").member("artboardIndex", artboardIndex);
+        json.member("artboardName", m_artboard.name());
+        writeFloat(json, "width", m_frame.width());
+        writeFloat(json, "height", m_frame.height());
+        json.member("meshCount", m_meshes.size()).member("imagePlaneCount", m_planes.size());
+        json.member("vertexCount", m_vertexCount).member("triangleCount", 0).member("weightCount", m_weightCount);
+        json.member("tendonCount", m_tendonCount).member("trianglesAvailable", anyPlane);
+        json.key("fieldEvidence").beginObject().member("artboard", "verified").member("frameTransform", "verified");
+        json.member("mesh.id", evidence(anyMesh)).member("mesh.parentId", evidence(anyMesh));
+        json.member("mesh.imageId", evidence(anyMesh)).member("mesh.vertices", evidence(m_vertexCount > 0));
+        json.member("mesh.triangles", "unavailable").member("mesh.bounds", "inferred");
+        json.member("weight.vertex", evidence(anyWeight)).member("weight.tendonSlot", evidence(anyWeight));
+        json.member("weight.bone", evidence(anyWeight && anyTendon)).member("tendon.bone", evidence(anyTendon));
+        json.member("imagePlane.vertices", planeEvidence).member("imagePlane.triangles", planeEvidence);
+        json.member("imagePlane.bounds", planeEvidence).endObject();
+        json.key("tendons").beginArray();
+        writeTendons(json);
+        json.endArray().key("meshes").beginArray();
+        for (const rive::Mesh* mesh : m_meshes)
+            writeMesh(json, *mesh);
+        json.endArray().key("imagePlanes").beginArray();
+        for (const ImagePlane& plane : m_planes)
+            writePlane(json, plane);
+        json.endArray().endObject();
+        return json.take();
     }
 
-    void writeTendons(std::ostringstream& out) const {
-        bool first = true;
+    void writeTendons(JsonStream& json) const {
         for (const rive::Skin* skin : m_skins) {
             const std::vector<const rive::Tendon*>& tendons = tendonsOf(skin);
             for (size_t slot = 0; slot < tendons.size(); ++slot) {
                 const rive::Tendon& tendon = *tendons[slot];
                 const rive::Bone* bone = boneOf(m_artboard, tendon);
-                out << (first ? "" : ",") << "{\"id\":" << m_frame.id(&tendon) << ",\"skinId\":" << m_frame.id(skin)
-                    << ",\"slot\":" << slot << ",\"boneId\":"
-                    << (bone != nullptr ? static_cast<int64_t>(m_frame.id(bone)) : int64_t{-1}) << ",\"boneName\":";
-                first = false;
-                jsonString(out, bone != nullptr ? bone->name() : std::string());
+                json.beginObject().member("id", m_frame.id(&tendon)).member("skinId", m_frame.id(skin));
+                json.member("slot", slot);
+                json.member("boneId", bone != nullptr ? static_cast<int64_t>(m_frame.id(bone)) : int64_t{-1});
+                json.member("boneName", bone != nullptr ? bone->name() : std::string());
                 if (bone != nullptr) {
                     const rive::Mat2D world = m_frame.world(bone);
-                    out << ",\"boneStart\":";
-                    writePoint(out, m_frame.show(world.translation()));
-                    out << ",\"boneEnd\":";
-                    writePoint(out, m_frame.show(world * rive::Vec2D(bone->length(), 0.0f)));
+                    json.key("boneStart");
+                    writePoint(json, m_frame.show(world.translation()));
+                    json.key("boneEnd");
+                    writePoint(json, m_frame.show(world * rive::Vec2D(bone->length(), 0.0f)));
                 }
                 const std::pair<const char*, float> bind[] = {{"xx", tendon.xx()}, {"xy", tendon.xy()},
                                                               {"yx", tendon.yx()}, {"yy", tendon.yy()},
                                                               {"tx", tendon.tx()}, {"ty", tendon.ty()}};
-                out << ",\"bind\":{";
-                for (size_t k = 0; k < 6; ++k) {
-                    out << (k > 0 ? "," : "") << '"' << bind[k].first << "\":";
-                    writeFloat(out, bind[k].second);
-                }
-                out << "}}";
+                json.key("bind").beginObject();
+                for (const auto& [key, value] : bind)
+                    writeFloat(json, key, value);
+                json.endObject().endObject();
             }
         }
     }
 
-    void writeMesh(std::ostringstream& out, const rive::Mesh& mesh) {
+    void writeMesh(JsonStream& json, const rive::Mesh& mesh) {
         const std::vector<const rive::MeshVertex*>& vertices = m_meshVertices[&mesh];
         const std::vector<VertexWeight>& weights = m_meshWeights[&mesh];
         const rive::Skin* skin = skinOf(mesh);
@@ -413,62 +392,57 @@ private:
             }
         }
 
-        out << "{\"id\":" << m_frame.id(&mesh) << ",\"parentId\":" << parentId << ",\"imageId\":" << imageId
-            << ",\"skinId\":" << skinId << ",\"name\":\"\",\"imageName\":\"\",\"skinned\":"
-            << (skin != nullptr ? "true" : "false") << ",\"vertexCount\":" << vertices.size()
-            << ",\"triangleCount\":0,\"weightCount\":" << weights.size() << ",\"trianglesAvailable\":false"
-            << ",\"evidence\":{\"id\":\"verified\",\"parentId\":\"verified\",\"imageId\":\"" << evidence(imageId >= 0)
-            << "\",\"skinId\":\"" << evidence(skin != nullptr) << "\",\"vertices\":\"" << evidence(!vertices.empty())
-            << "\",\"triangles\":\"unavailable\",\"weights\":\"" << evidence(!weights.empty())
-            << "\",\"bounds\":\"inferred\"},\"bounds\":";
-        writeBounds(out, bounds);
-        out << ",\"vertices\":[";
+        json.beginObject().member("id", m_frame.id(&mesh)).member("parentId", parentId).member("imageId", imageId);
+        json.member("skinId", skinId).member("name", "").member("imageName", "").member("skinned", skin != nullptr);
+        json.member("vertexCount", vertices.size()).member("triangleCount", 0).member("weightCount", weights.size());
+        json.member("trianglesAvailable", false).key("evidence").beginObject();
+        json.member("id", "verified").member("parentId", "verified").member("imageId", evidence(imageId >= 0));
+        json.member("skinId", evidence(skin != nullptr)).member("vertices", evidence(!vertices.empty()));
+        json.member("triangles", "unavailable").member("weights", evidence(!weights.empty()));
+        json.member("bounds", "inferred").endObject().key("bounds");
+        writeBounds(json, bounds);
+        json.key("vertices").beginArray();
         for (size_t i = 0; i < vertices.size(); ++i) {
-            out << (i > 0 ? "," : "") << "{\"id\":" << m_frame.id(vertices[i]) << ",\"x\":";
-            writeFloat(out, shown[i].x);
-            out << ",\"y\":";
-            writeFloat(out, shown[i].y);
-            out << ",\"u\":";
-            writeFloat(out, vertices[i]->u());
-            out << ",\"v\":";
-            writeFloat(out, vertices[i]->v());
-            out << ",\"hasWeight\":" << (m_weightOfVertex.count(vertices[i]) != 0 ? "true" : "false") << '}';
+            json.beginObject().member("id", m_frame.id(vertices[i]));
+            writeFloat(json, "x", shown[i].x);
+            writeFloat(json, "y", shown[i].y);
+            writeFloat(json, "u", vertices[i]->u());
+            writeFloat(json, "v", vertices[i]->v());
+            json.member("hasWeight", m_weightOfVertex.count(vertices[i]) != 0).endObject();
         }
-        out << "],\"triangles\":[],\"weights\":[";
-        for (size_t i = 0; i < weights.size(); ++i) {
-            const VertexWeight& entry = weights[i];
-            out << (i > 0 ? "," : "") << "{\"id\":" << m_frame.id(entry.weight)
-                << ",\"vertexId\":" << m_frame.id(entry.vertex) << ",\"indices\":" << entry.weight->indices()
-                << ",\"values\":" << entry.weight->values() << ",\"influences\":[";
-            for (size_t k = 0; k < entry.influences.size(); ++k) {
-                const WeightInfluence& influence = entry.influences[k];
-                out << (k > 0 ? "," : "") << "{\"slot\":" << influence.slot << ",\"value\":" << influence.value
-                    << ",\"normalized\":";
-                writeFloat(out, static_cast<float>(influence.value) / 255.0f);
-                out << ",\"tendonId\":" << influence.tendonId << ",\"boneId\":" << influence.boneId
-                    << ",\"boneName\":";
-                jsonString(out, influence.boneName);
-                out << '}';
+        json.endArray().key("triangles").beginArray().endArray().key("weights").beginArray();
+        for (const VertexWeight& entry : weights) {
+            json.beginObject().member("id", m_frame.id(entry.weight)).member("vertexId", m_frame.id(entry.vertex));
+            json.member("indices", entry.weight->indices()).member("values", entry.weight->values());
+            json.key("influences").beginArray();
+            for (const WeightInfluence& influence : entry.influences) {
+                json.beginObject().member("slot", influence.slot).member("value", influence.value);
+                writeFloat(json, "normalized", static_cast<float>(influence.value) / 255.0f);
+                json.member("tendonId", influence.tendonId).member("boneId", influence.boneId);
+                json.member("boneName", influence.boneName).endObject();
             }
-            out << "]}";
+            json.endArray().endObject();
         }
-        out << "]}";
+        json.endArray().endObject();
     }
 
-    void writePlane(std::ostringstream& out, const ImagePlane& plane) const {
-        out << "{\"id\":" << m_frame.id(plane.image) << ",\"assetId\":" << plane.image->assetId()
-            << ",\"vertexCount\":4,\"triangleCount\":2,\"evidence\":{\"id\":\"verified\",\"assetId\":\"verified\","
-               "\"vertices\":\"inferred\",\"triangles\":\"inferred\",\"bounds\":\"inferred\"},\"bounds\":";
-        writeBounds(out, plane.bounds);
-        out << ",\"vertices\":[";
+    void writePlane(JsonStream& json, const ImagePlane& plane) const {
+        json.beginObject().member("id", m_frame.id(plane.image)).member("assetId", plane.image->assetId());
+        json.member("vertexCount", 4).member("triangleCount", 2).key("evidence").beginObject();
+        json.member("id", "verified").member("assetId", "verified").member("vertices", "inferred");
+        json.member("triangles", "inferred").member("bounds", "inferred").endObject().key("bounds");
+        writeBounds(json, plane.bounds);
+        json.key("vertices").beginArray();
         for (size_t k = 0; k < 4; ++k) {
-            out << (k > 0 ? "," : "") << "{\"id\":" << k << ",\"x\":";
-            writeFloat(out, plane.corners[k].x);
-            out << ",\"y\":";
-            writeFloat(out, plane.corners[k].y);
-            out << '}';
+            json.beginObject().member("id", k);
+            writeFloat(json, "x", plane.corners[k].x);
+            writeFloat(json, "y", plane.corners[k].y);
+            json.endObject();
         }
-        out << "],\"triangles\":[{\"a\":0,\"b\":1,\"c\":2},{\"a\":0,\"b\":2,\"c\":3}]}";
+        json.endArray().key("triangles").beginArray();
+        json.beginObject().member("a", 0).member("b", 1).member("c", 2).endObject();
+        json.beginObject().member("a", 0).member("b", 2).member("c", 3).endObject();
+        json.endArray().endObject();
     }
 
     rive::ArtboardInstance& m_artboard;
