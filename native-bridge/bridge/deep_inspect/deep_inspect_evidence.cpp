@@ -1,7 +1,6 @@
 #include "deep_inspect/deep_inspect_evidence.hpp"
 
 #include "deep_inspect/deep_inspect_formatters.hpp"
-#include "reports/report_text.hpp"
 
 #include <cstdint>
 #include <map>
@@ -12,6 +11,7 @@ namespace kelvara::bridge::deep_inspect {
 namespace {
 
 using u64 = std::uint64_t;
+using quorlin::rive_preview::JsonStream;
 using ComponentKey = std::pair<std::int32_t, u64>;
 
 constexpr u64 kTendon = 44;
@@ -22,12 +22,16 @@ constexpr u64 kTendonBoneIdProperty = 95;
 constexpr u64 kWeightValuesProperty = 102;
 constexpr u64 kWeightIndicesProperty = 103;
 
-void optionalNumber(std::ostringstream& out, const char* key, const std::optional<u64>& value) {
-    out << ",\"" << key << "\":";
-    if (value)
-        out << *value;
+// A member that is -1 where the value is unknown.
+template <typename T> void knownOrMinusOne(JsonStream& json, const char* key, bool known, T value) {
+    if (known)
+        json.member(key, value);
     else
-        out << -1;
+        json.member(key, -1);
+}
+
+void optionalNumber(JsonStream& json, const char* key, const std::optional<u64>& value) {
+    knownOrMinusOne(json, key, value.has_value(), value.value_or(0));
 }
 
 u64 uintProperty(const rp::RuntimeRecord& record, u64 key) {
@@ -62,91 +66,61 @@ const char* weightItemEvidence(const rp::RevWeightItemEvidence& item) {
     return "explicit-weight-object+packed-weight-order";
 }
 
-void writeCandidateWeightList(std::ostringstream& out, const rp::RevCandidateMeshChildListEvidence& list) {
-    out << "{\"listIndex\":" << list.listIndex;
-    out << ",\"meshObjectId\":";
-    if (list.meshKnown)
-        out << list.meshObjectId;
-    else
-        out << -1;
-    out << ",\"meshEncodingDiscriminator\":";
-    if (list.meshKnown)
-        out << static_cast<unsigned>(list.meshEncodingDiscriminator);
-    else
-        out << -1;
-    out << ",\"tag\":" << list.tag << ",\"tagHex\":";
-    jsonString(out, "0x" + lowerHex(list.tag, 1));
-    out << ",\"entryCount\":" << list.entryCount;
-    out << ",\"ownerId\":";
-    if (list.ownerKnown)
-        out << list.ownerId;
-    else
-        out << -1;
-    out << ",\"ownerFlag\":";
-    if (list.ownerKnown)
-        out << list.ownerFlag;
-    else
-        out << -1;
-    out << ",\"nestedOwner\":" << (list.nestedOwner ? 1 : 0);
-    out << ",\"ownerType\":";
-    if (list.ownerTypeKnown)
-        out << static_cast<unsigned>(list.ownerType);
-    else
-        out << -1;
-    out << ",\"ownerName\":";
-    jsonString(out, list.ownerTypeKnown ? list.ownerName : std::string());
-    out << ",\"ownerParentId\":";
-    if (list.ownerParentKnown)
-        out << list.ownerParentId;
-    else
-        out << -1;
-    out << ",\"entryOwnerIds\":";
-    jsonString(out, joinUint64Values(list.entryOwnerIds, list.entryOwnerIds.size()));
-    out << ",\"entrySentinelCount\":" << list.entrySentinelCount
-        << ",\"entryOwnerProbeCount\":" << list.entryOwnerProbeCount
-        << ",\"entryOwnerResolvedCount\":" << list.entryOwnerResolvedCount
-        << ",\"entryOwnerLinkedCount\":" << list.entryOwnerLinkedCount
-        << ",\"entryMeshBoundedCount\":" << list.entryMeshBoundedCount
-        << ",\"entryMeshLinkedCount\":" << list.entryMeshLinkedCount
-        << ",\"entryMeshChainProbeCount\":" << list.entryMeshChainProbeCount
-        << ",\"entryMeshChainResolvedCount\":" << list.entryMeshChainResolvedCount
-        << ",\"entryMeshChainLinkedCount\":" << list.entryMeshChainLinkedCount
-        << ",\"entryMeshChainLimitHit\":" << (list.entryMeshChainLimitHit ? 1 : 0)
-        << ",\"entryAnyMeshChainProbeCount\":" << list.entryAnyMeshChainProbeCount
-        << ",\"entryAnyMeshChainResolvedCount\":" << list.entryAnyMeshChainResolvedCount
-        << ",\"entryAnyMeshChainLinkedCount\":" << list.entryAnyMeshChainLinkedCount
-        << ",\"entryAnyMeshChainLimitHit\":" << (list.entryAnyMeshChainLimitHit ? 1 : 0);
-    out << ",\"entryOwnerObjects\":";
-    jsonString(out, joinStringValues(list.entryOwnerObjects, list.entryOwnerObjects.size()));
-    out << '}';
+// Flags are written as 1 or 0, as every count beside them.
+int flag(bool value) { return value ? 1 : 0; }
+
+void writeCandidateWeightList(JsonStream& json, const rp::RevCandidateMeshChildListEvidence& list) {
+    json.beginObject().member("listIndex", list.listIndex);
+    knownOrMinusOne(json, "meshObjectId", list.meshKnown, list.meshObjectId);
+    knownOrMinusOne(json, "meshEncodingDiscriminator", list.meshKnown,
+                    static_cast<unsigned>(list.meshEncodingDiscriminator));
+    json.member("tag", list.tag).member("tagHex", "0x" + lowerHex(list.tag, 1));
+    json.member("entryCount", list.entryCount);
+    knownOrMinusOne(json, "ownerId", list.ownerKnown, list.ownerId);
+    knownOrMinusOne(json, "ownerFlag", list.ownerKnown, list.ownerFlag);
+    json.member("nestedOwner", flag(list.nestedOwner));
+    knownOrMinusOne(json, "ownerType", list.ownerTypeKnown, static_cast<unsigned>(list.ownerType));
+    json.member("ownerName", list.ownerTypeKnown ? list.ownerName : std::string());
+    knownOrMinusOne(json, "ownerParentId", list.ownerParentKnown, list.ownerParentId);
+    json.member("entryOwnerIds", joinUint64Values(list.entryOwnerIds, list.entryOwnerIds.size()));
+    json.member("entrySentinelCount", list.entrySentinelCount);
+    json.member("entryOwnerProbeCount", list.entryOwnerProbeCount);
+    json.member("entryOwnerResolvedCount", list.entryOwnerResolvedCount);
+    json.member("entryOwnerLinkedCount", list.entryOwnerLinkedCount);
+    json.member("entryMeshBoundedCount", list.entryMeshBoundedCount);
+    json.member("entryMeshLinkedCount", list.entryMeshLinkedCount);
+    json.member("entryMeshChainProbeCount", list.entryMeshChainProbeCount);
+    json.member("entryMeshChainResolvedCount", list.entryMeshChainResolvedCount);
+    json.member("entryMeshChainLinkedCount", list.entryMeshChainLinkedCount);
+    json.member("entryMeshChainLimitHit", flag(list.entryMeshChainLimitHit));
+    json.member("entryAnyMeshChainProbeCount", list.entryAnyMeshChainProbeCount);
+    json.member("entryAnyMeshChainResolvedCount", list.entryAnyMeshChainResolvedCount);
+    json.member("entryAnyMeshChainLinkedCount", list.entryAnyMeshChainLinkedCount);
+    json.member("entryAnyMeshChainLimitHit", flag(list.entryAnyMeshChainLimitHit));
+    json.member("entryOwnerObjects", joinStringValues(list.entryOwnerObjects, list.entryOwnerObjects.size()));
+    json.endObject();
 }
 
-void writeWeightItem(std::ostringstream& out, const rp::RevWeightItemEvidence& item) {
-    out << "{\"weightIndex\":" << item.weightIndex;
-    optionalNumber(out, "meshListIndex", item.meshListIndex);
-    optionalNumber(out, "vertexIndex", item.vertexIndex);
-    optionalNumber(out, "vertexOwnerId", item.vertexOwnerId);
-    optionalNumber(out, "meshOwnerId", item.meshOwnerId);
-    optionalNumber(out, "skinOwnerId", item.skinOwnerId);
-    optionalNumber(out, "shapeOwnerId", item.shapeOwnerId);
-    optionalNumber(out, "boneSlotIndex", item.boneSlotIndex);
-    out << ",\"influenceSlots\":" << item.influenceSlots;
-    optionalNumber(out, "packedWeightValues", item.packedWeightValues);
-    optionalNumber(out, "packedBoneIndices", item.packedBoneIndices);
-    out << ",\"boneSlotIndices\":";
-    jsonString(out, joinSizeValues(item.boneSlotIndices));
-    out << ",\"weightValues\":";
-    jsonString(out, joinSizeValues(item.weightValues));
-    optionalNumber(out, "tendonGroupParentId", item.tendonGroupParentId);
-    out << ",\"resolvedBoneIds\":";
-    jsonString(out, joinUint64Values(item.resolvedBoneIds, item.resolvedBoneIds.size()));
-    out << ",\"resolvedBoneNames\":";
-    jsonString(out, joinStringValues(item.resolvedBoneNames, item.resolvedBoneNames.size()));
-    out << ",\"resolvedBoneEvidence\":";
-    jsonString(out, item.resolvedBoneEvidence);
-    out << ",\"explicitWeight\":" << (item.explicitWeight ? 1 : 0) << ",\"evidence\":";
-    jsonString(out, weightItemEvidence(item));
-    out << '}';
+void writeWeightItem(JsonStream& json, const rp::RevWeightItemEvidence& item) {
+    json.beginObject().member("weightIndex", item.weightIndex);
+    optionalNumber(json, "meshListIndex", item.meshListIndex);
+    optionalNumber(json, "vertexIndex", item.vertexIndex);
+    optionalNumber(json, "vertexOwnerId", item.vertexOwnerId);
+    optionalNumber(json, "meshOwnerId", item.meshOwnerId);
+    optionalNumber(json, "skinOwnerId", item.skinOwnerId);
+    optionalNumber(json, "shapeOwnerId", item.shapeOwnerId);
+    optionalNumber(json, "boneSlotIndex", item.boneSlotIndex);
+    json.member("influenceSlots", item.influenceSlots);
+    optionalNumber(json, "packedWeightValues", item.packedWeightValues);
+    optionalNumber(json, "packedBoneIndices", item.packedBoneIndices);
+    json.member("boneSlotIndices", joinSizeValues(item.boneSlotIndices));
+    json.member("weightValues", joinSizeValues(item.weightValues));
+    optionalNumber(json, "tendonGroupParentId", item.tendonGroupParentId);
+    json.member("resolvedBoneIds", joinUint64Values(item.resolvedBoneIds, item.resolvedBoneIds.size()));
+    json.member("resolvedBoneNames", joinStringValues(item.resolvedBoneNames, item.resolvedBoneNames.size()));
+    json.member("resolvedBoneEvidence", item.resolvedBoneEvidence);
+    json.member("explicitWeight", flag(item.explicitWeight)).member("evidence", weightItemEvidence(item));
+    json.endObject();
 }
 
 struct RecordIndexes {
@@ -166,41 +140,29 @@ RecordIndexes indexRecords(const std::vector<rp::RuntimeRecord>& records) {
     return indexes;
 }
 
-void writeRivWeightItems(std::ostringstream& out, const std::vector<rp::RuntimeRecord>& records,
+void writeRivWeightItems(JsonStream& json, const std::vector<rp::RuntimeRecord>& records,
                          const RecordIndexes& indexes) {
-    bool first = true;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const rp::RuntimeRecord& record = records[i];
         if (record.typeKey != kWeight)
             continue;
-        if (!first)
-            out << ',';
-        first = false;
         const u64 parentId = uintProperty(record, kParentIdProperty);
         const auto parent = indexes.components.find({record.artboardIndex, parentId});
         const rp::RuntimeRecord* parentRecord = parent == indexes.components.end() ? nullptr : parent->second;
-        out << "{\"recordIndex\":" << i << ",\"artboardIndex\":" << record.artboardIndex
-            << ",\"componentId\":" << record.componentId << ",\"globalComponentId\":" << record.globalComponentId
-            << ",\"parentId\":" << parentId << ",\"parentType\":";
-        if (parentRecord != nullptr)
-            out << parentRecord->typeKey;
-        else
-            out << -1;
-        out << ",\"parentClass\":";
-        jsonString(out, parentRecord != nullptr ? parentRecord->typeName : std::string());
-        out << ",\"values\":";
-        jsonString(out, runtimePropertyValueText(record, kWeightValuesProperty));
-        out << ",\"indices\":";
-        jsonString(out, runtimePropertyValueText(record, kWeightIndicesProperty));
-        out << ",\"valuesRawHex\":";
-        jsonString(out, rawHex(record, kWeightValuesProperty));
-        out << ",\"indicesRawHex\":";
-        jsonString(out, rawHex(record, kWeightIndicesProperty));
-        out << '}';
+        json.beginObject().member("recordIndex", i).member("artboardIndex", record.artboardIndex);
+        json.member("componentId", record.componentId).member("globalComponentId", record.globalComponentId);
+        json.member("parentId", parentId);
+        knownOrMinusOne(json, "parentType", parentRecord != nullptr, parentRecord != nullptr ? parentRecord->typeKey : 0);
+        json.member("parentClass", parentRecord != nullptr ? parentRecord->typeName : std::string());
+        json.member("values", runtimePropertyValueText(record, kWeightValuesProperty));
+        json.member("indices", runtimePropertyValueText(record, kWeightIndicesProperty));
+        json.member("valuesRawHex", rawHex(record, kWeightValuesProperty));
+        json.member("indicesRawHex", rawHex(record, kWeightIndicesProperty));
+        json.endObject();
     }
 }
 
-void writeRivTendonGroups(std::ostringstream& out, const std::vector<rp::RuntimeRecord>& records,
+void writeRivTendonGroups(JsonStream& json, const std::vector<rp::RuntimeRecord>& records,
                           const RecordIndexes& indexes) {
     // Ordered by artboard (signed), then skin id.
     std::map<ComponentKey, std::vector<u64>> groups;
@@ -210,57 +172,43 @@ void writeRivTendonGroups(std::ostringstream& out, const std::vector<rp::Runtime
                 uintProperty(record, kTendonBoneIdProperty));
         }
     }
-    bool first = true;
     for (const auto& [key, boneIds] : groups) {
-        if (!first)
-            out << ',';
-        first = false;
         std::vector<std::string> boneNames;
         for (const u64 boneId : boneIds) {
             const auto name = indexes.names.find({key.first, boneId});
             boneNames.push_back(name == indexes.names.end() ? std::string() : name->second);
         }
-        out << "{\"artboardIndex\":" << key.first << ",\"skinId\":" << key.second
-            << ",\"tendonCount\":" << boneIds.size() << ",\"maxWeightIndex\":" << boneIds.size() << ",\"boneIds\":";
-        jsonString(out, joinUint64Values(boneIds, boneIds.size()));
-        out << ",\"boneNames\":";
-        jsonString(out, joinStringValues(boneNames, boneNames.size()));
-        out << '}';
+        json.beginObject().member("artboardIndex", key.first).member("skinId", key.second);
+        json.member("tendonCount", boneIds.size()).member("maxWeightIndex", boneIds.size());
+        json.member("boneIds", joinUint64Values(boneIds, boneIds.size()));
+        json.member("boneNames", joinStringValues(boneNames, boneNames.size())).endObject();
     }
 }
 
 } // namespace
 
-void writeEvidenceArrays(std::ostringstream& out, const DeepInspectRun& run) {
+void writeEvidenceArrays(JsonStream& json, const DeepInspectRun& run) {
     const bool rev = run.isRev();
-    out << ",\"candidateWeightLists\":[";
+    json.key("candidateWeightLists").beginArray();
     if (rev) {
-        const auto& lists = run.weight.candidateWeightLists;
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            if (i > 0)
-                out << ',';
-            writeCandidateWeightList(out, lists[i]);
-        }
+        for (const auto& list : run.weight.candidateWeightLists)
+            writeCandidateWeightList(json, list);
     }
-    out << "],\"weightItems\":[";
+    json.endArray().key("weightItems").beginArray();
     if (rev) {
-        const auto& items = run.weight.weightItems;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0)
-                out << ',';
-            writeWeightItem(out, items[i]);
-        }
+        for (const auto& item : run.weight.weightItems)
+            writeWeightItem(json, item);
     }
-    out << "],\"rivWeightItems\":[";
+    json.endArray().key("rivWeightItems").beginArray();
     RecordIndexes indexes;
     if (!rev) {
         indexes = indexRecords(run.records);
-        writeRivWeightItems(out, run.records, indexes);
+        writeRivWeightItems(json, run.records, indexes);
     }
-    out << "],\"rivTendonGroups\":[";
+    json.endArray().key("rivTendonGroups").beginArray();
     if (!rev)
-        writeRivTendonGroups(out, run.records, indexes);
-    out << ']';
+        writeRivTendonGroups(json, run.records, indexes);
+    json.endArray();
 }
 
 } // namespace kelvara::bridge::deep_inspect

@@ -2,12 +2,10 @@
 
 #include "deep_inspect/deep_inspect_evidence.hpp"
 #include "deep_inspect/deep_inspect_formatters.hpp"
-#include "reports/report_text.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 namespace kelvara::bridge::deep_inspect {
@@ -16,19 +14,18 @@ namespace {
 
 using u64 = std::uint64_t;
 
-// Writes ,"key":value members of one object; the first member of an object
-// is written by the caller so every helper can lead with a comma.
+using quorlin::rive_preview::JsonStream;
+using quorlin::rive_preview::NonFiniteNumber;
+
+// Members of one object; the revision probes' values are 0 or the empty text
+// outside a revision run.
 class ObjectWriter {
 public:
-    ObjectWriter(std::ostringstream& out, bool rev) : m_out(out), m_rev(rev) {}
+    ObjectWriter(JsonStream& json, bool rev) : m_json(json), m_rev(rev) {}
 
-    void number(const char* key, u64 value) { m_out << ",\"" << key << "\":" << value; }
-    void signedNumber(const char* key, long long value) { m_out << ",\"" << key << "\":" << value; }
-    void text(const char* key, const std::string& value) {
-        m_out << ",\"" << key << "\":";
-        jsonString(m_out, value);
-    }
-    // Values of the revision probes: 0 or the empty text outside a revision run.
+    void number(const char* key, u64 value) { m_json.member(key, value); }
+    void signedNumber(const char* key, long long value) { m_json.member(key, value); }
+    void text(const char* key, const std::string& value) { m_json.member(key, value); }
     void revNumber(const char* key, u64 value) { number(key, m_rev ? value : 0); }
     void revFlag(const char* key, bool value) { number(key, m_rev && value ? 1 : 0); }
     template <typename Format> void revText(const char* key, Format&& format) {
@@ -36,7 +33,7 @@ public:
     }
 
 private:
-    std::ostringstream& m_out;
+    JsonStream& m_json;
     bool m_rev;
 };
 
@@ -131,46 +128,43 @@ template <typename Field> void writeWeightMember(ObjectWriter& o, const char* ke
     o.revText(key, [&field] { return weightMemberText(field); });
 }
 
-void writeFormat(std::ostringstream& out, const DeepInspectRun& run) {
+void writeFormat(JsonStream& json, const DeepInspectRun& run) {
     const auto& h = run.header;
-    out << ",\"format\":{\"profile\":";
-    jsonString(out, run.profile);
-    ObjectWriter o(out, run.isRev());
+    json.key("format").beginObject().member("profile", run.profile);
+    ObjectWriter o(json, run.isRev());
     o.number("major", h.majorVersion);
     o.number("minor", h.minorVersion);
     o.number("fileId", h.fileId);
     o.number("bodyOffset", h.bodyOffset);
     o.text("marker", h.isRevLikeArt ? "ART" : "");
     o.text("markerHex", markerHex(h.marker));
-    out << '}';
+    json.endObject();
 }
 
-void writeRevSignals(std::ostringstream& out, const DeepInspectRun& run) {
+void writeRevSignals(JsonStream& json, const DeepInspectRun& run) {
     const bool rev = run.isRev();
-    out << ",\"revSignals\":{";
-    bool first = true;
-    for (const auto& field : rp::revSignalProbeReportFields()) {
-        out << (first ? "" : ",") << '"' << field.key << "\":" << (rev ? run.signals.*field.member : 0);
-        first = false;
-    }
-    ObjectWriter o(out, rev);
+    json.key("revSignals").beginObject();
+    for (const auto& field : rp::revSignalProbeReportFields())
+        json.member(field.key, rev ? run.signals.*field.member : 0);
+    ObjectWriter o(json, rev);
     o.revNumber("revSkeletonNameAnchors", run.skeletonNameAnchors);
     o.revNumber("revArtProbeRecordCount", run.records.size());
-    out << '}';
+    json.endObject();
 }
 
-void writeResources(std::ostringstream& out, const ResourceTallies& r) {
-    out << ",\"resources\":{\"resourceBlocks\":" << r.resourceBlocks << ",\"imageAssets\":" << r.imageAssets
-        << ",\"pngImages\":" << r.pngImages << ",\"webpImages\":" << r.webpImages << ",\"svgAssets\":" << r.svgAssets
-        << ",\"embeddedBytes\":" << r.embeddedBytes << '}';
+void writeResources(JsonStream& json, const ResourceTallies& r) {
+    json.key("resources").beginObject().member("resourceBlocks", r.resourceBlocks);
+    json.member("imageAssets", r.imageAssets).member("pngImages", r.pngImages).member("webpImages", r.webpImages);
+    json.member("svgAssets", r.svgAssets).member("embeddedBytes", r.embeddedBytes).endObject();
 }
 
-void writeMesh(std::ostringstream& out, const DeepInspectRun& run) {
+void writeMesh(JsonStream& json, const DeepInspectRun& run) {
     const bool rev = run.isRev();
     const auto& w = run.weight;
     const Counters& c = run.counters;
-    ObjectWriter o(out, rev);
-    out << ",\"mesh\":{\"mesh\":" << c.mesh;
+    ObjectWriter o(json, rev);
+    json.key("mesh").beginObject();
+    o.number("mesh", c.mesh);
     o.number("vertices", c.vertices);
     o.number("skin", c.skin);
     o.number("tendon", c.tendon);
@@ -183,7 +177,7 @@ void writeMesh(std::ostringstream& out, const DeepInspectRun& run) {
         w, [&o](const char* key, const auto& field) { writeWeightMember(o, key, field); });
     o.revNumber("revRuntimeLikeSkinRecords", run.tallies.skins);
     o.revNumber("revRuntimeLikeTendonRecords", run.tallies.tendons);
-    out << '}';
+    json.endObject();
 }
 
 // The probe counter under a report key, from the probe's own key tables.
@@ -241,12 +235,13 @@ long long signedDelta(u64 count, u64 probe) {
     return static_cast<long long>(count) - static_cast<long long>(probe);
 }
 
-void writeKeyframes(std::ostringstream& out, const DeepInspectRun& run) {
+void writeKeyframes(JsonStream& json, const DeepInspectRun& run) {
     const bool rev = run.isRev();
     const Counters& c = run.counters;
     const auto& k = run.keyframes;
-    ObjectWriter o(out, rev);
-    out << ",\"keyframes\":{\"animations\":" << c.animations;
+    ObjectWriter o(json, rev);
+    json.key("keyframes").beginObject();
+    o.number("animations", c.animations);
     o.number("keyedObjects", c.keyedObjects);
     o.number("keyedProperties", c.keyedProperties);
     o.number("keyFrames", c.keyFrames);
@@ -260,58 +255,49 @@ void writeKeyframes(std::ostringstream& out, const DeepInspectRun& run) {
         else
             o.revNumber(key, keyFrameField(k, key));
     }
-    out << '}';
+    json.endObject();
 }
 
-void writeDiagnostics(std::ostringstream& out, const rp::Diagnostics& diagnostics) {
-    out << ",\"diagnostics\":[";
-    bool first = true;
+void writeDiagnostics(JsonStream& json, const rp::Diagnostics& diagnostics) {
+    json.key("diagnostics").beginArray();
     for (const auto& entry : diagnostics.entries()) {
-        if (!first)
-            out << ',';
-        first = false;
-        out << "{\"severity\":";
-        jsonString(out, rp::toString(entry.severity));
-        out << ",\"code\":";
-        jsonString(out, entry.code);
-        out << ",\"message\":";
-        jsonString(out, entry.message);
-        out << '}';
+        json.beginObject().member("severity", rp::toString(entry.severity)).member("code", entry.code);
+        json.member("message", entry.message).endObject();
     }
-    out << ']';
+    json.endArray();
 }
 
 } // namespace
 
+// The report holds counts and texts only; the rule for numbers that are not
+// finite never applies.
 std::string writeDeepInspectReport(const DeepInspectRun& run) {
-    std::ostringstream out;
-    out << "{\"schemaVersion\":";
-    jsonString(out, kDeepInspectSchema);
-    out << ",\"fileKind\":";
-    jsonString(out, run.fileKind);
-    writeFormat(out, run);
-    out << ",\"recordCount\":" << run.records.size() << ",\"coveredRecordCount\":" << run.counters.total();
-    writeRevSignals(out, run);
-    writeResources(out, run.resources);
-    writeMesh(out, run);
-    writeEvidenceArrays(out, run);
-    writeKeyframes(out, run);
-    writeDiagnostics(out, run.diagnostics);
-    out << '}';
-    return out.str();
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("schemaVersion", kDeepInspectSchema).member("fileKind", run.fileKind);
+    writeFormat(json, run);
+    json.member("recordCount", run.records.size()).member("coveredRecordCount", run.counters.total());
+    writeRevSignals(json, run);
+    writeResources(json, run.resources);
+    writeMesh(json, run);
+    writeEvidenceArrays(json, run);
+    writeKeyframes(json, run);
+    writeDiagnostics(json, run.diagnostics);
+    json.endObject();
+    return json.take();
 }
 
 std::string deepInspectExceptionReport(const std::string& message) {
-    std::ostringstream out;
-    out << "{\"schemaVersion\":";
-    jsonString(out, kDeepInspectSchema);
-    out << ",\"fileKind\":\"Unknown\",\"recordCount\":0,\"coveredRecordCount\":0,"
-           "\"mesh\":{\"mesh\":0,\"vertices\":0,\"skin\":0,\"tendon\":0,\"weight\":0},"
-           "\"keyframes\":{\"animations\":0,\"keyedObjects\":0,\"keyedProperties\":0,\"keyFrames\":0},"
-           "\"diagnostics\":[{\"severity\":\"error\",\"code\":\"deep_inspect.exception\",\"message\":";
-    jsonString(out, message);
-    out << "}]}";
-    return out.str();
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("schemaVersion", kDeepInspectSchema).member("fileKind", "Unknown");
+    json.member("recordCount", 0).member("coveredRecordCount", 0).key("mesh").beginObject();
+    for (const char* key : {"mesh", "vertices", "skin", "tendon", "weight"})
+        json.member(key, 0);
+    json.endObject().key("keyframes").beginObject();
+    for (const char* key : {"animations", "keyedObjects", "keyedProperties", "keyFrames"})
+        json.member(key, 0);
+    json.endObject().key("diagnostics").beginArray().beginObject().member("severity", "error");
+    json.member("code", "deep_inspect.exception").member("message", message).endObject().endArray().endObject();
+    return json.take();
 }
 
 } // namespace kelvara::bridge::deep_inspect
