@@ -1,9 +1,8 @@
 #include "rive_preview/rev/double_check_summary.hpp"
 
-#include "rive_preview/model/json_writer.hpp"
+#include "rive_preview/core/json_stream.hpp"
 #include "rive_preview/rev/rev_reader.hpp"
 
-#include <sstream>
 
 namespace quorlin::rive_preview {
 
@@ -52,14 +51,6 @@ std::vector<DoubleCheckResourceSummary> summariseResources(const RevSection& sec
     return summaries;
 }
 
-void stringMember(std::ostringstream& out, const char* key, const std::string& value) {
-    out << '"' << key << "\":\"" << escapeJson(value) << '"';
-}
-
-void numberMember(std::ostringstream& out, const char* key, std::uint64_t value) {
-    out << '"' << key << "\":" << value;
-}
-
 } // namespace
 
 DoubleCheckSummary DoubleCheckSummaryBuilder::build(const std::string& path, Diagnostics& diagnostics) const {
@@ -93,55 +84,23 @@ DoubleCheckSummary DoubleCheckSummaryBuilder::build(const std::string& path, Dia
 }
 
 std::string DoubleCheckSummaryBuilder::toJson(const DoubleCheckSummary& summary) const {
-    std::ostringstream out;
-    out << '{';
-    stringMember(out, "kind", "quorlin.rev_preview.double_check.summary");
-    out << ',';
-    stringMember(out, "schemaVersion", "quorlin-rev-preview-double-check-summary-v1");
-    out << ',';
-    stringMember(out, "source", "cpp");
-    out << ',';
-    stringMember(out, "file", summary.file);
-    out << ",\"summary\":{";
-    stringMember(out, "fileKind", summary.fileKind);
-    out << ',';
-    numberMember(out, "size", summary.size);
-    out << ',';
-    numberMember(out, "sectionCount", summary.sectionCount);
-    out << ',';
-    numberMember(out, "resources", summary.resources);
-    out << ',';
-    numberMember(out, "asciiStrings", summary.asciiStrings);
-    out << ',';
-    numberMember(out, "lengthPrefixedCandidates", summary.lengthPrefixedCandidates);
-    out << ',';
-    numberMember(out, "focusRegions", summary.focusRegions);
-    out << ',';
-    numberMember(out, "skeletonSections", summary.skeletonSections);
-    out << ',';
-    numberMember(out, "animationSections", summary.animationSections);
-    out << ',';
-    numberMember(out, "diagnosticErrors", summary.diagnosticErrors);
-    out << "},\"resources\":[";
-    for (std::size_t i = 0; i < summary.resourceSummaries.size(); ++i) {
-        const DoubleCheckResourceSummary& resource = summary.resourceSummaries[i];
-        if (i != 0) {
-            out << ',';
-        }
-        out << '{';
-        numberMember(out, "index", resource.index);
-        out << ',';
-        numberMember(out, "offset", resource.offset);
-        out << ',';
-        stringMember(out, "kind", resource.kind);
-        out << ',';
-        numberMember(out, "size", resource.size);
-        out << ',';
-        stringMember(out, "detail", resource.detail);
-        out << '}';
+    JsonStream json(NonFiniteNumber::null);
+    json.beginObject().member("kind", "quorlin.rev_preview.double_check.summary");
+    json.member("schemaVersion", "quorlin-rev-preview-double-check-summary-v1").member("source", "cpp");
+    json.member("file", summary.file).key("summary").beginObject().member("fileKind", summary.fileKind);
+    json.member("size", summary.size).member("sectionCount", summary.sectionCount);
+    json.member("resources", summary.resources).member("asciiStrings", summary.asciiStrings);
+    json.member("lengthPrefixedCandidates", summary.lengthPrefixedCandidates);
+    json.member("focusRegions", summary.focusRegions).member("skeletonSections", summary.skeletonSections);
+    json.member("animationSections", summary.animationSections);
+    json.member("diagnosticErrors", summary.diagnosticErrors).endObject().key("resources").beginArray();
+    for (const DoubleCheckResourceSummary& resource : summary.resourceSummaries) {
+        json.beginObject().member("index", resource.index).member("offset", resource.offset);
+        json.member("kind", resource.kind).member("size", resource.size).member("detail", resource.detail);
+        json.endObject();
     }
-    out << "]}";
-    return out.str();
+    json.endArray().endObject();
+    return json.take();
 }
 
 } // namespace quorlin::rive_preview
