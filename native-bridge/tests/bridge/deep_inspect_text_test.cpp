@@ -1,13 +1,14 @@
-// The JSON string writer, the whole-file reader and the value formatters of the reports.
+// JSON string escaping, the whole-file reader and the value formatters of the reports.
 
 #include "deep_inspect/deep_inspect_formatters.hpp"
 #include "reports/report_text.hpp"
+
+#include "rive_preview/core/json_stream.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@ using namespace kelvara::bridge::deep_inspect;
 namespace fs = std::filesystem;
 
 std::string quoted(const std::string& text) {
-    std::ostringstream out;
-    jsonString(out, text);
-    return out.str();
+    quorlin::rive_preview::JsonStream json(quorlin::rive_preview::NonFiniteNumber::null);
+    json.value(text);
+    return json.take();
 }
 
 TEST(JsonString, EscapesControlCharactersQuotesAndBackslashesOnly) {
@@ -40,14 +41,6 @@ TEST(JsonString, EscapesControlCharactersQuotesAndBackslashesOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(quoted(c.input), c.expected) << c.input;
-}
-
-TEST(JsonString, LeavesTheCallersNumberFormatAlone) {
-    std::ostringstream out;
-    out.precision(7);
-    jsonString(out, "\x1f");
-    out << 26 << ' ' << 1234567.0;
-    EXPECT_EQ(out.str(), "\"\\u001f\"26 1234567");
 }
 
 class ReadAllBytes : public ::testing::Test {
