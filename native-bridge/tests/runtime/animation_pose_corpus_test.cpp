@@ -3,6 +3,7 @@
 // artboard's update pass.
 #include "import_helpers.hpp"
 #include "support/corpus.hpp"
+#include "support/known_differences.hpp"
 #include "support/reference_json.hpp"
 
 #include "rive/animation/artboard_stepping.hpp"
@@ -111,22 +112,12 @@ std::string comparePoses(const fs::path& riv, const ReferenceJson& poses, const 
     return "";
 }
 
-// Files whose poses need systems that are not built yet (follow-path
-// constraints, data binding, joysticks); every other file must match.
-const std::set<std::string>& knownPoseDifferences() {
-    static const std::set<std::string> known = {
-        "unit/follow_path.riv",
-        "unit/follow_path_with_0_opacity.riv",
-        "unit/joystick_flag_test.riv",
-    };
-    return known;
-}
-
 void runPoses(const std::string& driver) {
     const fs::path rivDir = kelvara::test::corpusRivDir();
     const fs::path goldenDir = kelvara::test::corpusGoldenDir();
     size_t total = 0;
     size_t matched = 0;
+    std::map<std::string, std::string> outcomes;
     for (const fs::path& riv : kelvara::test::corpusRivFiles()) {
         fs::path posePath = goldenDir / fs::relative(riv, rivDir);
         posePath.replace_extension(".pose.json");
@@ -137,16 +128,17 @@ void runPoses(const std::string& driver) {
         ++total;
         const std::string difference = comparePoses(riv, poses, driver);
         const std::string name = fs::relative(riv, rivDir).string();
-        if (difference.empty()) {
+        outcomes[fs::path(name).generic_string()] = difference;
+        if (difference.empty())
             ++matched;
-        } else if (knownPoseDifferences().count(name) == 0) {
-            ADD_FAILURE() << name << ": " << difference;
-        } else if (std::getenv("KELVARA_PLAYBACK_REPORT") != nullptr) {
+        else if (std::getenv("KELVARA_PLAYBACK_REPORT") != nullptr)
             std::printf("%s: %s\n", name.c_str(), difference.c_str());
-        }
     }
     std::printf("%s poses matched: %zu / %zu files\n", driver.c_str(), matched, total);
     EXPECT_GT(total, 0u);
+    // Files whose poses need systems that are not built yet, listed per driver.
+    kelvara::test::expectKnownDifferences(
+        fs::path(KELVARA_RUNTIME_TEST_DIR) / "animation_pose_known_differences.tsv", driver, outcomes);
 }
 
 TEST(AnimationPoseCorpus, WorldTransformsAfterAnimationSteps) {

@@ -1,7 +1,9 @@
 // Frames of the corpus drawn by the Cairo renderer against the reference
-// player's t = 0 frames.
+// player's t = 0 frames. Files known to differ are listed, with the reason,
+// in render_corpus_known_differences.tsv; every other file must match.
 #include "render_helpers.hpp"
 #include "support/corpus.hpp"
+#include "support/known_differences.hpp"
 
 #include "rive/animation/linear_animation.hpp"
 #include "rive/artboard_instance.hpp"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -41,6 +45,7 @@ TEST(RenderCorpus, FirstFramesMatchReferenceWithinTolerance) {
     size_t compared = 0;
     size_t matched = 0;
     std::vector<std::pair<double, std::string>> misses;
+    std::map<std::string, std::string> outcomes;
     for (const auto& riv : kelvara::test::corpusRivFiles()) {
         auto relative = std::filesystem::relative(riv, kelvara::test::corpusRivDir());
         auto goldenPath =
@@ -60,6 +65,7 @@ TEST(RenderCorpus, FirstFramesMatchReferenceWithinTolerance) {
         ++compared;
         if (artboard == nullptr) {
             misses.emplace_back(1.0, relative.string() + " (no artboard)");
+            outcomes[relative.generic_string()] = "no artboard";
             continue;
         }
         kelvara::test::poseAtStart(*artboard);
@@ -71,8 +77,12 @@ TEST(RenderCorpus, FirstFramesMatchReferenceWithinTolerance) {
         double share = differingShare(pixels, golden);
         if (share <= kMaxDifferingShare) {
             ++matched;
+            outcomes[relative.generic_string()] = "";
         } else {
             misses.emplace_back(share, relative.string());
+            std::ostringstream why;
+            why << static_cast<int>(share * 1000) / 10.0 << "% of pixels differ";
+            outcomes[relative.generic_string()] = why.str();
         }
     }
     std::sort(misses.begin(), misses.end());
@@ -83,9 +93,8 @@ TEST(RenderCorpus, FirstFramesMatchReferenceWithinTolerance) {
     RecordProperty("frames_matched", static_cast<int>(matched));
     RecordProperty("frames_compared", static_cast<int>(compared));
     ASSERT_GT(compared, 0u);
-    // 160 of 225 today; layout, text, feathering and later animation state
-    // make up most of the rest.
-    EXPECT_GE(matched, 153u);
+    kelvara::test::expectKnownDifferences(
+        std::filesystem::path(KELVARA_RUNTIME_TEST_DIR) / "render_corpus_known_differences.tsv", "t0", outcomes);
 }
 
 } // namespace

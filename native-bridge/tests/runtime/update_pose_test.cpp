@@ -4,6 +4,7 @@
 #include "render_helpers.hpp"
 #include "riv_writer.hpp"
 #include "support/corpus.hpp"
+#include "support/known_differences.hpp"
 #include "support/reference_json.hpp"
 
 #include "rive/artboard_instance.hpp"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -73,6 +75,7 @@ TEST(UpdatePose, FirstPoseMatchesReferenceWorldTransformsAcrossCorpus) {
     size_t compared = 0;
     size_t matched = 0;
     std::vector<std::string> mismatches;
+    std::map<std::string, std::string> outcomes;
     for (const auto& riv : kelvara::test::corpusRivFiles()) {
         auto relative = std::filesystem::relative(riv, kelvara::test::corpusRivDir());
         auto posePath = kelvara::test::corpusGoldenDir() / relative.parent_path() /
@@ -88,9 +91,11 @@ TEST(UpdatePose, FirstPoseMatchesReferenceWorldTransformsAcrossCorpus) {
         std::string why;
         if (poseMatches(riv, pose, why)) {
             ++matched;
+            why.clear();
         } else {
             mismatches.push_back(relative.string() + " (" + why + ")");
         }
+        outcomes[relative.generic_string()] = why;
     }
     std::cout << "pose matches reference t=0 pose in " << matched << " of " << compared << " files\n";
     for (const auto& m : mismatches) {
@@ -99,9 +104,8 @@ TEST(UpdatePose, FirstPoseMatchesReferenceWorldTransformsAcrossCorpus) {
     RecordProperty("pose_matches", static_cast<int>(matched));
     RecordProperty("pose_compared", static_cast<int>(compared));
     ASSERT_GT(compared, 0u);
-    // 210 of 225 today; layout-driven positions and data binding make up
-    // the rest.
-    EXPECT_GE(matched, 205u);
+    kelvara::test::expectKnownDifferences(
+        std::filesystem::path(KELVARA_RUNTIME_TEST_DIR) / "update_pose_known_differences.tsv", "t0", outcomes);
 }
 
 } // namespace
