@@ -167,7 +167,12 @@ class ContentQueriesTest {
 
     @TestFactory
     Stream<DynamicTest> gettersAnswerOrFailAsDocumented() {
-        Corpus.require();
+        // Without the corpus the one test it gives is skipped with the corpus
+        // message: an assumption that fails in the factory itself would leave
+        // the class with no test at all, which the launcher counts as a failure.
+        if (!Files.isDirectory(Corpus.rivDir())) {
+            return Stream.of(DynamicTest.dynamicTest("corpus files", Corpus::require));
+        }
         return cases().stream().map(c -> DynamicTest.dynamicTest(c.name(), () -> check(c)));
     }
 
