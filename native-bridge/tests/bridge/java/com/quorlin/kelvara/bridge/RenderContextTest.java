@@ -1,11 +1,14 @@
 package com.quorlin.kelvara.bridge;
 
+import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
 import com.quorlin.kelvara.tools.HeadlessGl;
+import java.nio.file.Path;
 import org.junit.jupiter.api.Test;
 
 /** createContext and destroyContext with and without a current GL context. */
@@ -45,10 +48,19 @@ class RenderContextTest {
 
     @Test
     void destroyingNothingIsANoOp() {
-        RiveBridge.destroyContext(0);
+        assertDoesNotThrow(() -> RiveBridge.destroyContext(0));
+        String sample = Path.of(System.getProperty("kelvara.samples.dir", "samples"), "sample.riv").toString();
         try (HeadlessGl gl = HeadlessGl.makeCurrent()) {
+            long live = RiveBridge.createContext();
             RiveBridge.destroyContext(0);
-            RiveBridge.destroyContext(RiveBridge.createContext());
+            // The live context is untouched: it still loads and draws the project's sample.
+            long file = RiveBridge.loadFile(live, sample);
+            assertNotEquals(0L, file, sample);
+            byte[] frame = RiveBridge.renderFrame(live, file, 16, 16);
+            assertNotNull(frame);
+            assertEquals(16 * 16 * 4, frame.length);
+            RiveBridge.destroyFile(file);
+            RiveBridge.destroyContext(live);
         }
     }
 }
