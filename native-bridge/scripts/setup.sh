@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds, then renders the first frame of a
-# .riv file to a PNG through the Java host on a headless GL context.
+# Installs what the build needs, builds the library and the Java host, then
+# renders the first frame of a .riv file to a PNG through the Java host on a
+# headless GL context.
 # Usage: setup.sh [file.riv] [out.png]; without a file it renders the
 # project's own sample, native-bridge/samples/sample.riv (written by the
 # project's test writer; the runtime tests keep it equal to its recipe).
@@ -9,7 +10,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELVARA_BUILD_DIR:-$here/build}"
 
 bash "$here/scripts/install-deps.sh"
-bash "$here/scripts/build.sh"
+# Only what the render needs: the library and the Java host (the tests,
+# benchmarks and the Windows library are built by scripts/test.sh).
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
+  --target kelvara_native kelvara_java_host kelvara_headless_gl
 
 riv="${1:-$here/samples/sample.riv}"
 out="${2:-$build/sample.png}"
