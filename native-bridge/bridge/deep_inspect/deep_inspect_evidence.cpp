@@ -152,7 +152,8 @@ void writeRivWeightItems(JsonStream& json, const std::vector<rp::RuntimeRecord>&
         json.beginObject().member("recordIndex", i).member("artboardIndex", record.artboardIndex);
         json.member("componentId", record.componentId).member("globalComponentId", record.globalComponentId);
         json.member("parentId", parentId);
-        knownOrMinusOne(json, "parentType", parentRecord != nullptr, parentRecord != nullptr ? parentRecord->typeKey : 0);
+        const bool parentKnown = parentRecord != nullptr;
+        knownOrMinusOne(json, "parentType", parentKnown, parentKnown ? parentRecord->typeKey : 0);
         json.member("parentClass", parentRecord != nullptr ? parentRecord->typeName : std::string());
         json.member("values", runtimePropertyValueText(record, kWeightValuesProperty));
         json.member("indices", runtimePropertyValueText(record, kWeightIndicesProperty));

@@ -6,96 +6,96 @@ namespace kelvara::bridge::deep_inspect {
 
 HeuristicInputs heuristicInputs(const DeepInspectRun& run) {
     HeuristicInputs n;
-    n.REV = run.isRev();
-    n.sR = run.tallies.skins;
-    n.tR = run.tallies.tendons;
-    n.wR = run.tallies.weights;
-    n.blocks = run.resources.resourceBlocks;
-    n.image = run.resources.imageAssets;
-    n.png = run.resources.pngImages;
-    n.webp = run.resources.webpImages;
-    n.svg = run.resources.svgAssets;
-    if (!n.REV)
+    n.isRev = run.isRev();
+    n.runtimeSkins = run.tallies.skins;
+    n.runtimeTendons = run.tallies.tendons;
+    n.runtimeWeights = run.tallies.weights;
+    n.resourceBlocks = run.resources.resourceBlocks;
+    n.imageAssets = run.resources.imageAssets;
+    n.pngImages = run.resources.pngImages;
+    n.webpImages = run.resources.webpImages;
+    n.svgAssets = run.resources.svgAssets;
+    if (!n.isRev)
         return n;
 
     const auto& w = run.weight;
-    n.P = w.revSkinTranslationPairClusters;
-    n.V = w.revDecodedWeightValueFields;
-    n.I = w.revDecodedWeightIndexFields;
-    n.S = w.revDecodedShortWeightIndexFields;
-    n.S2 = w.revDecodedShortWeightIndexTwoFields;
-    n.xy = w.revRawVertexXyClusters;
-    n.xyuv = w.revRawVertexXyUvClusters;
-    n.skinMatrix = w.revRawSkinMatrixClusters;
-    n.tendonClosure = w.revRawTendonClosureClusters;
-    n.mcl = w.revMeshChildLists;
-    n.mcv = w.revMeshChildListVertices;
-    n.mce = w.revMeshChildListEntryIds;
-    n.sml = w.revSkinnedMeshChildLists;
-    n.sme = w.revSkinnedMeshChildListEntryIds;
-    n.eW = w.explicitWeight;
-    n.dW = w.defaultOnlyWeight;
-    n.eWI = w.revExplicitWeightInfluenceSlots;
-    n.eWB = w.revExplicitWeightBothFields;
-    n.topSlot = w.revMaxWeightBoneSlotIndex;
-    n.wvo = w.revWeightVertexOwners;
+    n.skinTranslationPairClusters = w.revSkinTranslationPairClusters;
+    n.decodedWeightValueFields = w.revDecodedWeightValueFields;
+    n.decodedWeightIndexFields = w.revDecodedWeightIndexFields;
+    n.decodedShortWeightIndexFields = w.revDecodedShortWeightIndexFields;
+    n.decodedShortWeightIndexTwoFields = w.revDecodedShortWeightIndexTwoFields;
+    n.rawVertexXyClusters = w.revRawVertexXyClusters;
+    n.rawVertexXyUvClusters = w.revRawVertexXyUvClusters;
+    n.rawSkinMatrixClusters = w.revRawSkinMatrixClusters;
+    n.rawTendonClosureClusters = w.revRawTendonClosureClusters;
+    n.meshChildLists = w.revMeshChildLists;
+    n.meshChildListVertices = w.revMeshChildListVertices;
+    n.meshChildListEntryIds = w.revMeshChildListEntryIds;
+    n.skinnedMeshChildLists = w.revSkinnedMeshChildLists;
+    n.skinnedMeshChildListEntryIds = w.revSkinnedMeshChildListEntryIds;
+    n.explicitWeight = w.explicitWeight;
+    n.defaultOnlyWeight = w.defaultOnlyWeight;
+    n.explicitWeightInfluenceSlots = w.revExplicitWeightInfluenceSlots;
+    n.explicitWeightBothFields = w.revExplicitWeightBothFields;
+    n.maxWeightBoneSlotIndex = w.revMaxWeightBoneSlotIndex;
+    n.weightVertexOwners = w.revWeightVertexOwners;
 
     const auto& s = run.signals;
-    n.aA = s.animationNameAnchors;
-    n.uA = s.uniqueAnimationNames;
-    n.rL = s.rawLinearAnimationBlocks;
-    n.urL = s.rawUniqueLinearAnimationNames;
-    n.smA = s.stateMachineNameAnchors;
-    n.uSM = s.uniqueStateMachineNames;
-    n.skel = run.skeletonNameAnchors;
-    n.meshAnchors = run.meshNameAnchors;
+    n.animationNameAnchors = s.animationNameAnchors;
+    n.uniqueAnimationNames = s.uniqueAnimationNames;
+    n.rawLinearAnimationBlocks = s.rawLinearAnimationBlocks;
+    n.rawUniqueLinearAnimationNames = s.rawUniqueLinearAnimationNames;
+    n.stateMachineNameAnchors = s.stateMachineNameAnchors;
+    n.uniqueStateMachineNames = s.uniqueStateMachineNames;
+    n.skeletonNameAnchors = run.skeletonNameAnchors;
+    n.meshNameAnchors = run.meshNameAnchors;
 
     const auto& k = run.keyframes;
-    n.U = k.revTimelineUnreferencedNamedAnimationBlocks;
-    n.TAB = k.revTimelineAnimationBlocks;
-    n.TUA = k.revTimelineUniqueAnimationRefs;
-    n.uKO = k.revTimelineUniqueKeyedObjectRefs;
-    n.aKO = k.revTimelineAcceptedKeyedObjectRefs;
-    n.dtKO = k.revTimelineAcceptedDrawTargetKeyedObjectRefs;
-    n.uKP = k.revTimelineUniqueKeyedPropertyRefs;
-    n.dtKP = k.revTimelineDrawTargetKeyedPropertyRefs;
-    n.ALCK = k.revAcceptedLengthCodedKeyFrames;
-    n.DV = k.revDefaultValueKeyFrames;
-    n.SDB = k.revStandardDefaultBoolKeyFrames;
-    n.cnDV = k.revClosedNonstandardDefaultValueKeyFrames;
-    n.cnDB = k.revClosedNonstandardDefaultBoolKeyFrames;
-    n.cnDI = k.revClosedNonstandardDefaultIdKeyFrames;
-    n.cSKO = k.revClosedShortKeyedObjects;
-    n.cSKP = k.revClosedShortKeyedProperties;
-    n.cnKO = k.revClosedNonstandardKeyedObjects;
-    n.pSE = k.revPairedShortExplicitValueKeyFrames;
-    n.cSE = k.revClosedShortExplicitValueKeyFrames;
-    n.LCC = k.revLengthCodedFieldCandidates;
-    n.LCI = k.revLengthCodedCandidatesInsideRawBlocks;
-    n.rawLCKP = k.revRawLengthCodedKeyedProperties;
-    n.RUAK = k.revRawUniqueAnimationRefsFromKeyedObjects;
-    n.KOunk = k.revRawKeyedObjectsWithUnknownAnimation;
-    n.KOgt12 = k.revRawKnownAnimationKeyedObjectsHeaderGt12;
-    n.H4KO = k.revRawUniqueKeyedObjectRefsFromPropertiesHeader4;
-    n.H4KP = k.revRawKeyedPropertyRefsHeader4;
-    n.H58KO = k.revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8;
-    n.H58KP = k.revRawKeyedPropertyRefsHeader5To8;
-    n.DU = k.revDiscardedUnownedKeyFrames;
+    n.timelineUnreferencedNamedAnimationBlocks = k.revTimelineUnreferencedNamedAnimationBlocks;
+    n.timelineAnimationBlocks = k.revTimelineAnimationBlocks;
+    n.timelineUniqueAnimationRefs = k.revTimelineUniqueAnimationRefs;
+    n.timelineUniqueKeyedObjectRefs = k.revTimelineUniqueKeyedObjectRefs;
+    n.timelineAcceptedKeyedObjectRefs = k.revTimelineAcceptedKeyedObjectRefs;
+    n.timelineAcceptedDrawTargetKeyedObjectRefs = k.revTimelineAcceptedDrawTargetKeyedObjectRefs;
+    n.timelineUniqueKeyedPropertyRefs = k.revTimelineUniqueKeyedPropertyRefs;
+    n.timelineDrawTargetKeyedPropertyRefs = k.revTimelineDrawTargetKeyedPropertyRefs;
+    n.acceptedLengthCodedKeyFrames = k.revAcceptedLengthCodedKeyFrames;
+    n.defaultValueKeyFrames = k.revDefaultValueKeyFrames;
+    n.standardDefaultBoolKeyFrames = k.revStandardDefaultBoolKeyFrames;
+    n.closedNonstandardDefaultValueKeyFrames = k.revClosedNonstandardDefaultValueKeyFrames;
+    n.closedNonstandardDefaultBoolKeyFrames = k.revClosedNonstandardDefaultBoolKeyFrames;
+    n.closedNonstandardDefaultIdKeyFrames = k.revClosedNonstandardDefaultIdKeyFrames;
+    n.closedShortKeyedObjects = k.revClosedShortKeyedObjects;
+    n.closedShortKeyedProperties = k.revClosedShortKeyedProperties;
+    n.closedNonstandardKeyedObjects = k.revClosedNonstandardKeyedObjects;
+    n.pairedShortExplicitValueKeyFrames = k.revPairedShortExplicitValueKeyFrames;
+    n.closedShortExplicitValueKeyFrames = k.revClosedShortExplicitValueKeyFrames;
+    n.lengthCodedFieldCandidates = k.revLengthCodedFieldCandidates;
+    n.lengthCodedCandidatesInsideRawBlocks = k.revLengthCodedCandidatesInsideRawBlocks;
+    n.rawLengthCodedKeyedProperties = k.revRawLengthCodedKeyedProperties;
+    n.rawUniqueAnimationRefsFromKeyedObjects = k.revRawUniqueAnimationRefsFromKeyedObjects;
+    n.rawKeyedObjectsWithUnknownAnimation = k.revRawKeyedObjectsWithUnknownAnimation;
+    n.rawKnownAnimationKeyedObjectsHeaderGt12 = k.revRawKnownAnimationKeyedObjectsHeaderGt12;
+    n.rawUniqueKeyedObjectRefsFromPropertiesHeader4 = k.revRawUniqueKeyedObjectRefsFromPropertiesHeader4;
+    n.rawKeyedPropertyRefsHeader4 = k.revRawKeyedPropertyRefsHeader4;
+    n.rawUniqueKeyedObjectRefsFromPropertiesHeader5To8 = k.revRawUniqueKeyedObjectRefsFromPropertiesHeader5To8;
+    n.rawKeyedPropertyRefsHeader5To8 = k.revRawKeyedPropertyRefsHeader5To8;
+    n.discardedUnownedKeyFrames = k.revDiscardedUnownedKeyFrames;
     return n;
 }
 
 void applyCountHeuristics(const HeuristicInputs& n, Counters& c, rp::Diagnostics& d) {
-    if (!n.REV) {
-        c.tendon = n.tR;
-        c.skin = n.sR;
+    if (!n.isRev) {
+        c.tendon = n.runtimeTendons;
+        c.skin = n.runtimeSkins;
         return;
     }
-    if (n.skel == 0 && n.meshAnchors == 0 && n.skinMatrix == 1) {
-        c.tendon = n.tendonClosure != 1 ? n.tendonClosure : 0;
-        c.skin = n.tendonClosure != 1 ? 1 : 0;
+    if (n.skeletonNameAnchors == 0 && n.meshNameAnchors == 0 && n.rawSkinMatrixClusters == 1) {
+        c.tendon = n.rawTendonClosureClusters != 1 ? n.rawTendonClosureClusters : 0;
+        c.skin = n.rawTendonClosureClusters != 1 ? 1 : 0;
     } else {
-        c.tendon = n.tendonClosure;
-        c.skin = n.skinMatrix != 0 ? n.skinMatrix : (n.tendonClosure != 0 ? 1 : 0);
+        c.tendon = n.rawTendonClosureClusters;
+        c.skin = n.rawSkinMatrixClusters != 0 ? n.rawSkinMatrixClusters : (n.rawTendonClosureClusters != 0 ? 1 : 0);
     }
 
     HeuristicPass pass{n, c, d};

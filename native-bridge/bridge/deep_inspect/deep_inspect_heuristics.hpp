@@ -6,23 +6,82 @@
 
 namespace kelvara::bridge::deep_inspect {
 
-// What the count heuristics read, under short names; none of it changes
-// while they run. Probe values are 0 in runs that are not revision runs.
+// What the count heuristics read, each under the name of the tally, probe
+// field or report key it comes from; none of it changes while they run.
+// Probe values are 0 in runs that are not revision runs.
 struct HeuristicInputs {
-    bool REV = false;
-    std::uint64_t P = 0, V = 0, I = 0, S = 0, S2 = 0;
-    std::uint64_t xy = 0, xyuv = 0, skinMatrix = 0, tendonClosure = 0;
-    std::uint64_t mcl = 0, mcv = 0, mce = 0, sml = 0, sme = 0;
-    std::uint64_t eW = 0, dW = 0, eWI = 0, eWB = 0, topSlot = 0, wvo = 0;
-    std::uint64_t sR = 0, tR = 0, wR = 0;
-    std::uint64_t aA = 0, uA = 0, rL = 0, urL = 0, smA = 0, uSM = 0;
-    std::uint64_t skel = 0, meshAnchors = 0;
-    std::uint64_t blocks = 0, image = 0, png = 0, webp = 0, svg = 0;
-    std::uint64_t U = 0, TAB = 0, TUA = 0, uKO = 0, aKO = 0, dtKO = 0, uKP = 0, dtKP = 0, ALCK = 0;
-    std::uint64_t DV = 0, SDB = 0, cnDV = 0, cnDB = 0, cnDI = 0;
-    std::uint64_t cSKO = 0, cSKP = 0, cnKO = 0, pSE = 0, cSE = 0;
-    std::uint64_t LCC = 0, LCI = 0, rawLCKP = 0, RUAK = 0, KOunk = 0, KOgt12 = 0;
-    std::uint64_t H4KO = 0, H4KP = 0, H58KO = 0, H58KP = 0, DU = 0;
+    bool isRev = false;
+    // Records of the runtime record stream.
+    std::uint64_t runtimeSkins = 0;
+    std::uint64_t runtimeTendons = 0;
+    std::uint64_t runtimeWeights = 0;
+    // Resource blocks and image assets.
+    std::uint64_t resourceBlocks = 0;
+    std::uint64_t imageAssets = 0;
+    std::uint64_t pngImages = 0;
+    std::uint64_t webpImages = 0;
+    std::uint64_t svgAssets = 0;
+    // The weight probe.
+    std::uint64_t skinTranslationPairClusters = 0;
+    std::uint64_t decodedWeightValueFields = 0;
+    std::uint64_t decodedWeightIndexFields = 0;
+    std::uint64_t decodedShortWeightIndexFields = 0;
+    std::uint64_t decodedShortWeightIndexTwoFields = 0;
+    std::uint64_t rawVertexXyClusters = 0;
+    std::uint64_t rawVertexXyUvClusters = 0;
+    std::uint64_t rawSkinMatrixClusters = 0;
+    std::uint64_t rawTendonClosureClusters = 0;
+    std::uint64_t meshChildLists = 0;
+    std::uint64_t meshChildListVertices = 0;
+    std::uint64_t meshChildListEntryIds = 0;
+    std::uint64_t skinnedMeshChildLists = 0;
+    std::uint64_t skinnedMeshChildListEntryIds = 0;
+    std::uint64_t explicitWeight = 0;
+    std::uint64_t defaultOnlyWeight = 0;
+    std::uint64_t explicitWeightInfluenceSlots = 0;
+    std::uint64_t explicitWeightBothFields = 0;
+    std::uint64_t maxWeightBoneSlotIndex = 0;
+    std::uint64_t weightVertexOwners = 0;
+    // The signal probe and the name anchors.
+    std::uint64_t animationNameAnchors = 0;
+    std::uint64_t uniqueAnimationNames = 0;
+    std::uint64_t rawLinearAnimationBlocks = 0;
+    std::uint64_t rawUniqueLinearAnimationNames = 0;
+    std::uint64_t stateMachineNameAnchors = 0;
+    std::uint64_t uniqueStateMachineNames = 0;
+    std::uint64_t skeletonNameAnchors = 0;
+    std::uint64_t meshNameAnchors = 0;
+    // The keyframe probe.
+    std::uint64_t timelineUnreferencedNamedAnimationBlocks = 0;
+    std::uint64_t timelineAnimationBlocks = 0;
+    std::uint64_t timelineUniqueAnimationRefs = 0;
+    std::uint64_t timelineUniqueKeyedObjectRefs = 0;
+    std::uint64_t timelineAcceptedKeyedObjectRefs = 0;
+    std::uint64_t timelineAcceptedDrawTargetKeyedObjectRefs = 0;
+    std::uint64_t timelineUniqueKeyedPropertyRefs = 0;
+    std::uint64_t timelineDrawTargetKeyedPropertyRefs = 0;
+    std::uint64_t acceptedLengthCodedKeyFrames = 0;
+    std::uint64_t defaultValueKeyFrames = 0;
+    std::uint64_t standardDefaultBoolKeyFrames = 0;
+    std::uint64_t closedNonstandardDefaultValueKeyFrames = 0;
+    std::uint64_t closedNonstandardDefaultBoolKeyFrames = 0;
+    std::uint64_t closedNonstandardDefaultIdKeyFrames = 0;
+    std::uint64_t closedShortKeyedObjects = 0;
+    std::uint64_t closedShortKeyedProperties = 0;
+    std::uint64_t closedNonstandardKeyedObjects = 0;
+    std::uint64_t pairedShortExplicitValueKeyFrames = 0;
+    std::uint64_t closedShortExplicitValueKeyFrames = 0;
+    std::uint64_t lengthCodedFieldCandidates = 0;
+    std::uint64_t lengthCodedCandidatesInsideRawBlocks = 0;
+    std::uint64_t rawLengthCodedKeyedProperties = 0;
+    std::uint64_t rawUniqueAnimationRefsFromKeyedObjects = 0;
+    std::uint64_t rawKeyedObjectsWithUnknownAnimation = 0;
+    std::uint64_t rawKnownAnimationKeyedObjectsHeaderGt12 = 0;
+    std::uint64_t rawUniqueKeyedObjectRefsFromPropertiesHeader4 = 0;
+    std::uint64_t rawKeyedPropertyRefsHeader4 = 0;
+    std::uint64_t rawUniqueKeyedObjectRefsFromPropertiesHeader5To8 = 0;
+    std::uint64_t rawKeyedPropertyRefsHeader5To8 = 0;
+    std::uint64_t discardedUnownedKeyFrames = 0;
 };
 
 HeuristicInputs heuristicInputs(const DeepInspectRun& run);

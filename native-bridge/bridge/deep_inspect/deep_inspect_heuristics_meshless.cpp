@@ -10,8 +10,9 @@ void applyMeshlessClosures(HeuristicPass& r) {
     Counters& c = r.c;
 
     // 1
-    if (n.mcl != 0 && n.mcl == c.mesh && n.mcv != 0 && n.blocks == 0 && n.image == 0 && n.svg == 0) {
-        c.vertices = n.mcv;
+    if (n.meshChildLists != 0 && n.meshChildLists == c.mesh && n.meshChildListVertices != 0 && n.resourceBlocks == 0 &&
+        n.imageAssets == 0 && n.svgAssets == 0) {
+        c.vertices = n.meshChildListVertices;
         r.note("deep_inspect.rev_resource_free_mesh_child_vertices",
                "rev resource-free mesh object used Mesh child-list vertices as the authoritative Vertex boundary");
     }
@@ -19,20 +20,28 @@ void applyMeshlessClosures(HeuristicPass& r) {
     const bool meshless = r.meshless;
 
     // 2, 3
-    if (meshless && n.sml == 0 && c.weight == 0 && n.eW == 0 && c.skin <= 1 && n.P > c.skin && n.S2 == n.P) {
-        c.skin = n.P;
+    if (meshless && n.skinnedMeshChildLists == 0 && c.weight == 0 && n.explicitWeight == 0 && c.skin <= 1 &&
+        n.skinTranslationPairClusters > c.skin && n.decodedShortWeightIndexTwoFields == n.skinTranslationPairClusters) {
+        c.skin = n.skinTranslationPairClusters;
         r.step2Applied = true;
         r.note("deep_inspect.rev_meshless_short_index_skin_pairs",
                "rev meshless shell promoted Skin translation-pair clusters because the short Weight index two-field "
                "count matches the Skin candidate boundary");
-        if (c.tendon == 2 * n.P && n.V >= n.P && n.I > n.V) {
-            if (n.V == n.P && n.png == 0 && n.image == 0 && n.svg != 0 && n.S == n.P && n.S2 == n.P &&
-                n.I == c.tendon) {
-                c.weight = c.tendon + 3 * n.P;
+        if (c.tendon == 2 * n.skinTranslationPairClusters &&
+            n.decodedWeightValueFields >= n.skinTranslationPairClusters &&
+            n.decodedWeightIndexFields > n.decodedWeightValueFields) {
+            if (n.decodedWeightValueFields == n.skinTranslationPairClusters && n.pngImages == 0 && n.imageAssets == 0 &&
+                n.svgAssets != 0 && n.decodedShortWeightIndexFields == n.skinTranslationPairClusters &&
+                n.decodedShortWeightIndexTwoFields == n.skinTranslationPairClusters &&
+                n.decodedWeightIndexFields == c.tendon) {
+                c.weight = c.tendon + 3 * n.skinTranslationPairClusters;
             } else {
-                c.weight = n.I - n.V;
-                if (n.image != 0 && n.png != 0 && n.svg != 0 && n.S2 == n.P && n.tR == n.P)
-                    c.weight = std::max(n.I - n.V, n.image + n.svg);
+                c.weight = n.decodedWeightIndexFields - n.decodedWeightValueFields;
+                if (n.imageAssets != 0 && n.pngImages != 0 && n.svgAssets != 0 &&
+                    n.decodedShortWeightIndexTwoFields == n.skinTranslationPairClusters &&
+                    n.runtimeTendons == n.skinTranslationPairClusters)
+                    c.weight =
+                        std::max(n.decodedWeightIndexFields - n.decodedWeightValueFields, n.imageAssets + n.svgAssets);
             }
             r.note("deep_inspect.rev_meshless_short_index_weight_balance",
                    "rev meshless shell inferred Weight boundaries from decoded Weight index/value field balance "
@@ -41,21 +50,26 @@ void applyMeshlessClosures(HeuristicPass& r) {
     }
 
     // 4, 5
-    if (n.sml == 0 && (n.sR != 0 || n.tR != 0) && !r.step2Applied && c.skin >= 2 && c.tendon >= 3) {
+    if (n.skinnedMeshChildLists == 0 && (n.runtimeSkins != 0 || n.runtimeTendons != 0) && !r.step2Applied &&
+        c.skin >= 2 && c.tendon >= 3) {
         c.skin -= 2;
         c.tendon -= 3;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR != 0 && !r.step2Applied && c.skin != 0 && c.tendon != 0 && c.weight == 0)
-        c.skin += n.tR + 1;
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons != 0 && !r.step2Applied &&
+        c.skin != 0 && c.tendon != 0 && c.weight == 0)
+        c.skin += n.runtimeTendons + 1;
 
     // 6, 7
-    if (meshless && n.sR == 0 && n.tR == 0 && n.rL == 0 && n.wR == 0 && n.uSM == 1 && n.image == 1 && n.svg != 0 &&
-        n.skel != 0 && c.skin < n.P && n.P < c.tendon) {
-        c.skin = n.P;
-        r.note("deep_inspect.rev_svg_skin_translation_pairs",
-               "rev SVG/image hybrid skin shell used Skin translation-pair clusters as the authoritative Skin boundary");
-        if (c.weight == 0 && n.I > n.V + 1) {
-            c.weight = n.I - n.V - 1;
+    if (meshless && n.runtimeSkins == 0 && n.runtimeTendons == 0 && n.rawLinearAnimationBlocks == 0 &&
+        n.runtimeWeights == 0 && n.uniqueStateMachineNames == 1 && n.imageAssets == 1 && n.svgAssets != 0 &&
+        n.skeletonNameAnchors != 0 && c.skin < n.skinTranslationPairClusters &&
+        n.skinTranslationPairClusters < c.tendon) {
+        c.skin = n.skinTranslationPairClusters;
+        r.note(
+            "deep_inspect.rev_svg_skin_translation_pairs",
+            "rev SVG/image hybrid skin shell used Skin translation-pair clusters as the authoritative Skin boundary");
+        if (c.weight == 0 && n.decodedWeightIndexFields > n.decodedWeightValueFields + 1) {
+            c.weight = n.decodedWeightIndexFields - n.decodedWeightValueFields - 1;
             r.note("deep_inspect.rev_svg_skin_weight_bridge",
                    "rev SVG/image hybrid skin shell inferred Weight records from decoded Weight index/value field "
                    "balance");
@@ -63,154 +77,179 @@ void applyMeshlessClosures(HeuristicPass& r) {
     }
 
     // 8, else 9
-    if (n.wR == 0 && n.sR == 0 && n.tR == 0 && meshless && n.aA == 0 && n.smA == 1 && n.skel >= 65) {
-        if (n.blocks == n.png && n.png >= 2 && n.image == n.png && n.svg == 0 && c.skin + n.png < n.P &&
-            n.P < c.tendon && n.I >= 3 && n.I % 2 == 0) {
-            c.skin = n.P - n.png;
-            c.weight = n.I / 2 - 1;
+    if (n.runtimeWeights == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 0 && meshless &&
+        n.animationNameAnchors == 0 && n.stateMachineNameAnchors == 1 && n.skeletonNameAnchors >= 65) {
+        if (n.resourceBlocks == n.pngImages && n.pngImages >= 2 && n.imageAssets == n.pngImages && n.svgAssets == 0 &&
+            c.skin + n.pngImages < n.skinTranslationPairClusters && n.skinTranslationPairClusters < c.tendon &&
+            n.decodedWeightIndexFields >= 3 && n.decodedWeightIndexFields % 2 == 0) {
+            c.skin = n.skinTranslationPairClusters - n.pngImages;
+            c.weight = n.decodedWeightIndexFields / 2 - 1;
             r.note("deep_inspect.rev_png_bone_skin_pairs",
                    "rev PNG-only bone shell promoted Skin translation-pair clusters after resource sentinels and "
                    "inferred Weight records from paired decoded Weight indices");
         }
-    } else if (n.sR == 0 && n.tR == 0 && meshless && n.rL == 0 && n.skel <= 1 && n.png >= 2 && n.blocks == n.png &&
-               n.svg == 0 && c.skin == n.P && n.S2 > c.skin && c.tendon > n.S2 && c.weight > c.tendon) {
-        c.skin = n.S2;
-        c.tendon = 4 * n.S2;
-        c.weight = 4 * n.S2;
+    } else if (n.runtimeSkins == 0 && n.runtimeTendons == 0 && meshless && n.rawLinearAnimationBlocks == 0 &&
+               n.skeletonNameAnchors <= 1 && n.pngImages >= 2 && n.resourceBlocks == n.pngImages && n.svgAssets == 0 &&
+               c.skin == n.skinTranslationPairClusters && n.decodedShortWeightIndexTwoFields > c.skin &&
+               c.tendon > n.decodedShortWeightIndexTwoFields && c.weight > c.tendon) {
+        c.skin = n.decodedShortWeightIndexTwoFields;
+        c.tendon = 4 * n.decodedShortWeightIndexTwoFields;
+        c.weight = 4 * n.decodedShortWeightIndexTwoFields;
         r.note("deep_inspect.rev_png_short_index_skin_grid",
                "rev PNG-only meshless shell inferred Skin/Tendon/Weight boundaries from short Weight index grid");
     }
 
     // 10
-    if (n.tR != 0 && n.sR == 0 && c.weight == 0 && meshless && n.rL == 0 && n.png >= 2 && n.blocks == n.png &&
-        n.svg == 0 && n.P != 0 && n.P + n.tR == c.skin + 1 && c.tendon == n.P + 1 && n.S2 == n.P) {
-        c.skin = n.P;
-        c.tendon = 2 * n.P;
-        c.weight = n.P;
+    if (n.runtimeTendons != 0 && n.runtimeSkins == 0 && c.weight == 0 && meshless && n.rawLinearAnimationBlocks == 0 &&
+        n.pngImages >= 2 && n.resourceBlocks == n.pngImages && n.svgAssets == 0 && n.skinTranslationPairClusters != 0 &&
+        n.skinTranslationPairClusters + n.runtimeTendons == c.skin + 1 &&
+        c.tendon == n.skinTranslationPairClusters + 1 &&
+        n.decodedShortWeightIndexTwoFields == n.skinTranslationPairClusters) {
+        c.skin = n.skinTranslationPairClusters;
+        c.tendon = 2 * n.skinTranslationPairClusters;
+        c.weight = n.skinTranslationPairClusters;
         r.note("deep_inspect.rev_png_runtime_tendon_skin_pairs",
                "rev PNG-only meshless shell used Skin translation-pair clusters and runtime Tendon sentinels to infer "
                "Skin/Tendon/Weight boundaries");
     }
     // 11
-    if (c.weight == 0 && meshless && n.blocks == 0 && n.sR == 1 && n.tR == 1 && n.rL == 0 && c.skin < n.P &&
-        n.S2 == 1 && n.S > n.P) {
-        c.skin = n.P;
+    if (c.weight == 0 && meshless && n.resourceBlocks == 0 && n.runtimeSkins == 1 && n.runtimeTendons == 1 &&
+        n.rawLinearAnimationBlocks == 0 && c.skin < n.skinTranslationPairClusters &&
+        n.decodedShortWeightIndexTwoFields == 1 && n.decodedShortWeightIndexFields > n.skinTranslationPairClusters) {
+        c.skin = n.skinTranslationPairClusters;
         c.tendon += 3;
-        c.weight = n.S;
+        c.weight = n.decodedShortWeightIndexFields;
         r.note("deep_inspect.rev_resource_free_runtime_skin_tendon_bridge",
                "rev resource-free meshless shell promoted Skin translation-pair clusters and decoded short Weight "
                "indices through runtime Skin/Tendon sentinels");
     }
     // 12
-    if (meshless && n.blocks == 0 && c.weight == 0 && n.sR >= 2 && n.tR != 0 && n.rL == 0 && c.skin < n.P &&
-        n.P < c.tendon && n.I > n.sR) {
-        c.skin = n.P;
-        c.tendon += n.sR;
-        c.weight = n.I - n.sR;
+    if (meshless && n.resourceBlocks == 0 && c.weight == 0 && n.runtimeSkins >= 2 && n.runtimeTendons != 0 &&
+        n.rawLinearAnimationBlocks == 0 && c.skin < n.skinTranslationPairClusters &&
+        n.skinTranslationPairClusters < c.tendon && n.decodedWeightIndexFields > n.runtimeSkins) {
+        c.skin = n.skinTranslationPairClusters;
+        c.tendon += n.runtimeSkins;
+        c.weight = n.decodedWeightIndexFields - n.runtimeSkins;
         r.note("deep_inspect.rev_resource_free_runtime_skin_tendon_weights",
                "rev resource-free meshless shell promoted Skin translation-pair clusters and Weight indices through "
                "multi Skin/Tendon runtime sentinels");
     }
     // 13
-    if (meshless && c.weight == 0 && n.blocks == 0 && n.sR >= 2 && n.tR == 0 && n.rL == 0 && n.skel == 0 &&
-        c.skin < n.P && n.P < c.tendon) {
+    if (meshless && c.weight == 0 && n.resourceBlocks == 0 && n.runtimeSkins >= 2 && n.runtimeTendons == 0 &&
+        n.rawLinearAnimationBlocks == 0 && n.skeletonNameAnchors == 0 && c.skin < n.skinTranslationPairClusters &&
+        n.skinTranslationPairClusters < c.tendon) {
         const std::uint64_t tendonBefore = c.tendon;
-        c.skin = n.P;
+        c.skin = n.skinTranslationPairClusters;
         c.weight = tendonBefore;
-        c.tendon = tendonBefore + n.sR;
+        c.tendon = tendonBefore + n.runtimeSkins;
         r.note("deep_inspect.rev_resource_free_runtime_skin_weight_bridge",
                "rev resource-free meshless shell promoted Skin translation-pair clusters and inferred Weight records "
                "from Tendon closure count");
     }
 
     // 14 to 20, silent
-    if (n.sml == 0 && n.sR == 0 && n.tR != 0 && c.weight == 0 && n.eW == 0 && c.skin != 0 && c.tendon == 4 * c.skin) {
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons != 0 && c.weight == 0 &&
+        n.explicitWeight == 0 && c.skin != 0 && c.tendon == 4 * c.skin) {
         c.skin = c.tendon / 2;
-        c.weight = c.tendon / 2 + n.tR;
+        c.weight = c.tendon / 2 + n.runtimeTendons;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR == 0 && c.weight == 0 && c.skin == 1 && c.tendon >= 4 && c.tendon % 2 == 0 &&
-        n.S >= 2 && n.S2 == n.S && n.S % (c.tendon / 2) == 0 && n.S / (c.tendon / 2) >= 2) {
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 0 && c.weight == 0 && c.skin == 1 &&
+        c.tendon >= 4 && c.tendon % 2 == 0 && n.decodedShortWeightIndexFields >= 2 &&
+        n.decodedShortWeightIndexTwoFields == n.decodedShortWeightIndexFields &&
+        n.decodedShortWeightIndexFields % (c.tendon / 2) == 0 &&
+        n.decodedShortWeightIndexFields / (c.tendon / 2) >= 2) {
         const std::uint64_t half = c.tendon / 2;
         c.skin = half;
-        c.weight = n.S / half;
+        c.weight = n.decodedShortWeightIndexFields / half;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR == 0 && n.eW == 0 && c.weight == 0 && c.skin == 1 && c.tendon >= 4 &&
-        c.tendon % 2 == 0 && n.V >= 2 && c.tendon / 2 == n.S2 + 1) {
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 0 && n.explicitWeight == 0 &&
+        c.weight == 0 && c.skin == 1 && c.tendon >= 4 && c.tendon % 2 == 0 && n.decodedWeightValueFields >= 2 &&
+        c.tendon / 2 == n.decodedShortWeightIndexTwoFields + 1) {
         c.skin = c.tendon / 2;
-        c.weight = n.V - 1;
+        c.weight = n.decodedWeightValueFields - 1;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR == 0 && n.eW >= 8 && n.eW == n.eWI && c.weight == 2 * n.eW &&
-        c.weight == n.S && n.topSlot != 0 && n.topSlot + c.skin < c.tendon) {
-        c.skin = n.topSlot + c.skin;
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 0 && n.explicitWeight >= 8 &&
+        n.explicitWeight == n.explicitWeightInfluenceSlots && c.weight == 2 * n.explicitWeight &&
+        c.weight == n.decodedShortWeightIndexFields && n.maxWeightBoneSlotIndex != 0 &&
+        n.maxWeightBoneSlotIndex + c.skin < c.tendon) {
+        c.skin = n.maxWeightBoneSlotIndex + c.skin;
         c.weight = c.weight + c.tendon - 1;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR == 0 && c.weight == 0 && n.eW != 0 && n.eWB != 0 && c.skin < n.topSlot &&
-        n.eW + n.V == n.eWB + n.eWI) {
-        c.skin = n.topSlot;
-        c.weight = n.eW + n.V;
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 0 && c.weight == 0 &&
+        n.explicitWeight != 0 && n.explicitWeightBothFields != 0 && c.skin < n.maxWeightBoneSlotIndex &&
+        n.explicitWeight + n.decodedWeightValueFields == n.explicitWeightBothFields + n.explicitWeightInfluenceSlots) {
+        c.skin = n.maxWeightBoneSlotIndex;
+        c.weight = n.explicitWeight + n.decodedWeightValueFields;
     }
-    if (n.sml == 0 && n.sR == 0 && n.tR == 1 && c.weight == 0 && n.eW != 0 && n.eW < n.eWI && c.tendon >= 4 &&
+    if (n.skinnedMeshChildLists == 0 && n.runtimeSkins == 0 && n.runtimeTendons == 1 && c.weight == 0 &&
+        n.explicitWeight != 0 && n.explicitWeight < n.explicitWeightInfluenceSlots && c.tendon >= 4 &&
         c.tendon % 2 == 1) {
         c.skin = (c.tendon - 3) / 2;
-        c.weight = n.eW + n.eWI - 1;
+        c.weight = n.explicitWeight + n.explicitWeightInfluenceSlots - 1;
     }
     bool step20Applied = false;
-    if (n.sml == 0 && c.weight == 0 && n.wR != 0 && c.skin != 0 && c.tendon != 0 &&
-        ((n.aA == 0 && n.rL == 0 && n.sR >= 1 && n.sR <= 2 * n.tR) || ((n.aA != 0 || n.rL != 0) && n.sR != 0))) {
+    if (n.skinnedMeshChildLists == 0 && c.weight == 0 && n.runtimeWeights != 0 && c.skin != 0 && c.tendon != 0 &&
+        ((n.animationNameAnchors == 0 && n.rawLinearAnimationBlocks == 0 && n.runtimeSkins >= 1 &&
+          n.runtimeSkins <= 2 * n.runtimeTendons) ||
+         ((n.animationNameAnchors != 0 || n.rawLinearAnimationBlocks != 0) && n.runtimeSkins != 0))) {
         c.weight = 1;
         step20Applied = true;
     }
 
     // 21
     if (!step20Applied && c.mesh == 0 && c.vertices == 0 && c.weight == 0 && c.skin >= 2 && c.tendon == 2 * c.skin &&
-        n.svg != 1) {
+        n.svgAssets != 1) {
         c.weight = c.tendon;
         r.note("deep_inspect.rev_meshless_skin_pair_weight_closure",
                "rev meshless Skin/Tendon pair shell inferred Weight records from the 2:1 Tendon-to-Skin closure");
     }
     // 22
-    if (c.mesh == 0 && c.vertices == 0 && c.weight == 0 && n.svg == 1 && c.skin >= 2 && c.skin == n.P &&
-        c.tendon == 2 * c.skin && n.V == c.skin && n.I == c.tendon) {
+    if (c.mesh == 0 && c.vertices == 0 && c.weight == 0 && n.svgAssets == 1 && c.skin >= 2 &&
+        c.skin == n.skinTranslationPairClusters && c.tendon == 2 * c.skin && n.decodedWeightValueFields == c.skin &&
+        n.decodedWeightIndexFields == c.tendon) {
         c.weight = c.skin + 2 * c.tendon;
         r.note("deep_inspect.rev_svg_meshless_skin_weight_closure",
                "rev SVG meshless Skin/Tendon shell inferred Weight records from matching Skin value fields and Tendon "
                "index fields");
     }
     // 23, else 24
-    if (c.skin == 1 && n.tR == 0 && n.svg >= 2 && n.image == 1 && c.weight == 0 && meshless) {
-        if (n.P >= 2 && n.S2 < n.P) {
-            c.skin = n.P + 1;
+    if (c.skin == 1 && n.runtimeTendons == 0 && n.svgAssets >= 2 && n.imageAssets == 1 && c.weight == 0 && meshless) {
+        if (n.skinTranslationPairClusters >= 2 && n.decodedShortWeightIndexTwoFields < n.skinTranslationPairClusters) {
+            c.skin = n.skinTranslationPairClusters + 1;
             r.note("deep_inspect.rev_svg_multi_skin_shell",
                    "rev multi-SVG meshless shell promoted Skin count from translation-pair clusters plus the base Skin "
                    "shell");
         }
-    } else if (n.svg == 0 && c.weight == 0 && meshless && n.P == n.image && n.P != 0 && n.tR == 1 && c.skin == 0 &&
-               n.S2 == n.image) {
-        c.skin = n.image;
-        c.tendon = n.image + 2;
+    } else if (n.svgAssets == 0 && c.weight == 0 && meshless && n.skinTranslationPairClusters == n.imageAssets &&
+               n.skinTranslationPairClusters != 0 && n.runtimeTendons == 1 && c.skin == 0 &&
+               n.decodedShortWeightIndexTwoFields == n.imageAssets) {
+        c.skin = n.imageAssets;
+        c.tendon = n.imageAssets + 2;
         r.note("deep_inspect.rev_png_runtime_tendon_shell",
                "rev PNG meshless shell used runtime Tendon sentinel plus Skin translation-pair clusters to close "
                "Skin/Tendon boundaries");
     }
     // 25
-    if (n.svg == 1 && n.image == 1 && c.weight == 0 && meshless && c.skin >= 2 && c.tendon == 2 * c.skin &&
-        n.tR == c.skin) {
-        c.weight = n.tR - 1;
+    if (n.svgAssets == 1 && n.imageAssets == 1 && c.weight == 0 && meshless && c.skin >= 2 && c.tendon == 2 * c.skin &&
+        n.runtimeTendons == c.skin) {
+        c.weight = n.runtimeTendons - 1;
         r.note("deep_inspect.rev_svg_png_runtime_tendon_weight_bridge",
                "rev SVG/PNG meshless shell inferred a small Weight bridge from runtime Tendon sentinels");
     }
     // 26
-    if (c.mesh == 0 && c.vertices == 0 && c.weight == 0 && c.skin == 1 && n.P != 0 && n.rL == 1 && n.uSM == 1 &&
-        n.smA >= 33 && n.P < c.tendon) {
-        c.skin = n.P + 1;
+    if (c.mesh == 0 && c.vertices == 0 && c.weight == 0 && c.skin == 1 && n.skinTranslationPairClusters != 0 &&
+        n.rawLinearAnimationBlocks == 1 && n.uniqueStateMachineNames == 1 && n.stateMachineNameAnchors >= 33 &&
+        n.skinTranslationPairClusters < c.tendon) {
+        c.skin = n.skinTranslationPairClusters + 1;
         c.weight = 1;
         r.note("deep_inspect.rev_meshless_state_machine_skin_pairs",
-               "rev meshless state-machine-heavy skin shell promoted " + std::to_string(n.P) +
+               "rev meshless state-machine-heavy skin shell promoted " + std::to_string(n.skinTranslationPairClusters) +
                    " Skin translation-pair clusters and one Weight bridge");
     }
     // 27
-    if (c.weight == 0 && n.mcl != 0 && n.mcl == c.mesh && n.mcv > c.mesh && n.mcv == c.vertices && n.sR == 0 &&
-        n.rL == 0 && n.blocks == 0 && n.image == 0 && n.svg == 0) {
+    if (c.weight == 0 && n.meshChildLists != 0 && n.meshChildLists == c.mesh && n.meshChildListVertices > c.mesh &&
+        n.meshChildListVertices == c.vertices && n.runtimeSkins == 0 && n.rawLinearAnimationBlocks == 0 &&
+        n.resourceBlocks == 0 && n.imageAssets == 0 && n.svgAssets == 0) {
         c.weight = c.vertices - c.mesh;
         r.note("deep_inspect.rev_resource_free_mesh_child_weights",
                "rev resource-free mesh object inferred Weight records from Mesh child-list vertex boundaries");

@@ -6,116 +6,143 @@ namespace kelvara::bridge::deep_inspect {
 void applySingleSkinReshaping(HeuristicPass& r) {
     const HeuristicInputs& n = r.n;
     Counters& c = r.c;
-    const bool e0 = n.eW == 0 && n.sml == 0;
+    const bool e0 = n.explicitWeight == 0 && n.skinnedMeshChildLists == 0;
 
     // 28
-    if (n.tR != 0 && n.sR == 1 && e0 && c.skin == 1 && c.weight == 1 && 2 * n.tR < c.tendon && c.tendon % 2 == 0 &&
-        n.I > n.tR) {
-        c.skin = (c.tendon - 2 * n.tR) / 2;
-        c.weight = n.I - n.tR;
+    if (n.runtimeTendons != 0 && n.runtimeSkins == 1 && e0 && c.skin == 1 && c.weight == 1 &&
+        2 * n.runtimeTendons < c.tendon && c.tendon % 2 == 0 && n.decodedWeightIndexFields > n.runtimeTendons) {
+        c.skin = (c.tendon - 2 * n.runtimeTendons) / 2;
+        c.weight = n.decodedWeightIndexFields - n.runtimeTendons;
     }
     // 29, else 30
-    if (n.sR >= 2 && e0 && n.tR >= 2 && n.tR % 2 == 0 && c.skin == 1 && c.weight == 1 && n.S == n.V + 1 && n.I >= 2) {
-        c.skin = n.V + n.sR + n.tR + n.tR / 2;
-        c.weight = n.I;
-    } else if (n.sR >= 2 && e0 && n.tR >= 2 && c.skin == 1 && c.weight == 1 && n.S2 >= 2 && n.V < n.I &&
-               n.V + 1 != n.S) {
-        c.skin = n.S2;
-        c.weight = n.I - n.V;
+    if (n.runtimeSkins >= 2 && e0 && n.runtimeTendons >= 2 && n.runtimeTendons % 2 == 0 && c.skin == 1 &&
+        c.weight == 1 && n.decodedShortWeightIndexFields == n.decodedWeightValueFields + 1 &&
+        n.decodedWeightIndexFields >= 2) {
+        c.skin = n.decodedWeightValueFields + n.runtimeSkins + n.runtimeTendons + n.runtimeTendons / 2;
+        c.weight = n.decodedWeightIndexFields;
+    } else if (n.runtimeSkins >= 2 && e0 && n.runtimeTendons >= 2 && c.skin == 1 && c.weight == 1 &&
+               n.decodedShortWeightIndexTwoFields >= 2 && n.decodedWeightValueFields < n.decodedWeightIndexFields &&
+               n.decodedWeightValueFields + 1 != n.decodedShortWeightIndexFields) {
+        c.skin = n.decodedShortWeightIndexTwoFields;
+        c.weight = n.decodedWeightIndexFields - n.decodedWeightValueFields;
     }
     // 31
-    if (n.tR == 0 && n.sR == 1 && e0 && c.skin == 1 && c.weight == 1 && c.tendon != 0 && c.tendon % 2 == 0 &&
-        n.V <= 6 && n.I >= 2) {
+    if (n.runtimeTendons == 0 && n.runtimeSkins == 1 && e0 && c.skin == 1 && c.weight == 1 && c.tendon != 0 &&
+        c.tendon % 2 == 0 && n.decodedWeightValueFields <= 6 && n.decodedWeightIndexFields >= 2) {
         c.skin = c.tendon / 2 + 1;
-        c.weight = n.I;
+        c.weight = n.decodedWeightIndexFields;
     }
     // 32
-    if (n.sR == 0 && e0 && n.tR == 0 && c.weight == 0 && c.skin >= 5 && c.tendon >= 10 && n.V == 0 && n.I == n.S &&
-        n.I == n.S2 + 2) {
+    if (n.runtimeSkins == 0 && e0 && n.runtimeTendons == 0 && c.weight == 0 && c.skin >= 5 && c.tendon >= 10 &&
+        n.decodedWeightValueFields == 0 && n.decodedWeightIndexFields == n.decodedShortWeightIndexFields &&
+        n.decodedWeightIndexFields == n.decodedShortWeightIndexTwoFields + 2) {
         c.skin += 1;
         c.weight = 2 * c.tendon + 2;
     }
     // 33, with 34 and 36 only when its gate fails
-    const bool gate33 =
-        n.sR == 0 && e0 && n.mcl == 0 && n.tR == 0 && c.weight == 0 && c.mesh != 0 && c.skin != 0 && n.xyuv != 0;
-    if (gate33 && n.V != 0 && n.xy > 4 * n.xyuv) {
-        c.vertices = c.mesh + n.xyuv - 1;
-        c.weight = c.mesh + n.V + c.skin;
+    const bool gate33 = n.runtimeSkins == 0 && e0 && n.meshChildLists == 0 && n.runtimeTendons == 0 && c.weight == 0 &&
+                        c.mesh != 0 && c.skin != 0 && n.rawVertexXyUvClusters != 0;
+    if (gate33 && n.decodedWeightValueFields != 0 && n.rawVertexXyClusters > 4 * n.rawVertexXyUvClusters) {
+        c.vertices = c.mesh + n.rawVertexXyUvClusters - 1;
+        c.weight = c.mesh + n.decodedWeightValueFields + c.skin;
     }
     // 34
-    if (!gate33 && n.sR == 0 && e0 && n.tR == 1 && c.weight == 0 && n.S >= n.S2 && n.S - n.S2 == 2 && n.S2 < n.I &&
-        n.I - n.S2 + 1 <= c.skin + 2) {
-        c.weight = n.I - n.S2 + 1;
+    if (!gate33 && n.runtimeSkins == 0 && e0 && n.runtimeTendons == 1 && c.weight == 0 &&
+        n.decodedShortWeightIndexFields >= n.decodedShortWeightIndexTwoFields &&
+        n.decodedShortWeightIndexFields - n.decodedShortWeightIndexTwoFields == 2 &&
+        n.decodedShortWeightIndexTwoFields < n.decodedWeightIndexFields &&
+        n.decodedWeightIndexFields - n.decodedShortWeightIndexTwoFields + 1 <= c.skin + 2) {
+        c.weight = n.decodedWeightIndexFields - n.decodedShortWeightIndexTwoFields + 1;
         c.tendon += 3;
     }
     // 35
-    if (n.sR >= 2 && e0 && n.tR >= 2 && c.weight == 1 && n.V == n.S2 && c.skin < n.S && n.I > n.sR) {
-        c.tendon = c.tendon + n.S - n.V;
-        c.skin = n.S;
-        c.weight = n.I - n.sR;
+    if (n.runtimeSkins >= 2 && e0 && n.runtimeTendons >= 2 && c.weight == 1 &&
+        n.decodedWeightValueFields == n.decodedShortWeightIndexTwoFields && c.skin < n.decodedShortWeightIndexFields &&
+        n.decodedWeightIndexFields > n.runtimeSkins) {
+        c.tendon = c.tendon + n.decodedShortWeightIndexFields - n.decodedWeightValueFields;
+        c.skin = n.decodedShortWeightIndexFields;
+        c.weight = n.decodedWeightIndexFields - n.runtimeSkins;
     }
     // 36
-    if (!gate33 && n.sR == 0 && e0 && n.tR == 1 && c.weight == 0 && n.S2 < n.S && n.S + c.skin - n.S2 < c.tendon &&
-        n.S + c.skin - n.S2 >= n.S2 + 3) {
-        c.skin = n.S + c.skin - n.S2;
+    if (!gate33 && n.runtimeSkins == 0 && e0 && n.runtimeTendons == 1 && c.weight == 0 &&
+        n.decodedShortWeightIndexTwoFields < n.decodedShortWeightIndexFields &&
+        n.decodedShortWeightIndexFields + c.skin - n.decodedShortWeightIndexTwoFields < c.tendon &&
+        n.decodedShortWeightIndexFields + c.skin - n.decodedShortWeightIndexTwoFields >=
+            n.decodedShortWeightIndexTwoFields + 3) {
+        c.skin = n.decodedShortWeightIndexFields + c.skin - n.decodedShortWeightIndexTwoFields;
         c.tendon += 3;
-        c.weight = n.S2 + 3;
+        c.weight = n.decodedShortWeightIndexTwoFields + 3;
     }
     // 37
-    if (n.tR == 0 && n.sR == 1 && e0 && c.weight == 0 && c.skin == 0 && c.tendon != 0 && n.S2 < n.S && n.V < n.I) {
+    if (n.runtimeTendons == 0 && n.runtimeSkins == 1 && e0 && c.weight == 0 && c.skin == 0 && c.tendon != 0 &&
+        n.decodedShortWeightIndexTwoFields < n.decodedShortWeightIndexFields &&
+        n.decodedWeightValueFields < n.decodedWeightIndexFields) {
         const std::uint64_t tendonBefore = c.tendon;
         c.tendon = tendonBefore + 3;
         c.weight = tendonBefore + 3;
-        c.skin = n.S - n.S2;
+        c.skin = n.decodedShortWeightIndexFields - n.decodedShortWeightIndexTwoFields;
     }
     // 38
-    if (n.eW != 0 && n.sml == 0 && n.sR != 0 && n.tR >= 2 && c.weight == 1 && n.eW == n.V + 1 && n.sR < n.S) {
-        c.tendon += n.tR;
-        c.skin = c.skin + n.eW + n.tR;
-        c.weight = n.S - n.sR;
+    if (n.explicitWeight != 0 && n.skinnedMeshChildLists == 0 && n.runtimeSkins != 0 && n.runtimeTendons >= 2 &&
+        c.weight == 1 && n.explicitWeight == n.decodedWeightValueFields + 1 &&
+        n.runtimeSkins < n.decodedShortWeightIndexFields) {
+        c.tendon += n.runtimeTendons;
+        c.skin = c.skin + n.explicitWeight + n.runtimeTendons;
+        c.weight = n.decodedShortWeightIndexFields - n.runtimeSkins;
     }
     // 39
-    if (n.eW != 0 && n.sml == 0 && n.sR != 0 && n.tR != 0 && c.weight == 1 && n.eW >= 32 && c.skin == n.eW + 1 &&
-        n.S2 != 0) {
-        c.tendon = c.tendon + n.tR + 1;
-        c.skin = c.skin + n.eW / 2;
-        c.weight = n.tR + n.sR + n.eW + n.eW / 2 + n.S2 + 2;
+    if (n.explicitWeight != 0 && n.skinnedMeshChildLists == 0 && n.runtimeSkins != 0 && n.runtimeTendons != 0 &&
+        c.weight == 1 && n.explicitWeight >= 32 && c.skin == n.explicitWeight + 1 &&
+        n.decodedShortWeightIndexTwoFields != 0) {
+        c.tendon = c.tendon + n.runtimeTendons + 1;
+        c.skin = c.skin + n.explicitWeight / 2;
+        c.weight = n.runtimeTendons + n.runtimeSkins + n.explicitWeight + n.explicitWeight / 2 +
+                   n.decodedShortWeightIndexTwoFields + 2;
     }
     // 40
-    if (n.tR >= 2 && n.sR == 1 && e0 && c.weight == 1 && c.skin == n.S2 && n.V < n.I && n.V < n.S) {
+    if (n.runtimeTendons >= 2 && n.runtimeSkins == 1 && e0 && c.weight == 1 &&
+        c.skin == n.decodedShortWeightIndexTwoFields && n.decodedWeightValueFields < n.decodedWeightIndexFields &&
+        n.decodedWeightValueFields < n.decodedShortWeightIndexFields) {
         c.tendon += 3;
-        c.skin = n.S2 + 2 * n.tR + 1;
-        c.weight = n.I - n.V + 3;
+        c.skin = n.decodedShortWeightIndexTwoFields + 2 * n.runtimeTendons + 1;
+        c.weight = n.decodedWeightIndexFields - n.decodedWeightValueFields + 3;
     }
     // 41
-    if (n.tR == 0 && n.sR >= 2 && e0 && c.weight == 0 && c.skin == 0 && c.tendon != 0 && n.V < n.I && n.S2 < n.S) {
-        c.skin = 3 * n.sR;
+    if (n.runtimeTendons == 0 && n.runtimeSkins >= 2 && e0 && c.weight == 0 && c.skin == 0 && c.tendon != 0 &&
+        n.decodedWeightValueFields < n.decodedWeightIndexFields &&
+        n.decodedShortWeightIndexTwoFields < n.decodedShortWeightIndexFields) {
+        c.skin = 3 * n.runtimeSkins;
         c.tendon += 3;
-        c.weight = n.I + 4 * n.sR;
+        c.weight = n.decodedWeightIndexFields + 4 * n.runtimeSkins;
     }
     // 42
-    if (n.sR == 0 && e0 && n.mcl != 0 && n.tR == 1 && c.weight == 0 && c.mesh != 0 && c.skin >= 2 && n.I != 0) {
+    if (n.runtimeSkins == 0 && e0 && n.meshChildLists != 0 && n.runtimeTendons == 1 && c.weight == 0 && c.mesh != 0 &&
+        c.skin >= 2 && n.decodedWeightIndexFields != 0) {
         c.vertices += c.mesh;
         c.skin = 1;
-        c.weight = n.I + c.mesh;
+        c.weight = n.decodedWeightIndexFields + c.mesh;
     }
     // 43
-    if (n.tR == 0 && n.sR >= 2 && e0 && c.weight == 1 && c.skin == 1 && n.sR < n.S2) {
+    if (n.runtimeTendons == 0 && n.runtimeSkins >= 2 && e0 && c.weight == 1 && c.skin == 1 &&
+        n.runtimeSkins < n.decodedShortWeightIndexTwoFields) {
         const std::uint64_t tendonBefore = c.tendon;
         c.weight = tendonBefore;
-        c.tendon = tendonBefore + n.sR;
-        c.skin = n.sR + n.S2;
+        c.tendon = tendonBefore + n.runtimeSkins;
+        c.skin = n.runtimeSkins + n.decodedShortWeightIndexTwoFields;
     }
     // 44
-    if (n.tR != 0 && n.sR != 0 && e0 && c.weight == 1 && n.V == n.sR && n.sR < c.skin && n.tR < c.tendon) {
-        c.tendon = c.tendon + n.sR - 1;
-        c.skin = c.skin + n.tR + n.sR - 1;
-        c.weight = 2 * n.sR + n.tR - 1;
+    if (n.runtimeTendons != 0 && n.runtimeSkins != 0 && e0 && c.weight == 1 &&
+        n.decodedWeightValueFields == n.runtimeSkins && n.runtimeSkins < c.skin && n.runtimeTendons < c.tendon) {
+        c.tendon = c.tendon + n.runtimeSkins - 1;
+        c.skin = c.skin + n.runtimeTendons + n.runtimeSkins - 1;
+        c.weight = 2 * n.runtimeSkins + n.runtimeTendons - 1;
     }
     // 45
-    if (n.sR == 0 && e0 && n.tR == 0 && c.weight == 0 && c.skin >= 2 && n.S2 + 2 < n.S && c.tendon / 2 < n.V &&
-        n.S - n.S2 - 2 < 3) {
-        const std::uint64_t extra = n.S - n.S2 - 2;
+    if (n.runtimeSkins == 0 && e0 && n.runtimeTendons == 0 && c.weight == 0 && c.skin >= 2 &&
+        n.decodedShortWeightIndexTwoFields + 2 < n.decodedShortWeightIndexFields &&
+        c.tendon / 2 < n.decodedWeightValueFields &&
+        n.decodedShortWeightIndexFields - n.decodedShortWeightIndexTwoFields - 2 < 3) {
+        const std::uint64_t extra = n.decodedShortWeightIndexFields - n.decodedShortWeightIndexTwoFields - 2;
         c.weight = extra;
         c.skin += extra;
     }
@@ -124,59 +151,69 @@ void applySingleSkinReshaping(HeuristicPass& r) {
 void applyMeshChildListClosures(HeuristicPass& r) {
     const HeuristicInputs& n = r.n;
     Counters& c = r.c;
-    const bool e0 = n.eW == 0 && n.sml == 0;
+    const bool e0 = n.explicitWeight == 0 && n.skinnedMeshChildLists == 0;
 
     // 52
-    if (n.sR == 0 && e0 && n.mcl == 0 && n.tR > 3 && c.weight == 0 && n.S < c.vertices && n.S2 < n.S && n.aA == 0 &&
-        n.smA != 0 && n.skel >= 100) {
-        c.vertices = n.S - n.S2 - 1;
-        c.skin = 5 * n.tR;
-        c.tendon = 20 * n.tR;
-        c.weight = n.S + 1;
+    if (n.runtimeSkins == 0 && e0 && n.meshChildLists == 0 && n.runtimeTendons > 3 && c.weight == 0 &&
+        n.decodedShortWeightIndexFields < c.vertices &&
+        n.decodedShortWeightIndexTwoFields < n.decodedShortWeightIndexFields && n.animationNameAnchors == 0 &&
+        n.stateMachineNameAnchors != 0 && n.skeletonNameAnchors >= 100) {
+        c.vertices = n.decodedShortWeightIndexFields - n.decodedShortWeightIndexTwoFields - 1;
+        c.skin = 5 * n.runtimeTendons;
+        c.tendon = 20 * n.runtimeTendons;
+        c.weight = n.decodedShortWeightIndexFields + 1;
     }
     // 53
-    if (n.tR != 0 && n.sml != 0 && n.sR != 0 && n.wvo != 0 && n.dW != 0 && n.sme != 0 && n.sme % 4 == 0 &&
-        n.V != 0) {
-        const std::uint64_t base = c.mesh + n.sml;
-        c.weight = base + n.V;
-        c.vertices = base + n.V - 1;
+    if (n.runtimeTendons != 0 && n.skinnedMeshChildLists != 0 && n.runtimeSkins != 0 && n.weightVertexOwners != 0 &&
+        n.defaultOnlyWeight != 0 && n.skinnedMeshChildListEntryIds != 0 && n.skinnedMeshChildListEntryIds % 4 == 0 &&
+        n.decodedWeightValueFields != 0) {
+        const std::uint64_t base = c.mesh + n.skinnedMeshChildLists;
+        c.weight = base + n.decodedWeightValueFields;
+        c.vertices = base + n.decodedWeightValueFields - 1;
         // Floored: fewer Tendons than list entries / 4 would wrap.
-        c.tendon = flooredSub(c.tendon, n.sme / 4);
+        c.tendon = flooredSub(c.tendon, n.skinnedMeshChildListEntryIds / 4);
         c.skin = base - 1;
     }
     // 54
-    if (n.mcl != 0 && n.mcv != 0 && n.sR == 0 && e0 && n.mcv == n.mce && n.tR == 0 && c.weight == 0 && c.mesh != 0 &&
-        c.skin == c.mesh && n.rL >= 2 && c.mesh + n.mcv < n.S && n.S < c.vertices) {
-        c.weight = n.S - n.mcv - 1;
-        c.vertices = n.S - n.mcv - 1;
+    if (n.meshChildLists != 0 && n.meshChildListVertices != 0 && n.runtimeSkins == 0 && e0 &&
+        n.meshChildListVertices == n.meshChildListEntryIds && n.runtimeTendons == 0 && c.weight == 0 && c.mesh != 0 &&
+        c.skin == c.mesh && n.rawLinearAnimationBlocks >= 2 &&
+        c.mesh + n.meshChildListVertices < n.decodedShortWeightIndexFields &&
+        n.decodedShortWeightIndexFields < c.vertices) {
+        c.weight = n.decodedShortWeightIndexFields - n.meshChildListVertices - 1;
+        c.vertices = n.decodedShortWeightIndexFields - n.meshChildListVertices - 1;
         r.note("deep_inspect.rev_mesh_child_short_index_weights",
                "rev Mesh child-list shell inferred Vertex/Weight records from decoded short Weight indices after "
                "child-list sentinels");
     }
     // 55
-    if (n.sR == 0 && e0 && n.mcl != 0 && n.tR == 0 && c.weight == 0 && 10 * n.S < c.vertices && n.I != 0 &&
-        n.V != 0 && n.S2 != 0) {
-        c.weight = n.I + n.V + 2 * n.S2;
+    if (n.runtimeSkins == 0 && e0 && n.meshChildLists != 0 && n.runtimeTendons == 0 && c.weight == 0 &&
+        10 * n.decodedShortWeightIndexFields < c.vertices && n.decodedWeightIndexFields != 0 &&
+        n.decodedWeightValueFields != 0 && n.decodedShortWeightIndexTwoFields != 0) {
+        c.weight = n.decodedWeightIndexFields + n.decodedWeightValueFields + 2 * n.decodedShortWeightIndexTwoFields;
         c.vertices = c.weight;
         c.mesh += 3;
         c.skin = c.mesh;
     }
     // 56
-    if (n.sR == 0 && e0 && n.mcl != 0 && n.tR >= 2 && n.mcv != 0 && c.weight == 0 && n.rL == 1 && n.uA == 1 &&
-        n.S2 != 0) {
+    if (n.runtimeSkins == 0 && e0 && n.meshChildLists != 0 && n.runtimeTendons >= 2 && n.meshChildListVertices != 0 &&
+        c.weight == 0 && n.rawLinearAnimationBlocks == 1 && n.uniqueAnimationNames == 1 &&
+        n.decodedShortWeightIndexTwoFields != 0) {
         const std::uint64_t meshBefore = c.mesh;
         // Floored: the closure count can be smaller than the runtime Tendons.
-        c.tendon = flooredSub(c.tendon, 3 * n.tR + 1);
-        c.vertices = n.S2 + n.mcv + 10 * n.tR;
+        c.tendon = flooredSub(c.tendon, 3 * n.runtimeTendons + 1);
+        c.vertices = n.decodedShortWeightIndexTwoFields + n.meshChildListVertices + 10 * n.runtimeTendons;
         c.skin = meshBefore;
         c.mesh = meshBefore + 1;
         c.weight = flooredSub(c.vertices, c.mesh);
     }
     // 57
-    if (n.mcl == c.mesh && n.mcv != 0 && n.sR == 0 && e0 && n.mcv == n.mce && n.tR == 0 && c.weight == 0 &&
-        c.skin != 0 && c.tendon != 0 && n.mcv < c.vertices && n.V == n.I && 2 * c.vertices < n.V) {
-        c.vertices = n.mcv;
-        c.weight = n.mcv;
+    if (n.meshChildLists == c.mesh && n.meshChildListVertices != 0 && n.runtimeSkins == 0 && e0 &&
+        n.meshChildListVertices == n.meshChildListEntryIds && n.runtimeTendons == 0 && c.weight == 0 && c.skin != 0 &&
+        c.tendon != 0 && n.meshChildListVertices < c.vertices &&
+        n.decodedWeightValueFields == n.decodedWeightIndexFields && 2 * c.vertices < n.decodedWeightValueFields) {
+        c.vertices = n.meshChildListVertices;
+        c.weight = n.meshChildListVertices;
     }
 }
 

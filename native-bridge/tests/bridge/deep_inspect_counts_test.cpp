@@ -208,7 +208,7 @@ TEST(DeepInspectTallies, TendonAdjustmentSwapsNameAnchorsForTendons) {
 
 HeuristicInputs rev() {
     HeuristicInputs n;
-    n.REV = true;
+    n.isRev = true;
     return n;
 }
 
@@ -225,9 +225,9 @@ HeuristicOutcome runHeuristics(const HeuristicInputs& n, Counters start = {}) {
 
 TEST(DeepInspectHeuristics, OtherRunsTakeSkinAndTendonFromRecords) {
     HeuristicInputs n;
-    n.sR = 2;
-    n.tR = 5;
-    n.P = 40; // probe values never matter outside a revision run
+    n.runtimeSkins = 2;
+    n.runtimeTendons = 5;
+    n.skinTranslationPairClusters = 40; // probe values never matter outside a revision run
     Counters start;
     start.weight = 3;
     const auto out = runHeuristics(n, start);
@@ -246,10 +246,10 @@ TEST(DeepInspectHeuristics, SkinAndTendonStartValues) {
     };
     for (const auto& t : cases) {
         HeuristicInputs n = rev();
-        n.skel = t.skel;
-        n.meshAnchors = t.meshAnchors;
-        n.skinMatrix = t.skinMatrix;
-        n.tendonClosure = t.tendonClosure;
+        n.skeletonNameAnchors = t.skel;
+        n.meshNameAnchors = t.meshAnchors;
+        n.rawSkinMatrixClusters = t.skinMatrix;
+        n.rawTendonClosureClusters = t.tendonClosure;
         Counters start;
         start.mesh = 1; // keeps the meshless rules out
         start.vertices = 1;
@@ -261,12 +261,12 @@ TEST(DeepInspectHeuristics, SkinAndTendonStartValues) {
 
 TEST(DeepInspectHeuristics, MeshlessSkinPairsThenWeightBalance) {
     HeuristicInputs n = rev();
-    n.skinMatrix = 1;
-    n.tendonClosure = 6;
-    n.P = 3;
-    n.S2 = 3;
-    n.V = 4;
-    n.I = 9;
+    n.rawSkinMatrixClusters = 1;
+    n.rawTendonClosureClusters = 6;
+    n.skinTranslationPairClusters = 3;
+    n.decodedShortWeightIndexTwoFields = 3;
+    n.decodedWeightValueFields = 4;
+    n.decodedWeightIndexFields = 9;
     const auto out = runHeuristics(n);
     EXPECT_EQ(out.counters.skin, 3u);
     EXPECT_EQ(out.counters.tendon, 6u);
@@ -279,12 +279,12 @@ TEST(DeepInspectHeuristics, MeshlessSkinPairsThenWeightBalance) {
 
 TEST(DeepInspectHeuristics, StateMachineSkinPairsSentenceEmbedsP) {
     HeuristicInputs n = rev();
-    n.skinMatrix = 1;
-    n.tendonClosure = 10;
-    n.P = 7;
-    n.rL = 1;
-    n.uSM = 1;
-    n.smA = 40;
+    n.rawSkinMatrixClusters = 1;
+    n.rawTendonClosureClusters = 10;
+    n.skinTranslationPairClusters = 7;
+    n.rawLinearAnimationBlocks = 1;
+    n.uniqueStateMachineNames = 1;
+    n.stateMachineNameAnchors = 40;
     const auto out = runHeuristics(n);
     EXPECT_EQ(out.counters.skin, 8u);
     EXPECT_EQ(out.counters.weight, 1u);
@@ -296,8 +296,8 @@ TEST(DeepInspectHeuristics, StateMachineSkinPairsSentenceEmbedsP) {
 
 TEST(DeepInspectHeuristics, MeshChildListVerticesAndWeights) {
     HeuristicInputs n = rev();
-    n.mcl = 2;
-    n.mcv = 14;
+    n.meshChildLists = 2;
+    n.meshChildListVertices = 14;
     Counters start;
     start.mesh = 2;
     const auto out = runHeuristics(n, start);
@@ -311,17 +311,17 @@ TEST(DeepInspectHeuristics, MeshChildListVerticesAndWeights) {
 TEST(DeepInspectHeuristics, SilentWeightStepKeepsThePairClosureOut) {
     // Step 20 sets weight 1 and keeps the 2:1 Tendon-to-Skin closure from running.
     HeuristicInputs n = rev();
-    n.skinMatrix = 4;
-    n.tendonClosure = 7; // the runtime Skin sentinel takes 2 and 3 off: skin 2, tendon 4
-    n.meshAnchors = 1;
-    n.wR = 1;
-    n.sR = 1;
-    n.aA = 1;
+    n.rawSkinMatrixClusters = 4;
+    n.rawTendonClosureClusters = 7; // the runtime Skin sentinel takes 2 and 3 off: skin 2, tendon 4
+    n.meshNameAnchors = 1;
+    n.runtimeWeights = 1;
+    n.runtimeSkins = 1;
+    n.animationNameAnchors = 1;
     const auto out = runHeuristics(n);
     EXPECT_EQ(out.counters.weight, 1u);
     EXPECT_EQ(find(out.diagnostics, "deep_inspect.rev_meshless_skin_pair_weight_closure"), nullptr);
 
-    n.wR = 0; // without it the closure applies
+    n.runtimeWeights = 0; // without it the closure applies
     const auto closed = runHeuristics(n);
     EXPECT_EQ(closed.counters.weight, 4u);
     EXPECT_NE(find(closed.diagnostics, "deep_inspect.rev_meshless_skin_pair_weight_closure"), nullptr);
@@ -329,18 +329,18 @@ TEST(DeepInspectHeuristics, SilentWeightStepKeepsThePairClosureOut) {
 
 TEST(DeepInspectHeuristics, AnimationHelperShellsNeedEnoughAnimations) {
     HeuristicInputs n = rev();
-    n.rL = 1;
-    n.urL = 1;
-    n.uSM = 1;
-    n.uA = 3;
-    n.aA = 4;
+    n.rawLinearAnimationBlocks = 1;
+    n.rawUniqueLinearAnimationNames = 1;
+    n.uniqueStateMachineNames = 1;
+    n.uniqueAnimationNames = 3;
+    n.animationNameAnchors = 4;
     Counters start;
     start.animations = 5;
     start.keyedObjects = 4;
     start.keyedProperties = 4;
     start.keyFrames = 10;
 
-    n.U = 4;
+    n.timelineUnreferencedNamedAnimationBlocks = 4;
     const auto applied = runHeuristics(n, start);
     EXPECT_EQ(applied.counters.animations, 2u);
     EXPECT_EQ(applied.counters.keyedObjects, 3u);
@@ -348,7 +348,7 @@ TEST(DeepInspectHeuristics, AnimationHelperShellsNeedEnoughAnimations) {
     EXPECT_EQ(applied.counters.keyFrames, 13u);
     EXPECT_NE(find(applied.diagnostics, "deep_inspect.rev_meshless_animation_helper_shells"), nullptr);
 
-    n.U = 7;
+    n.timelineUnreferencedNamedAnimationBlocks = 7;
     const auto skipped = runHeuristics(n, start);
     EXPECT_EQ(skipped.counters.animations, 5u);
     EXPECT_EQ(find(skipped.diagnostics, "deep_inspect.rev_meshless_animation_helper_shells"), nullptr);
@@ -356,11 +356,11 @@ TEST(DeepInspectHeuristics, AnimationHelperShellsNeedEnoughAnimations) {
 
 TEST(DeepInspectHeuristics, SingleSkinWeightPairKeepsShortTimelines) {
     HeuristicInputs n = rev();
-    n.uA = 1;
-    n.uSM = 1;
-    n.P = 1;
-    n.V = 1;
-    n.pSE = 1;
+    n.uniqueAnimationNames = 1;
+    n.uniqueStateMachineNames = 1;
+    n.skinTranslationPairClusters = 1;
+    n.decodedWeightValueFields = 1;
+    n.pairedShortExplicitValueKeyFrames = 1;
     Counters start;
     start.keyedObjects = 2;
     start.keyedProperties = 2;
@@ -381,12 +381,12 @@ TEST(DeepInspectHeuristics, SingleSkinWeightPairKeepsShortTimelines) {
 
 TEST(DeepInspectHeuristics, DefaultBoolKeyFrameTail) {
     HeuristicInputs n = rev();
-    n.svg = 2;
-    n.tR = 2;
-    n.uSM = 1;
-    n.U = 1;
-    n.SDB = 3;
-    n.ALCK = 10;
+    n.svgAssets = 2;
+    n.runtimeTendons = 2;
+    n.uniqueStateMachineNames = 1;
+    n.timelineUnreferencedNamedAnimationBlocks = 1;
+    n.standardDefaultBoolKeyFrames = 3;
+    n.acceptedLengthCodedKeyFrames = 10;
     Counters start;
     start.keyFrames = 10;
     const auto out = runHeuristics(n, start);
@@ -397,13 +397,13 @@ TEST(DeepInspectHeuristics, DefaultBoolKeyFrameTail) {
 TEST(DeepInspectHeuristics, UnguardedSubtractionsStopAtZero) {
     // The PNG/SVG sentinel shell with a value tail of 0: Tendon 1 - 1, Weight 0 - png + 1.
     HeuristicInputs n = rev();
-    n.svg = 1;
-    n.png = 3;
-    n.P = 2;
-    n.uSM = 4;
-    n.skinMatrix = 7; // skin = P + 5
-    n.tendonClosure = 1; // tendon = V + 1 with V = 0
-    n.meshAnchors = 1;
+    n.svgAssets = 1;
+    n.pngImages = 3;
+    n.skinTranslationPairClusters = 2;
+    n.uniqueStateMachineNames = 4;
+    n.rawSkinMatrixClusters = 7; // skin = P + 5
+    n.rawTendonClosureClusters = 1; // tendon = V + 1 with V = 0
+    n.meshNameAnchors = 1;
     const auto out = runHeuristics(n);
     ASSERT_NE(find(out.diagnostics, "deep_inspect.rev_png_svg_skin_tendon_weight_shell"), nullptr);
     EXPECT_EQ(out.counters.tendon, 0u);
@@ -441,64 +441,80 @@ TEST(DeepInspectHeuristics, SingleRulesAndTheirEdges) {
     const RuleCase cases[] = {
         {"single Skin reshaped from runtime Tendons",
          [](HeuristicInputs& n, Counters& c) {
-             n.skinMatrix = 1; n.tendonClosure = 10; n.sR = 1; n.tR = 2; n.I = 5;
+             n.rawSkinMatrixClusters = 1; n.rawTendonClosureClusters = 10; n.runtimeSkins = 1; n.runtimeTendons = 2;
+             n.decodedWeightIndexFields = 5;
              c.mesh = 1; c.vertices = 1; c.weight = 1;
          },
          counters(1, 1, 3, 10, 3, 0, 0, 0, 0), {}},
         {"odd Tendon count keeps the single Skin",
          [](HeuristicInputs& n, Counters& c) {
-             n.skinMatrix = 1; n.tendonClosure = 9; n.sR = 1; n.tR = 2; n.I = 5;
+             n.rawSkinMatrixClusters = 1; n.rawTendonClosureClusters = 9; n.runtimeSkins = 1; n.runtimeTendons = 2;
+             n.decodedWeightIndexFields = 5;
              c.mesh = 1; c.vertices = 1; c.weight = 1;
          },
          counters(1, 1, 1, 9, 1, 0, 0, 0, 0), {}},
         {"short index tail of two",
          [](HeuristicInputs& n, Counters& c) {
-             n.meshAnchors = 1; n.skinMatrix = 2; n.tendonClosure = 2; n.S2 = 1; n.S = 5; n.V = 2;
+             n.meshNameAnchors = 1; n.rawSkinMatrixClusters = 2; n.rawTendonClosureClusters = 2;
+             n.decodedShortWeightIndexTwoFields = 1; n.decodedShortWeightIndexFields = 5;
+             n.decodedWeightValueFields = 2;
              c.mesh = 1; c.vertices = 1;
          },
          counters(1, 1, 4, 2, 2, 0, 0, 0, 0), {}},
         {"short index tail of three is too long",
          [](HeuristicInputs& n, Counters& c) {
-             n.meshAnchors = 1; n.skinMatrix = 2; n.tendonClosure = 2; n.S2 = 1; n.S = 6; n.V = 2;
+             n.meshNameAnchors = 1; n.rawSkinMatrixClusters = 2; n.rawTendonClosureClusters = 2;
+             n.decodedShortWeightIndexTwoFields = 1; n.decodedShortWeightIndexFields = 6;
+             n.decodedWeightValueFields = 2;
              c.mesh = 1; c.vertices = 1;
          },
          counters(1, 1, 2, 2, 0, 0, 0, 0, 0), {}},
         {"four draw-target objects drop a helper",
          [](HeuristicInputs& n, Counters& c) {
-             n.skel = 1; n.dtKO = 4; n.cnDV = 1; n.uKO = 5; n.aKO = 5;
+             n.skeletonNameAnchors = 1; n.timelineAcceptedDrawTargetKeyedObjectRefs = 4;
+             n.closedNonstandardDefaultValueKeyFrames = 1; n.timelineUniqueKeyedObjectRefs = 5;
+             n.timelineAcceptedKeyedObjectRefs = 5;
              c = counters(1, 1, 0, 0, 0, 0, 5, 5, 8);
          },
          counters(1, 1, 0, 0, 0, 0, 3, 3, 4), {}},
         {"two draw-target objects are no helper",
          [](HeuristicInputs& n, Counters& c) {
-             n.skel = 1; n.dtKO = 2; n.cnDV = 1; n.uKO = 5; n.aKO = 5;
+             n.skeletonNameAnchors = 1; n.timelineAcceptedDrawTargetKeyedObjectRefs = 2;
+             n.closedNonstandardDefaultValueKeyFrames = 1; n.timelineUniqueKeyedObjectRefs = 5;
+             n.timelineAcceptedKeyedObjectRefs = 5;
              c = counters(1, 1, 0, 0, 0, 0, 5, 5, 8);
          },
          counters(1, 1, 0, 0, 0, 0, 5, 5, 8), {}},
         {"raw-length property surplus of four",
          [](HeuristicInputs& n, Counters& c) {
-             n.skel = 1; n.mcl = 1; n.mcv = 3; n.U = 1; n.DV = 1; n.rawLCKP = 9;
+             n.skeletonNameAnchors = 1; n.meshChildLists = 1; n.meshChildListVertices = 3;
+             n.timelineUnreferencedNamedAnimationBlocks = 1; n.defaultValueKeyFrames = 1;
+             n.rawLengthCodedKeyedProperties = 9;
              c = counters(1, 1, 0, 0, 0, 2, 2, 5, 5);
          },
          counters(1, 3, 0, 0, 2, 1, 1, 3, 3),
          {"deep_inspect.rev_resource_free_mesh_child_vertices", "deep_inspect.rev_resource_free_mesh_child_weights"}},
         {"odd raw-length property surplus",
          [](HeuristicInputs& n, Counters& c) {
-             n.skel = 1; n.mcl = 1; n.mcv = 3; n.U = 1; n.DV = 1; n.rawLCKP = 8;
+             n.skeletonNameAnchors = 1; n.meshChildLists = 1; n.meshChildListVertices = 3;
+             n.timelineUnreferencedNamedAnimationBlocks = 1; n.defaultValueKeyFrames = 1;
+             n.rawLengthCodedKeyedProperties = 8;
              c = counters(1, 1, 0, 0, 0, 2, 2, 5, 5);
          },
          counters(1, 3, 0, 0, 2, 2, 2, 5, 5),
          {"deep_inspect.rev_resource_free_mesh_child_vertices", "deep_inspect.rev_resource_free_mesh_child_weights"}},
         {"raw-linear helper keeps counters it cannot cover",
          [](HeuristicInputs& n, Counters& c) {
-             n.rL = 1; n.U = 1; n.aA = 1; n.cSE = 1; n.tR = 1; n.uSM = 1;
+             n.rawLinearAnimationBlocks = 1; n.timelineUnreferencedNamedAnimationBlocks = 1; n.animationNameAnchors = 1;
+             n.closedShortExplicitValueKeyFrames = 1; n.runtimeTendons = 1; n.uniqueStateMachineNames = 1;
              c = counters(0, 0, 0, 0, 0, 3, 4, 10, 5);
          },
          counters(0, 0, 1, 1, 1, 2, 1, 8, 5), {"deep_inspect.rev_meshless_rawlinear_helper_tail"}},
         {"large-image tail with too few key frames",
          [](HeuristicInputs& n, Counters& c) {
-             n.meshAnchors = 1; n.mcl = 1; n.mcv = 5; n.mce = 5; n.blocks = 51; n.image = 51; n.png = 51; n.sR = 1;
-             n.uSM = 2; n.uA = 3;
+             n.meshNameAnchors = 1; n.meshChildLists = 1; n.meshChildListVertices = 5; n.meshChildListEntryIds = 5;
+             n.resourceBlocks = 51; n.imageAssets = 51; n.pngImages = 51; n.runtimeSkins = 1;
+             n.uniqueStateMachineNames = 2; n.uniqueAnimationNames = 3;
              c = counters(1, 1, 0, 0, 0, 4, 5, 5, 2);
          },
          counters(1, 5, 0, 1, 6, 2, 5, 5, 2), {"deep_inspect.rev_mesh_child_large_image_timeline_tail"}},
