@@ -466,7 +466,9 @@ private:
 std::string buildRuntimeMeshOverlayJson(rive::ArtboardInstance* artboard, int artboardIndex, int viewWidth,
                                         int viewHeight) {
     if (artboard == nullptr) {
-        return std::string("{\"schemaVersion\":\"") + kSchema + "\",\"status\":\"unavailable\"}";
+        JsonStream json(rive_preview::NonFiniteNumber::zero);
+        json.beginObject().member("schemaVersion", kSchema).member("status", "unavailable").endObject();
+        return json.take();
     }
     artboard->updateComponents();
     return OverlayCollector(*artboard, viewWidth, viewHeight).build(artboardIndex);
