@@ -248,6 +248,18 @@ TEST(ReportGolden, DeepInspect) {
         const TempInput file(input);
         return withoutText(deep_inspect::buildDeepInspectJson(file.path()), file.path());
     });
+    // Revision runs: name anchors, and a rev-like ART stream of four records.
+    const std::string anchors("xx\x08RootBone\x04Mesh\x06Tendon");
+    const Input revInputs[] = {
+        {"anchors.rev", std::vector<std::uint8_t>(anchors.begin(), anchors.end())},
+        {"art.rev", {1, 2, 3, 3, 'A', 'R', 'T', 1, 0, 25, 0, 26, 0, 30, 0}},
+    };
+    const char* const revDigests[] = {"11734 adcca8a606309b76", "11584 fd6dcff6efb77dbc"};
+    for (std::size_t i = 0; i < std::size(revInputs); ++i) {
+        const TempInput file(revInputs[i]);
+        kelvara::test::expectGoldenDocument(revInputs[i].name, deep_inspect::buildDeepInspectJson(file.path()),
+                                            revDigests[i]);
+    }
     kelvara::test::expectGoldenDocument("exception", deep_inspect::deepInspectFailureJson("boom \"quoted\"\n"),
                                         "353 55d7b073b9749227");
 }
