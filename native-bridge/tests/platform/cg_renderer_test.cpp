@@ -5,6 +5,7 @@
 #include "renderer/cairo/cairo_renderer.hpp"
 #include "rive/cg_factory.hpp"
 #include "rive/cg_renderer.hpp"
+#include "rive/assets/image_decoder.hpp"
 #include "rive/renderer/cpu_frame.hpp"
 
 #include <gtest/gtest.h>
@@ -321,4 +322,14 @@ TEST(CGFactory, DecodesOnlyWhatTheOtherBuildsDecode) {
         EXPECT_EQ(factory.decodeImage(Span<const uint8_t>(bytes->data(), bytes->size())), nullptr);
     }
     EXPECT_EQ(factory.decodeImage(Span<const uint8_t>(nullptr, 0)), nullptr);
+    // The image's 64 pixels are judged against the file's budget.
+    {
+        ImageDecodeBudget budget(63);
+        EXPECT_EQ(factory.decodeImage(Span<const uint8_t>(png.data(), png.size())), nullptr);
+    }
+    {
+        ImageDecodeBudget budget(64);
+        EXPECT_NE(factory.decodeImage(Span<const uint8_t>(png.data(), png.size())), nullptr);
+        EXPECT_EQ(factory.decodeImage(Span<const uint8_t>(png.data(), png.size())), nullptr);
+    }
 }
