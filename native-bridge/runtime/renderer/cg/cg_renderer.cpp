@@ -113,7 +113,7 @@ CFRef<CGMutablePathRef> makePath(const RawPath& raw) {
 CFRef<CGGradientRef> makeGradient(CGColorSpaceRef space, const RenderShader& shader, float opacity) {
     const std::vector<ColorInt>& colors = shader.colors();
     const std::vector<float>& stops = shader.stops();
-    if (colors.empty() || stops.size() != colors.size()) {
+    if (space == nullptr || colors.empty() || stops.size() != colors.size()) {
         return CFRef<CGGradientRef>();
     }
     std::vector<CGFloat> components;
