@@ -13,13 +13,6 @@ std::atomic<int> imageSourceImages{0};
 StandInObject::StandInObject() { ++liveCount; }
 StandInObject::~StandInObject() { --liveCount; }
 
-CFTypeRef CFRetain(CFTypeRef cf) {
-    if (cf == nullptr)
-        std::abort();
-    ++objectOf(cf)->references;
-    return cf;
-}
-
 void CFRelease(CFTypeRef cf) {
     // As on the platform, releasing null is a fault.
     if (cf == nullptr)

@@ -200,7 +200,7 @@ CGContextRef CGBitmapContextCreate(void* data, size_t width, size_t height, size
     auto* context = new CGContext();
     context->surface = surface;
     context->cr = cairo_create(surface);
-    context->space = static_cast<CGColorSpaceRef>(const_cast<void*>(CFRetain(space)));
+    context->space = retained(space);
     // User space starts at the bottom left with y up; lines start as
     // CoreGraphics' do (width 1, butt caps, miter joins, limit 10).
     cairo_matrix_t flip;

@@ -92,7 +92,7 @@ CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, s
     image->width = width;
     image->height = height;
     image->bytesPerRow = bytesPerRow;
-    image->provider = static_cast<CGDataProviderRef>(const_cast<void*>(CFRetain(provider)));
+    image->provider = retained(provider);
     return image;
 }
 

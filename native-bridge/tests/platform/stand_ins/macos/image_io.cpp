@@ -24,7 +24,7 @@ CGImageSourceRef CGImageSourceCreateWithData(CFDataRef data, CFDictionaryRef) {
     if (data == nullptr)
         return nullptr;
     auto* source = new CGImageSource();
-    source->data = static_cast<CFDataRef>(CFRetain(data));
+    source->data = retained(data);
     return source;
 }
 

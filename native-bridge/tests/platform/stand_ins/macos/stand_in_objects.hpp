@@ -86,3 +86,10 @@ struct CGContext : StandInObject {
 inline StandInObject* objectOf(CFTypeRef object) {
     return const_cast<StandInObject*>(static_cast<const StandInObject*>(object));
 }
+
+// One more reference to an object, as the platform's objects take on those
+// they keep.
+template <typename T> T retained(T object) {
+    ++objectOf(object)->references;
+    return object;
+}

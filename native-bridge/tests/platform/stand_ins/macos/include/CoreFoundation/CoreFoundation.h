@@ -20,7 +20,6 @@ typedef const struct __CFDictionary* CFDictionaryRef;
 
 // Every object is reference counted; CFRelease frees it at the last release
 // and, as on the platform, must not be given null.
-CF_EXPORT CFTypeRef CFRetain(CFTypeRef cf);
 CF_EXPORT void CFRelease(CFTypeRef cf);
 
 // A copy of length bytes; a null allocator is the default one.
