@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
-  build-essential cmake pkg-config python3 \
+  build-essential clang cmake pkg-config python3 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libcairo2-dev libpng-dev libjpeg-dev libwebp-dev zlib1g-dev libharfbuzz-dev libunibreak-dev libfribidi-dev \
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 \

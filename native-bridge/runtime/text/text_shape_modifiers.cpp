@@ -30,12 +30,15 @@ float axisValueOf(const TextStyleRecord& style, uint32_t tag) {
 uint32_t derivedStyle(std::vector<TextStyleRecord>& styles, std::vector<uint32_t>& baseOf, uint32_t base,
                       const std::vector<std::pair<uint32_t, float>>& axes) {
     TextStyleRecord varied = styles[base];
-    for (const auto& [tag, value] : axes) {
+    // Not a structured binding: C++17 lambdas cannot capture one (Clang
+    // refuses it).
+    for (const std::pair<uint32_t, float>& axis : axes) {
+        const uint32_t tag = axis.first;
         auto at = std::find_if(varied.axes.begin(), varied.axes.end(), [&](const auto& a) { return a.first == tag; });
         if (at != varied.axes.end()) {
-            at->second = value;
+            at->second = axis.second;
         } else {
-            varied.axes.emplace_back(tag, value);
+            varied.axes.emplace_back(tag, axis.second);
         }
     }
     for (uint32_t s = 0; s < styles.size(); ++s) {

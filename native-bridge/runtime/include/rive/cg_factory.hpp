@@ -1,12 +1,12 @@
 #pragma once
 
-// Stand-in for the runtime's CoreGraphics factory: images decode into the
-// project's CPU images, which the stand-in CGRenderer draws.
-
 #include "rive/factory.hpp"
 
 namespace rive {
 
+// The factory of the CoreGraphics renderer (macOS): images decode through
+// ImageIO into CGImages that CGRenderer draws. Fonts are the text module's,
+// as with every factory.
 class CGFactory : public Factory {
 public:
     rcp<RenderImage> decodeImage(Span<const uint8_t> encodedBytes) override;
