@@ -163,11 +163,21 @@ void checkRun(CorpusRun which, CorpusRenderer renderer) {
     std::vector<std::string> nowMatching;
     for (const auto& riv : kelvara::test::corpusRivFiles()) {
         const std::string file = fs::relative(riv, kelvara::test::corpusRivDir()).generic_string();
-        const kelvara::test::RunFrames result = kelvara::test::playCorpusRun(env, riv, which, renderer);
+        // CPU frames are also drawn whole on a second context: the frames
+        // that redraw only what changed must equal them byte for byte.
+        const kelvara::test::RunFrames result =
+            kelvara::test::playCorpusRun(env, riv, which, renderer, renderer == CorpusRenderer::cpu);
         if (result.frames.empty() && result.failure.empty())
             continue;
         ++played;
         std::string firstMiss = result.failure;
+        for (const auto& frame : result.frames) {
+            if (renderer == CorpusRenderer::cpu && frame.rgba != frame.redrawn) {
+                ADD_FAILURE() << run << ": " << file << ": " << frame.reference.filename().string()
+                              << " differs from the frame drawn whole";
+                break;
+            }
+        }
         for (const auto& frame : result.frames) {
             if (dump != nullptr)
                 dumpFrame(fs::path(dump) / (renderer == CorpusRenderer::cpu ? run : run + ".gl") /

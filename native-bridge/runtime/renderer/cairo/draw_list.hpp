@@ -4,16 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rive {
 
 // A renderer that keeps every call, with copies of the geometry and paints,
 // so that a frame can be drawn later, and several times: once for each band
-// of rows when large frames are drawn on several threads. Images are kept by
-// pointer: they must outlive the replay. Each draw and clip keeps a box in
-// device pixels around all it can touch, so that a band skips what lies
-// outside it.
+// of rows when large frames are drawn on several threads, or again for the
+// part of the next frame that changed. Images are kept by reference. Each
+// draw and clip keeps a box in device pixels around all it can touch, so
+// that a band skips what lies outside it.
 class DrawList : public Renderer {
 public:
     void save() override;
@@ -37,8 +38,6 @@ public:
     bool empty() const { return m_commands.empty(); }
     void clear();
 
-private:
-    enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
     // Device pixels; unbounded (never skipped) where the geometry or the
     // matrix is not finite.
     struct Box {
@@ -47,6 +46,26 @@ private:
         bool meets(const Box& other) const;
         Box intersect(const Box& other) const;
     };
+
+    // Where after draws differently from before: the boxes (inside the boxes
+    // of their clips) that draws which changed, or whose matrix, opacity or
+    // clips changed, covered before and cover after. False when the two
+    // lists do not make the same calls in the same order, and nothing can be
+    // told apart. Geometry is told by its id, paints, gradients and meshes by
+    // value, images by identity.
+    static bool changes(const DrawList& before, const DrawList& after, std::vector<Box>& changed);
+    // Like replayRows, but every call that sets the matrix, opacity or clip
+    // is made (so that the target's state is the one a whole replay gives),
+    // and a path draw left out goes to skipped instead.
+    void replayRegion(Renderer& target, float top, float bottom,
+                      const std::function<void(RenderPath*, RenderPaint*)>& skipped) const;
+    // The highest row at or above top from which the draws that reach rows
+    // top to bottom start: a region from there down to bottom holds the
+    // upper edge of every draw it replays, which Cairo rasterises from.
+    float regionTop(float top, float bottom) const;
+
+private:
+    enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
     struct Command {
         Kind kind;
         uint32_t index = 0; // into the list of the kind's data
@@ -62,7 +81,8 @@ private:
         rcp<RenderPaint> paint;
     };
     struct ImageDraw {
-        const RenderImage* image;
+        // Held, so that an image at the same address is never taken for it.
+        rcp<const RenderImage> image;
         ImageSampler sampler;
         BlendMode blendMode;
         float opacity;
