@@ -8,9 +8,12 @@
 // - cpu-whole/: the same, every frame drawn whole (what the rows kept save);
 // - cpu-paused/: the playback paused, so frames do not change (the cost of
 //   a frame that is only copied out).
-// The wall time per iteration is the time per frame (GL draws on other
-// threads); the CPU time is that of all the process's threads, which a busy
-// machine disturbs less. Pin to one core (taskset -c 0) for one-core figures.
+// The wall time per iteration is the time per frame. The CPU time, which a
+// busy machine disturbs less, is that of all the process's threads for the
+// GL renderer (the GL draws on threads of its own) and that of the calling
+// thread for the CPU one, which draws nowhere else: the JVM's own threads
+// (compiler, collector) stay out of it. Pin to one core (taskset -c 0) for
+// one-core figures.
 #include "corpus_artboard.hpp"
 #include "handles/file_loading.hpp"
 #include "render/frame_road.hpp"
@@ -106,11 +109,9 @@ const int kRegistered = [] {
                                                             variant.mode, std::string(file));
             if (variant.mode != Mode::paused)
                 registered->Args({512, 512});
-            registered->Args({1920, 1080})
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MeasureProcessCPUTime()
-                ->MinTime(0.5);
+            registered->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+            if (std::string(variant.backend) == "gl")
+                registered->MeasureProcessCPUTime();
         }
     }
     return 0;

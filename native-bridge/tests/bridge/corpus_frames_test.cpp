@@ -173,8 +173,21 @@ void checkRun(CorpusRun which, CorpusRenderer renderer) {
         std::string firstMiss = result.failure;
         for (const auto& frame : result.frames) {
             if (renderer == CorpusRenderer::cpu && frame.rgba != frame.redrawn) {
+                // The rows and the largest step apart, to tell a stale shape
+                // from a rounding.
+                int first = -1, last = -1, largest = 0;
+                for (size_t i = 0; i < frame.rgba.size() && i < frame.redrawn.size(); ++i) {
+                    const int step = std::abs(static_cast<int>(frame.rgba[i]) - static_cast<int>(frame.redrawn[i]));
+                    if (step == 0)
+                        continue;
+                    const int row = static_cast<int>(i / 4 / kelvara::test::kCorpusFrameSize);
+                    first = first < 0 ? row : first;
+                    last = row;
+                    largest = std::max(largest, step);
+                }
                 ADD_FAILURE() << run << ": " << file << ": " << frame.reference.filename().string()
-                              << " differs from the frame drawn whole";
+                              << " differs from the frame drawn whole (rows " << first << " to " << last
+                              << ", by up to " << largest << ")";
                 break;
             }
         }

@@ -29,7 +29,7 @@ namespace kelvara::test {
 
 namespace {
 
-constexpr int kFrameSize = 256;
+constexpr int kFrameSize = kCorpusFrameSize;
 
 bool readReference(const fs::path& path, ReferenceJson& out) {
     std::ifstream in(path, std::ios::binary);

@@ -31,6 +31,9 @@ const char* corpusRunName(CorpusRun run);
 
 enum class CorpusRenderer { cpu, gl };
 
+// The side of every frame drawn.
+constexpr int kCorpusFrameSize = 256;
+
 struct RunFrame {
     std::filesystem::path reference; // the reference player's PNG
     std::vector<std::uint8_t> rgba;  // ours; empty when the frame failed

@@ -73,6 +73,9 @@ struct Shot {
     bool drawAnything = true;
     int image = 0;
     float opacity = 1.0f;
+    // Paths rebuilt with the outline they had, as some files do every frame.
+    bool rebuild = false;
+    bool background = true;
 };
 
 struct Scene {
@@ -106,13 +109,16 @@ struct Scene {
         if (!shot.drawAnything)
             return;
         // As the runtime does: a path is rebuilt only when its shape changes.
-        if (shot.clipRadius != lastClipRadius) {
+        if (shot.clipRadius != lastClipRadius || shot.rebuild) {
             clip->setRawPath(circle(120, 90, shot.clipRadius));
             lastClipRadius = shot.clipRadius;
         }
+        if (shot.rebuild)
+            ring->setRawPath(circle(120, 90, 50));
         movingPaint->color(shot.movingColor);
         r.save();
-        r.drawPath(background.get(), backgroundPaint.get());
+        if (shot.background)
+            r.drawPath(background.get(), backgroundPaint.get());
         r.save();
         r.clipPath(clip.get());
         r.drawPath(band.get(), gradient.get());
@@ -157,6 +163,23 @@ TEST(KeptFrame, EveryFrameEqualsTheWholeRedraw) {
     shot.moving = {200, 16};
     shots.push_back({"moved high", shot});
     shots.push_back({"still", shot});
+    shots.push_back({"still again", shot});
+    shots.push_back({"still once more", shot});
+    // Rows are redrawn whole down to the bottom of every draw they reach:
+    // without the background, a change above the other shapes stays there.
+    shot.background = false;
+    shot.moving = {200, -10};
+    shots.push_back({"no background", shot});
+    shots.push_back({"no background, once more", shot});
+    shots.push_back({"no background still", shot});
+    shot.moving = {206, -10};
+    shots.push_back({"nudged near the top", shot});
+    shot.background = true;
+    shot.rebuild = true;
+    shots.push_back({"rebuilt the same", shot});
+    shot.rebuild = false;
+    shots.push_back({"after the rebuild", shot});
+    shots.push_back({"after the rebuild again", shot});
     shot.movingColor = 0x80FFFFFF;
     shots.push_back({"colour", shot});
     shot.clipRadius = 40;
@@ -181,19 +204,34 @@ TEST(KeptFrame, EveryFrameEqualsTheWholeRedraw) {
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(whole, nullptr);
     whole->alwaysRedraw(true);
+    // A scene each: paths rebuilt for one frame get ids the other never saw.
     Scene scene;
+    Scene same;
     std::vector<uint8_t> previous;
     for (const auto& [name, step] : shots) {
         SCOPED_TRACE(name);
         const auto drawn = drawShot(*kept, scene, step);
-        const auto expected = drawShot(*whole, scene, step);
+        const auto expected = drawShot(*whole, same, step);
         ASSERT_EQ(drawn, expected);
         // The scene must change what it says it changes.
-        if (name != "unchanged" && name != "unchanged again" && name != "still" && name != "the same" &&
-            name != "and again" && name != "first") {
+        if (name != "unchanged" && name != "unchanged again" && name != "still" && name != "still again" &&
+            name != "still once more" && name != "no background still" &&
+            name != "no background, once more" && name != "rebuilt the same" && name != "after the rebuild" &&
+            name != "after the rebuild again" &&
+            name != "the same" && name != "and again" && name != "first") {
             EXPECT_NE(drawn, previous);
         }
         previous = drawn;
+        // What was kept: nothing drawn for a frame like the last two, only
+        // the rows down to a change near the top.
+        if (name == "unchanged again" || name == "still once more" || name == "no background still" ||
+            name == "after the rebuild again") {
+            EXPECT_EQ(kept->rowsDrawn(), 0);
+        }
+        if (name == "nudged near the top") {
+            EXPECT_GT(kept->rowsDrawn(), 0);
+            EXPECT_LT(kept->rowsDrawn(), 10);
+        }
     }
 }
 

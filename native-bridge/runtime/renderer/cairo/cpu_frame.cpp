@@ -119,6 +119,7 @@ public:
         if (banded()) {
             // Bands redraw the whole frame: nothing is kept for the next.
             m_kept = false;
+            m_rowsDrawn = height();
             drawBands(meanwhile);
         } else {
             if (meanwhile) {
@@ -132,6 +133,7 @@ public:
     }
 
     void alwaysRedraw(bool value) override { m_alwaysRedraw = value; }
+    int rowsDrawn() const override { return m_rowsDrawn; }
 
     bool failed() const override {
         return m_failed || cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS;
@@ -179,6 +181,15 @@ private:
         }
     }
 
+    // Tells the coverage cache of every path the list draws, drawing none.
+    void keepCoverage() {
+        CairoContext cr(cairo_create(m_surface.get()));
+        CairoRenderer renderer(cr.get(), &m_coverage);
+        m_list.replayRegion(renderer, 0.0f, 0.0f, [&renderer](RenderPath* path, RenderPaint* paint) {
+            renderer.keepCoverage(path, paint);
+        });
+    }
+
     // Fills rows [top, end) with the pixel word.
     void fillRows(uint32_t word, int top, int end) {
         if (top >= end) {
@@ -197,43 +208,51 @@ private:
 
     // Draws the recorded frame on this thread. When the last frame was
     // cleared to the same colour and made the same calls, only rows where
-    // a draw changed are drawn again (every pixel coming out as a whole
-    // redraw gives it); a frame without a change draws nothing.
+    // a draw changed are drawn again, widened to hold every draw reaching
+    // them whole (every pixel coming out as a whole redraw gives it); a
+    // frame without a change draws nothing.
     void drawInPlace() {
         const std::optional<uint32_t> fill = m_pendingClear;
         m_pendingClear.reset();
         const int h = height();
         std::vector<DrawList::Box> changed;
-        // A draw's coverage is painted through a kept mask from its second
-        // frame on, which rounds a level differently: rows where a draw
-        // changed in the last frame are drawn again too.
-        const bool comparable = fill && m_kept && !m_alwaysRedraw && *fill == m_keptClear && !m_lastAllChanged &&
-                                DrawList::changes(m_lastList, m_list, changed);
+        std::vector<bool> renewed;
+        // Whether the last frame's pixels are this list's but where changed.
+        // After a frame that could not be compared, every draw counts as
+        // drawn with a new coverage key, so the next one is drawn whole.
+        const bool comparable = fill && m_kept && !m_alwaysRedraw && *fill == m_keptClear &&
+                                DrawList::changes(m_lastList, m_list, m_lastRenewed, changed, renewed);
         int top = 0;
         int bottom = h;
         if (comparable) {
+            m_lastRenewed = std::move(renewed);
             float changedTop = std::numeric_limits<float>::infinity();
             float changedBottom = -std::numeric_limits<float>::infinity();
-            for (const auto* boxes : {&changed, &m_lastChanged}) {
-                for (const DrawList::Box& box : *boxes) {
-                    changedTop = std::min(changedTop, box.top);
-                    changedBottom = std::max(changedBottom, box.bottom);
-                }
+            for (const DrawList::Box& box : changed) {
+                changedTop = std::min(changedTop, box.top);
+                changedBottom = std::max(changedBottom, box.bottom);
             }
-            m_lastChanged = std::move(changed);
-            if (!(changedTop < changedBottom)) {
-                return; // the pixels are the last frame's
+            m_rowsDrawn = 0;
+            if (changedTop < changedBottom) {
+                const DrawList::Box rows = m_list.regionRows(std::floor(changedTop), std::ceil(changedBottom));
+                top = static_cast<int>(std::clamp(std::floor(rows.top), 0.0f, static_cast<float>(h)));
+                bottom = static_cast<int>(std::clamp(std::ceil(rows.bottom), 0.0f, static_cast<float>(h)));
+            } else {
+                top = bottom = 0;
             }
-            bottom = static_cast<int>(std::clamp(std::ceil(changedBottom), 0.0f, static_cast<float>(h)));
-            const float from = m_list.regionTop(std::floor(changedTop), static_cast<float>(bottom));
-            top = static_cast<int>(std::clamp(from, 0.0f, static_cast<float>(bottom)));
             if (top >= bottom) {
+                // The pixels are the last frame's. Paths rebuilt the same
+                // have new coverage keys all the same, which the cache must
+                // learn as a whole redraw would teach it.
+                if (std::find(m_lastRenewed.begin(), m_lastRenewed.end(), true) != m_lastRenewed.end()) {
+                    keepCoverage();
+                }
                 return;
             }
         } else {
-            m_lastChanged.clear();
+            m_lastRenewed.assign(m_list.size(), true);
         }
-        m_lastAllChanged = !comparable;
+        m_rowsDrawn = bottom - top;
         m_kept = false;
         if (fill) {
             cairo_surface_flush(m_surface.get());
@@ -364,11 +383,10 @@ private:
     // The pixels are m_lastList drawn whole over m_keptClear.
     bool m_kept = false;
     uint32_t m_keptClear = 0;
-    // Where draws changed in the last frame (all of it when the last frame
-    // could not be compared with the one before).
-    std::vector<DrawList::Box> m_lastChanged;
-    bool m_lastAllChanged = true;
+    // By command of the last frame: whether the draw's coverage key was new.
+    std::vector<bool> m_lastRenewed;
     bool m_alwaysRedraw = false;
+    int m_rowsDrawn = 0;
     std::unique_ptr<WorkerThreads> m_workers;
     // The pixels as RGBA, kept once a frame has been read that way.
     std::vector<uint8_t> m_rgba;

@@ -289,15 +289,28 @@ bool samePaint(const RenderPaint& a, const RenderPaint& b) {
            sameBits(a.feather(), b.feather()) && sameShader(a.shader(), b.shader());
 }
 
-bool samePath(const RenderPath* a, const RenderPath* b) {
+template <typename T> bool sameValues(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Same geometry id: the same geometry, and the same coverage key.
+bool sameId(const RenderPath* a, const RenderPath* b) {
     if (a == nullptr || b == nullptr) {
         return a == b;
     }
     return a->geometryId() == b->geometryId() && a->fillRule() == b->fillRule();
 }
 
-template <typename T> bool sameValues(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+// The same outline, though perhaps rebuilt (a new id) since.
+bool sameShape(const RenderPath* a, const RenderPath* b) {
+    if (sameId(a, b)) {
+        return true;
+    }
+    if (a == nullptr || b == nullptr || a->fillRule() != b->fillRule()) {
+        return false;
+    }
+    return sameValues(a->rawPath().verbs(), b->rawPath().verbs()) &&
+           sameValues(a->rawPath().points(), b->rawPath().points());
 }
 
 bool sameSampler(ImageSampler a, ImageSampler b) {
@@ -317,14 +330,19 @@ struct Visibility {
 
 } // namespace
 
-bool DrawList::changes(const DrawList& before, const DrawList& after, std::vector<Box>& changed) {
-    if (before.m_commands.size() != after.m_commands.size()) {
+bool DrawList::changes(const DrawList& before, const DrawList& after, const std::vector<bool>& renewedBefore,
+                       std::vector<Box>& changed, std::vector<bool>& renewed) {
+    if (before.m_commands.size() != after.m_commands.size() || renewedBefore.size() != before.m_commands.size()) {
         return false;
     }
+    renewed.assign(after.m_commands.size(), false);
     Visibility was;
     Visibility is;
-    // Whether the matrix, opacity or clip in force changed, by save level.
+    // By save level: whether the matrix, opacity or clip outline in force
+    // changed (pixels may differ), and whether a clip was rebuilt (coverage
+    // keyed by it is made anew).
     std::vector<bool> moved{false};
+    std::vector<bool> rekeyed{false};
     for (size_t i = 0; i < after.m_commands.size(); ++i) {
         const Command& a = before.m_commands[i];
         const Command& b = after.m_commands[i];
@@ -332,17 +350,20 @@ bool DrawList::changes(const DrawList& before, const DrawList& after, std::vecto
             return false;
         }
         bool differs = false;
+        bool newKey = false;
         switch (b.kind) {
             case Kind::save:
                 was.save();
                 is.save();
                 moved.push_back(moved.back());
+                rekeyed.push_back(rekeyed.back());
                 continue;
             case Kind::restore:
                 was.restore();
                 is.restore();
                 if (moved.size() > 1) {
                     moved.pop_back();
+                    rekeyed.pop_back();
                 }
                 continue;
             case Kind::transform:
@@ -355,17 +376,23 @@ bool DrawList::changes(const DrawList& before, const DrawList& after, std::vecto
                     moved.back() = true;
                 }
                 continue;
-            case Kind::clip:
-                if (!samePath(before.m_clips[a.index].get(), after.m_clips[b.index].get())) {
+            case Kind::clip: {
+                const RenderPath* p = before.m_clips[a.index].get();
+                const RenderPath* q = after.m_clips[b.index].get();
+                if (!sameShape(p, q)) {
                     moved.back() = true;
+                } else if (!sameId(p, q)) {
+                    rekeyed.back() = true;
                 }
                 was.boxes.back() = was.boxes.back().intersect(a.box);
                 is.boxes.back() = is.boxes.back().intersect(b.box);
                 continue;
+            }
             case Kind::path: {
                 const PathDraw& p = before.m_paths[a.index];
                 const PathDraw& q = after.m_paths[b.index];
-                differs = !samePath(p.path.get(), q.path.get()) || !samePaint(*p.paint, *q.paint);
+                differs = !sameShape(p.path.get(), q.path.get()) || !samePaint(*p.paint, *q.paint);
+                newKey = !sameId(p.path.get(), q.path.get());
                 break;
             }
             case Kind::image:
@@ -378,7 +405,14 @@ bool DrawList::changes(const DrawList& before, const DrawList& after, std::vecto
                 break;
             }
         }
-        if (differs || moved.back()) {
+        differs = differs || moved.back();
+        renewed[i] = differs || newKey || rekeyed.back();
+        // A path's coverage is kept from the second frame in a row it is
+        // drawn with the same key and painted through from then on, which
+        // rounds a level apart from drawing it: the frame that starts or
+        // stops painting through kept coverage draws it again.
+        const bool keyKept = renewedBefore[i] != renewed[i] && b.kind == Kind::path;
+        if (differs || keyKept) {
             for (const Box& box : {a.box.intersect(was.boxes.back()), b.box.intersect(is.boxes.back())}) {
                 if (box.left < box.right && box.top < box.bottom) {
                     changed.push_back(box);
@@ -424,11 +458,14 @@ void DrawList::replayRegion(Renderer& target, float top, float bottom,
     }
 }
 
-float DrawList::regionTop(float top, float bottom) const {
-    // Each pass may take in draws that reach higher still; a few passes
-    // settle any real picture, else the region starts at the top.
+DrawList::Box DrawList::regionRows(float top, float bottom) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // Each pass may take in draws that reach further still; a few passes
+    // settle any real picture, else the region is every row.
     for (int pass = 0; pass < 8; ++pass) {
-        float reach = top;
+        float reachTop = top;
+        float reachBottom = bottom;
+        const Box rows{-inf, top, inf, bottom};
         Visibility visible;
         for (const Command& command : m_commands) {
             switch (command.kind) {
@@ -439,22 +476,22 @@ float DrawList::regionTop(float top, float bottom) const {
                 case Kind::image:
                 case Kind::mesh: {
                     const Box box = command.box.intersect(visible.boxes.back());
-                    const Box rows{-std::numeric_limits<float>::infinity(), top,
-                                   std::numeric_limits<float>::infinity(), bottom};
                     if (rows.meets(box)) {
-                        reach = std::min(reach, box.top);
+                        reachTop = std::min(reachTop, box.top);
+                        reachBottom = std::max(reachBottom, box.bottom);
                     }
                     break;
                 }
                 default: break;
             }
         }
-        if (!(reach < top)) {
-            return top;
+        if (!(reachTop < top) && !(reachBottom > bottom)) {
+            return {-inf, top, inf, bottom};
         }
-        top = reach;
+        top = reachTop;
+        bottom = reachBottom;
     }
-    return -std::numeric_limits<float>::infinity();
+    return Box::unbounded();
 }
 
 void DrawList::clear() {

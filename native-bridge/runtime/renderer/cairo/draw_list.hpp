@@ -36,6 +36,7 @@ public:
     // boxes of the clips they are drawn in, are left out.
     void replayRows(Renderer& target, float top, float bottom) const;
     bool empty() const { return m_commands.empty(); }
+    size_t size() const { return m_commands.size(); }
     void clear();
 
     // Device pixels; unbounded (never skipped) where the geometry or the
@@ -49,20 +50,26 @@ public:
 
     // Where after draws differently from before: the boxes (inside the boxes
     // of their clips) that draws which changed, or whose matrix, opacity or
-    // clips changed, covered before and cover after. False when the two
-    // lists do not make the same calls in the same order, and nothing can be
-    // told apart. Geometry is told by its id, paints, gradients and meshes by
-    // value, images by identity.
-    static bool changes(const DrawList& before, const DrawList& after, std::vector<Box>& changed);
+    // clips changed, covered before and cover after. Geometry is told by its
+    // outline (a path rebuilt the same is the same), paints, gradients and
+    // meshes by value, images by identity. renewed tells, by command, the
+    // draws whose coverage key (geometry id, matrix, clips) is new in after;
+    // renewedBefore is that of before: a path whose key is new in one of
+    // before and after only counts as changed too (it then starts or stops
+    // being painted through kept coverage). False
+    // when the two lists do not make the same calls in the same order, and
+    // nothing can be told apart.
+    static bool changes(const DrawList& before, const DrawList& after, const std::vector<bool>& renewedBefore,
+                        std::vector<Box>& changed, std::vector<bool>& renewed);
     // Like replayRows, but every call that sets the matrix, opacity or clip
     // is made (so that the target's state is the one a whole replay gives),
     // and a path draw left out goes to skipped instead.
     void replayRegion(Renderer& target, float top, float bottom,
                       const std::function<void(RenderPath*, RenderPaint*)>& skipped) const;
-    // The highest row at or above top from which the draws that reach rows
-    // top to bottom start: a region from there down to bottom holds the
-    // upper edge of every draw it replays, which Cairo rasterises from.
-    float regionTop(float top, float bottom) const;
+    // The rows, top to bottom or more, that hold the whole of every draw
+    // (inside its clips' boxes) reaching them: Cairo rasterises a shape cut
+    // by a region's edge a level apart from the whole shape.
+    Box regionRows(float top, float bottom) const;
 
 private:
     enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };

@@ -42,6 +42,9 @@ public:
     // where draws changed (each pixel as a whole redraw gives it); set,
     // every frame is drawn whole. For comparisons and measurements.
     virtual void alwaysRedraw(bool value) { (void)value; }
+    // Rows the last drawn frame filled and drew again (0 when it kept every
+    // pixel of the one before); for tests and measurements.
+    virtual int rowsDrawn() const { return height(); }
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
