@@ -16,8 +16,8 @@ namespace rive {
 class CpuFrame {
 public:
     // How a large frame is drawn: by default (singleThread) on the caller's
-    // thread only; automatic, an opt-in, draws frames of 640x480 and more in
-    // bands of rows on up to eight threads kept with the frame.
+    // thread only; automatic, an opt-in, draws frames of 512x512 pixels or
+    // more in bands of rows on up to eight threads kept with the frame.
     enum class Threads : uint8_t { automatic, singleThread };
     // Null when the size is not positive or the surface cannot be made.
     static std::unique_ptr<CpuFrame> make(int width, int height, Threads threads = Threads::singleThread);
