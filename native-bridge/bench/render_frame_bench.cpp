@@ -1,10 +1,19 @@
 // renderFrame's whole road through the bridge, as the Java host drives it:
-// advance, draw, bring the pixels to the texture, read them back into a new
-// Java array. Run on Mesa's software GL (surfaceless EGL), for both
-// renderers, at the reference player's 512 x 512 and at 1920 x 1080. The
-// wall time per iteration is the time per frame (GL draws on other threads);
-// the CPU time is that of all the process's threads, which a busy machine
-// disturbs less.
+// advance, draw and bring the pixels into a new Java array (the GL renderer
+// through its texture and a read-back). Run on Mesa's software GL
+// (surfaceless EGL), at the reference player's 512 x 512 and at 1920 x 1080,
+// in the default mode (no thread of the library's own):
+// - gl/: the GL renderer;
+// - cpu/: the CPU renderer, redrawing only the rows where draws changed;
+// - cpu-whole/: the same, every frame drawn whole (what the rows kept save);
+// - cpu-paused/: the playback paused, so frames do not change (the cost of
+//   a frame that is only copied out).
+// The wall time per iteration is the time per frame. The CPU time, which a
+// busy machine disturbs less, is that of all the process's threads for the
+// GL renderer (the GL draws on threads of its own) and that of the calling
+// thread for the CPU one, which draws nowhere else: the JVM's own threads
+// (compiler, collector) stay out of it. Pin to one core (taskset -c 0) for
+// one-core figures.
 #include "corpus_artboard.hpp"
 #include "handles/file_loading.hpp"
 #include "render/frame_road.hpp"
@@ -21,7 +30,9 @@ using namespace kelvara::bridge;
 
 namespace {
 
-void renderFrames(benchmark::State& state, const std::string& backend, const std::string& relative) {
+enum class Mode { plain, whole, paused };
+
+void renderFrames(benchmark::State& state, const std::string& backend, Mode mode, const std::string& relative) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     JNIEnv* env = inProcessJvm();
@@ -51,6 +62,8 @@ void renderFrames(benchmark::State& state, const std::string& backend, const std
         env->ExceptionClear();
         state.SkipWithError("no context or file");
     } else {
+        context->renderContext->cpuFrameAlwaysRedraw(mode == Mode::whole);
+        file->paused = mode == Mode::paused;
         // The first frames make the target, the surface and the JVM's room
         // for the arrays: without them a slow frame would be timed alone.
         for (int warm = 0; warm < 3; ++warm) {
@@ -82,16 +95,23 @@ const char* const kFiles[] = {
 };
 
 const int kRegistered = [] {
-    for (const char* backend : {"gl", "cpu"}) {
+    struct Variant {
+        const char* name;
+        const char* backend;
+        Mode mode;
+    };
+    for (const Variant& variant : {Variant{"gl", "gl", Mode::plain}, Variant{"cpu", "cpu", Mode::plain},
+                                   Variant{"cpu-whole", "cpu", Mode::whole},
+                                   Variant{"cpu-paused", "cpu", Mode::paused}}) {
         for (const char* file : kFiles) {
-            const std::string name = std::string(backend) + "/" + file;
-            benchmark::RegisterBenchmark(name.c_str(), renderFrames, std::string(backend), std::string(file))
-                ->Args({512, 512})
-                ->Args({1920, 1080})
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MeasureProcessCPUTime()
-                ->MinTime(0.5);
+            const std::string name = std::string(variant.name) + "/" + file;
+            auto* registered = benchmark::RegisterBenchmark(name.c_str(), renderFrames, std::string(variant.backend),
+                                                            variant.mode, std::string(file));
+            if (variant.mode != Mode::paused)
+                registered->Args({512, 512});
+            registered->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+            if (std::string(variant.backend) == "gl")
+                registered->MeasureProcessCPUTime();
         }
     }
     return 0;

@@ -19,6 +19,7 @@ std::unique_ptr<Renderer> RenderContextImpl::makeFrameRenderer() { return nullpt
 
 void RenderContext::beginFrame(const FrameDescriptor& descriptor) {
     m_descriptor = descriptor;
+    m_frameFinished = false;
     if (m_impl->drawsFrames()) {
         m_drawnFrameActive = m_impl->beginDrawnFrame(descriptor.renderTargetWidth, descriptor.renderTargetHeight,
                                                      descriptor.loadAction, descriptor.clearColor);
@@ -27,11 +28,24 @@ void RenderContext::beginFrame(const FrameDescriptor& descriptor) {
     // The frame buffer is kept while the size stays the same.
     if (m_frame == nullptr || m_frame->width() != descriptor.renderTargetWidth ||
         m_frame->height() != descriptor.renderTargetHeight) {
-        m_frame = CpuFrame::make(descriptor.renderTargetWidth, descriptor.renderTargetHeight);
+        m_frame.reset();
+        m_frame = CpuFrame::make(descriptor.renderTargetWidth, descriptor.renderTargetHeight,
+                                 m_frameThreads == CpuFrameThreads::banded ? CpuFrame::Threads::automatic
+                                                                           : CpuFrame::Threads::singleThread);
+        if (m_frame != nullptr) {
+            m_frame->alwaysRedraw(m_alwaysRedraw);
+        }
     }
     m_frameActive = m_frame != nullptr;
     if (m_frameActive && descriptor.loadAction == LoadAction::clear) {
         m_frame->clear(descriptor.clearColor);
+    }
+}
+
+void RenderContext::cpuFrameAlwaysRedraw(bool value) {
+    m_alwaysRedraw = value;
+    if (m_frame != nullptr) {
+        m_frame->alwaysRedraw(value);
     }
 }
 
@@ -66,6 +80,7 @@ bool RenderContext::flush(const FlushResources& resources) {
         m_frame.reset();
         return false;
     }
+    m_frameFinished = true;
     m_impl->present(*m_frame, resources.renderTarget);
     return true;
 }

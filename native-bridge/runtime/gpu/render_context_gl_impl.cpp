@@ -81,7 +81,9 @@ std::unique_ptr<RenderContext> RenderContextGLImpl::MakeContext(const ContextOpt
             }
         }
     }
-    return std::make_unique<RenderContext>(std::move(impl));
+    auto context = std::make_unique<RenderContext>(std::move(impl));
+    context->cpuFrameThreads(options.cpuThreads ? CpuFrameThreads::banded : CpuFrameThreads::singleThread);
+    return context;
 }
 
 std::unique_ptr<RenderContext> RenderContextGLImpl::MakeContext() { return MakeContext(ContextOptions()); }

@@ -163,11 +163,34 @@ void checkRun(CorpusRun which, CorpusRenderer renderer) {
     std::vector<std::string> nowMatching;
     for (const auto& riv : kelvara::test::corpusRivFiles()) {
         const std::string file = fs::relative(riv, kelvara::test::corpusRivDir()).generic_string();
-        const kelvara::test::RunFrames result = kelvara::test::playCorpusRun(env, riv, which, renderer);
+        // CPU frames are also drawn whole on a second context: the frames
+        // that redraw only what changed must equal them byte for byte.
+        const kelvara::test::RunFrames result =
+            kelvara::test::playCorpusRun(env, riv, which, renderer, renderer == CorpusRenderer::cpu);
         if (result.frames.empty() && result.failure.empty())
             continue;
         ++played;
         std::string firstMiss = result.failure;
+        for (const auto& frame : result.frames) {
+            if (renderer == CorpusRenderer::cpu && frame.rgba != frame.redrawn) {
+                // The rows and the largest step apart, to tell a stale shape
+                // from a rounding.
+                int first = -1, last = -1, largest = 0;
+                for (size_t i = 0; i < frame.rgba.size() && i < frame.redrawn.size(); ++i) {
+                    const int step = std::abs(static_cast<int>(frame.rgba[i]) - static_cast<int>(frame.redrawn[i]));
+                    if (step == 0)
+                        continue;
+                    const int row = static_cast<int>(i / 4 / kelvara::test::kCorpusFrameSize);
+                    first = first < 0 ? row : first;
+                    last = row;
+                    largest = std::max(largest, step);
+                }
+                ADD_FAILURE() << run << ": " << file << ": " << frame.reference.filename().string()
+                              << " differs from the frame drawn whole (rows " << first << " to " << last
+                              << ", by up to " << largest << ")";
+                break;
+            }
+        }
         for (const auto& frame : result.frames) {
             if (dump != nullptr)
                 dumpFrame(fs::path(dump) / (renderer == CorpusRenderer::cpu ? run : run + ".gl") /

@@ -29,7 +29,7 @@ namespace kelvara::test {
 
 namespace {
 
-constexpr int kFrameSize = 256;
+constexpr int kFrameSize = kCorpusFrameSize;
 
 bool readReference(const fs::path& path, ReferenceJson& out) {
     std::ifstream in(path, std::ios::binary);
@@ -93,9 +93,16 @@ std::unique_ptr<rive::gpu::RenderContext> makeContext(CorpusRenderer renderer) {
 // A file handle as the render loads make it, imported with the CPU capturing
 // context or a GL one.
 struct Player {
-    explicit Player(CorpusRenderer renderer) : renderer(renderer), context(makeContext(renderer)) {}
+    Player(CorpusRenderer renderer, bool alsoRedrawn) : renderer(renderer), context(makeContext(renderer)) {
+        if (alsoRedrawn && renderer == CorpusRenderer::cpu) {
+            redrawing = makeCapturingContext();
+            redrawing->cpuFrameAlwaysRedraw(true);
+        }
+    }
     CorpusRenderer renderer;
     std::unique_ptr<rive::gpu::RenderContext> context;
+    // Draws every frame whole, for the frames kept in part to be held to.
+    std::unique_ptr<rive::gpu::RenderContext> redrawing;
     std::unique_ptr<RiveFileHandle> handle = std::make_unique<RiveFileHandle>();
     int artboardIndex = -1;
     std::shared_ptr<DrawReplay> replay;
@@ -126,6 +133,13 @@ struct Player {
         if (!replayFailure.empty())
             return replayFailure;
         return replay != nullptr && replay->overrun ? "asks for more random draws than are recorded" : "";
+    }
+
+    RunFrame frame(const fs::path& reference) {
+        RunFrame made{reference, draw(), {}};
+        if (redrawing != nullptr)
+            made.redrawn = renderArtboard(*redrawing, *handle->artboard, kFrameSize, kFrameSize);
+        return made;
     }
 
     std::vector<std::uint8_t> draw() {
@@ -230,12 +244,13 @@ RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& r
 }
 
 // The main and state-machine runs, driven as the reference drives them.
-RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun, CorpusRenderer renderer) {
+RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mainRun, CorpusRenderer renderer,
+                         bool alsoRedrawn) {
     RunFrames result;
     const ReferenceJson& steps = log["steps"];
     if (steps.size() == 0)
         return result;
-    Player player(renderer);
+    Player player(renderer, alsoRedrawn);
     if (!player.load(riv)) {
         result.failure = "import failed";
         return result;
@@ -260,7 +275,7 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
         } else {
             artboard.advance(dt);
         }
-        result.frames.push_back({folder / step["file"].string, player.draw()});
+        result.frames.push_back(player.frame(folder / step["file"].string));
     }
     if (result.failure.empty())
         result.failure = player.drawsFailure();
@@ -269,19 +284,19 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
 
 // The .vm / .vmset runs through the bridge's playback and setters.
 RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters,
-                           CorpusRenderer renderer, bool settle) {
+                           CorpusRenderer renderer, bool settle, bool alsoRedrawn) {
     RunFrames result;
     const ReferenceJson& steps = reference["frames"][withSetters ? "vmset" : "vm"]["steps"];
     if (steps.size() == 0)
         return result;
-    Player player(renderer);
+    Player player(renderer, alsoRedrawn);
     RiveFileHandle* handle = startBridgeRun(player, riv, result, settle);
     if (handle == nullptr)
         return result;
     const fs::path folder = goldenBase(riv).parent_path();
     for (const auto& step : steps.array) {
         advanceCurrentPose(handle, static_cast<float>(step["dt"].number));
-        result.frames.push_back({folder / step["file"].string, player.draw()});
+        result.frames.push_back(player.frame(folder / step["file"].string));
         if (withSetters && std::fabs(step["t"].number - 0.5) < 1e-6) {
             for (const auto& setter : reference["setters"].array) {
                 if (settle)
@@ -297,12 +312,13 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
 }
 
 // The pointer run: every advance of the call list is followed by a frame.
-RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, CorpusRenderer renderer, bool settle) {
+RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, CorpusRenderer renderer, bool settle,
+                         bool alsoRedrawn) {
     RunFrames result;
     const ReferenceJson& frames = reference["frames"];
     if (frames.size() == 0)
         return result;
-    Player player(renderer);
+    Player player(renderer, alsoRedrawn);
     RiveFileHandle* handle = startBridgeRun(player, riv, result, settle);
     if (handle == nullptr)
         return result;
@@ -331,7 +347,7 @@ RunFrames playPointerRun(const fs::path& riv, const ReferenceJson& reference, Co
         } else if (op == "advanceAndApply") {
             advanceCurrentPose(handle, static_cast<float>(call["dt"].number));
             if (frame < frames.size())
-                result.frames.push_back({folder / frames[frame++]["file"].string, player.draw()});
+                result.frames.push_back(player.frame(folder / frames[frame++]["file"].string));
         }
     }
     if (result.failure.empty())
@@ -363,7 +379,7 @@ const char* corpusRunName(CorpusRun run) {
     return "?";
 }
 
-RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusRenderer renderer) {
+RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusRenderer renderer, bool alsoRedrawn) {
     const fs::path base = goldenBase(riv);
     ReferenceJson reference;
     switch (run) {
@@ -372,7 +388,7 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusR
         if (!readReference(withSuffix(base, ".json"), reference))
             return {};
         return playRuntimeRun(riv, reference["frames"][run == CorpusRun::main ? "main" : "stateMachine"],
-                              run == CorpusRun::main, renderer);
+                              run == CorpusRun::main, renderer, alsoRedrawn);
     case CorpusRun::viewModel:
     case CorpusRun::viewModelSet:
     case CorpusRun::viewModelUnsettled:
@@ -381,12 +397,12 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusR
             return {};
         return playViewModelRun(env, riv, reference,
                                 run == CorpusRun::viewModelSet || run == CorpusRun::viewModelSetUnsettled, renderer,
-                                run == CorpusRun::viewModel || run == CorpusRun::viewModelSet);
+                                run == CorpusRun::viewModel || run == CorpusRun::viewModelSet, alsoRedrawn);
     case CorpusRun::pointer:
     case CorpusRun::pointerUnsettled:
         if (!readReference(withSuffix(base, ".ptr.json"), reference))
             return {};
-        return playPointerRun(riv, reference, renderer, run == CorpusRun::pointer);
+        return playPointerRun(riv, reference, renderer, run == CorpusRun::pointer, alsoRedrawn);
     }
     return {};
 }

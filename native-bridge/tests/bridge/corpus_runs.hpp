@@ -31,9 +31,15 @@ const char* corpusRunName(CorpusRun run);
 
 enum class CorpusRenderer { cpu, gl };
 
+// The side of every frame drawn.
+constexpr int kCorpusFrameSize = 256;
+
 struct RunFrame {
     std::filesystem::path reference; // the reference player's PNG
     std::vector<std::uint8_t> rgba;  // ours; empty when the frame failed
+    // With the CPU renderer and alsoRedrawn: the same frame drawn whole on a
+    // context of its own, where the one above redraws only what changed.
+    std::vector<std::uint8_t> redrawn;
 };
 
 struct RunFrames {
@@ -45,6 +51,6 @@ struct RunFrames {
 
 // riv is a file below corpusRivDir(); env is needed for the bridge's setters.
 RunFrames playCorpusRun(JNIEnv* env, const std::filesystem::path& riv, CorpusRun run,
-                        CorpusRenderer renderer = CorpusRenderer::cpu);
+                        CorpusRenderer renderer = CorpusRenderer::cpu, bool alsoRedrawn = false);
 
 } // namespace kelvara::test

@@ -100,7 +100,7 @@ std::vector<uint8_t> drawSquareAt(rive::CpuFrame& frame, float x) {
 TEST(BandedFrame, ReadsEachFrameAsDrawnOnceFramesAreConvertedWhileDrawn) {
     // After the first read the bands convert their rows themselves: every
     // later read must show its own frame, never an earlier one's rows.
-    auto kept = rive::CpuFrame::make(1280, 720);
+    auto kept = rive::CpuFrame::make(1280, 720, rive::CpuFrame::Threads::automatic);
     ASSERT_NE(kept, nullptr);
     for (float x : {10.0f, 400.0f, 900.0f, 400.0f}) {
         SCOPED_TRACE(x);

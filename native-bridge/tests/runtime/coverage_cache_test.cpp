@@ -101,7 +101,7 @@ TEST(CoverageCache, FramesThroughKeptCoverageEqualFramesDrawnAfresh) {
     // One frame size drawn in one pass, one drawn in bands on several threads.
     for (const auto& [width, height] : {std::pair{300, 200}, std::pair{1280, 720}}) {
         SCOPED_TRACE(width);
-        auto kept = CpuFrame::make(width, height);
+        auto kept = CpuFrame::make(width, height, CpuFrame::Threads::automatic);
         ASSERT_NE(kept, nullptr);
         Scene scene;
         for (int step = 0; step < 4; ++step) {

@@ -15,6 +15,16 @@ rive::gpu::RenderContextGLImpl::FrameRenderer frameRendererFromSetting(const cha
     return FrameRenderer::automatic;
 }
 
+bool cpuThreadsFromSetting(const char* value) {
+    if (value == nullptr)
+        return false;
+    for (const char* on : {"1", "on", "true"}) {
+        if (std::strcmp(value, on) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace kelvara::bridge
 
 #endif

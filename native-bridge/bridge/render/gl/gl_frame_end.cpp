@@ -1,11 +1,13 @@
-// The GL end of the frame road: frames are drawn into the context's
-// offscreen texture and read back into the Java array.
+// The GL end of the frame road: frames of the GL renderer are drawn into the
+// context's offscreen texture and read back into the Java array; those of the
+// CPU renderer go from its frame into the array.
 #include "render/frame_road.hpp"
 
 #include "render/gl/gl_proc_lookup.hpp"
 #include "rive/gl/gl_functions.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
 #include "rive/renderer.hpp"
+#include "rive/renderer/cpu_frame.hpp"
 #include "rive/renderer/rive_renderer.hpp"
 
 #include <cstdint>
@@ -57,9 +59,40 @@ bool frameEndAccepts(RiveContext*, jint width, jint height) {
     return width <= maxSide && height <= maxSide;
 }
 
+namespace {
+
+// A frame of the CPU renderer: drawn on this thread and converted from the
+// frame's own pixels straight into the Java array, the one copy it makes;
+// no GL call.
+jbyteArray drawCpuFrame(JNIEnv* env, rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, jint width,
+                        jint height) {
+    rive::gpu::RenderContext::FrameDescriptor frame;
+    frame.renderTargetWidth = width;
+    frame.renderTargetHeight = height;
+    frame.loadAction = rive::gpu::LoadAction::clear;
+    frame.clearColor = kClearColor;
+    renderContext.beginFrame(frame);
+    {
+        rive::RiveRenderer renderer(&renderContext);
+        drawFitted(renderer, *handle->artboard, width, height);
+    }
+    rive::gpu::RenderContext::FlushResources flush;
+    jbyteArray result = nullptr;
+    flush.whileDrawing = [&] { result = env->NewByteArray(width * height * 4); };
+    renderContext.flush(flush);
+    rive::CpuFrame* drawn = renderContext.finishedFrame();
+    if (result == nullptr || drawn == nullptr)
+        return nullptr;
+    return fillFrameArray(env, result, [&](void* out) { drawn->readRgba(static_cast<std::uint8_t*>(out)); });
+}
+
+} // namespace
+
 jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
     rive::gpu::RenderContext& renderContext = *context->renderContext;
     auto* glImpl = renderContext.static_impl_cast<rive::gpu::RenderContextGLImpl>();
+    if (!glImpl->drawsWithGL())
+        return drawCpuFrame(env, renderContext, handle, width, height);
     glImpl->invalidateGLState();
     const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
     // Errors of the host's earlier GL work must not reach the frame.

@@ -20,6 +20,7 @@ RiveContext* createContext(JNIEnv* env) {
     auto context = std::make_unique<RiveContext>();
     rive::gpu::RenderContextGLImpl::ContextOptions options;
     options.frameRenderer = frameRendererFromSetting(std::getenv(kRendererVariable));
+    options.cpuThreads = cpuThreadsFromSetting(std::getenv(kCpuThreadsVariable));
     context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext(options);
     if (context->renderContext == nullptr) {
         throwRuntimeException(env, "RenderContextGLImpl::MakeContext() failed");

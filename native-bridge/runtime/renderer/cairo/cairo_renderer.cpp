@@ -370,7 +370,7 @@ void CairoRenderer::paintPath(const RenderPath& path, const RenderPaint& paint, 
     cairo_restore(m_cr);
 }
 
-bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPaint& paint) {
+bool CairoRenderer::coverageKey(const RenderPath& path, const RenderPaint& paint, CoverageKey& key) const {
     const State& state = m_state.back();
     cairo_surface_t* target = cairo_get_target(m_cr);
     if (!state.clipsKnown || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
@@ -378,7 +378,6 @@ bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPain
     }
     cairo_matrix_t ctm;
     cairo_get_matrix(m_cr, &ctm);
-    CoverageKey key;
     key.geometry = path.geometryId();
     const double matrix[6] = {ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
     std::copy(std::begin(matrix), std::end(matrix), std::begin(key.matrix));
@@ -390,6 +389,35 @@ bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPain
         key.cap = paint.cap();
     }
     key.clips = state.clips;
+    return true;
+}
+
+void CairoRenderer::keepCoverage(const RenderPath* path, const RenderPaint* paint) {
+    // The draws drawPath and paintPath make without looking coverage up.
+    if (m_coverage == nullptr || path == nullptr || paint == nullptr || path->rawPath().empty() || degenerate() ||
+        !finite(*path) || !std::isfinite(paint->thickness())) {
+        return;
+    }
+    if (const RenderShader* shader = paint->shader()) {
+        CairoPattern gradient = makeGradient(*shader, opacity());
+        if (gradient == nullptr || cairo_pattern_status(gradient.get()) != CAIRO_STATUS_SUCCESS) {
+            return;
+        }
+    }
+    CoverageKey key;
+    if (coverageKey(*path, *paint, key)) {
+        m_coverage->keep(key);
+    }
+}
+
+bool CairoRenderer::paintCachedCoverage(const RenderPath& path, const RenderPaint& paint) {
+    cairo_surface_t* target = cairo_get_target(m_cr);
+    CoverageKey key;
+    if (!coverageKey(path, paint, key)) {
+        return false;
+    }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
     const auto makeBox = [&] {
         return coverageBox(path.rawPath(), paint, key.matrix, key.clips, cairo_image_surface_get_width(target),
                            cairo_image_surface_get_height(target));

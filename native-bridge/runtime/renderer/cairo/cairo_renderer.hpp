@@ -31,7 +31,14 @@ public:
                        float opacity) override;
     void modulateOpacity(float opacity) override;
 
+    // Tells the coverage cache that the draw was made in this frame, as
+    // drawPath would, without drawing it: its pixels were kept.
+    void keepCoverage(const RenderPath* path, const RenderPaint* paint);
+
 private:
+    // The key drawPath looks the path's coverage up by under the current
+    // state; false when it looks none up.
+    bool coverageKey(const RenderPath& path, const RenderPaint& paint, CoverageKey& key) const;
     void setPath(const RenderPath& path);
     void paintPath(const RenderPath& path, const RenderPaint& paint, cairo_operator_t op);
     // Paints Cairo's source through the path's kept coverage; false when

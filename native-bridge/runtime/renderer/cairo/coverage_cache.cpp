@@ -97,6 +97,17 @@ std::shared_ptr<const CoverageMask> CoverageCache::find(const CoverageKey& key,
     return slot->mask;
 }
 
+void CoverageCache::keep(const CoverageKey& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_used = true;
+    auto [it, inserted] = m_slots.try_emplace(key);
+    if (inserted) {
+        it->second = std::make_shared<Slot>();
+        it->second->firstFrame = m_frame;
+    }
+    it->second->lastFrame = m_frame;
+}
+
 void CoverageCache::endFrame() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_used) {

@@ -75,6 +75,10 @@ public:
     // box's size. Later finds call neither.
     std::shared_ptr<const CoverageMask> find(const CoverageKey& key, const std::function<PixelBox()>& makeBox,
                                              const std::function<CairoSurface(const PixelBox&)>& build);
+    // Counts key as drawn in this frame without drawing it (its pixels were
+    // kept from the last frame): the cache then ends the frame as it would
+    // have had the draw been made. Makes no mask.
+    void keep(const CoverageKey& key);
     // Ends the frame (once drawing has finished): masks not used in it are
     // dropped. Nothing happens when nothing was looked up since the last end.
     void endFrame();

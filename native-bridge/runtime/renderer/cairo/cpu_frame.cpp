@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -90,46 +92,51 @@ public:
     int height() const override { return cairo_image_surface_get_height(m_surface.get()); }
 
     void clear(ColorInt color) override {
-        m_context.reset();
         m_list.clear();
-        m_bandFailed = false;
+        m_failed = false;
         m_rgbaCurrent = false;
-        if (banded()) {
-            // Each band fills its own rows before drawing them.
-            m_pendingClear = clearWord(color);
-            return;
-        }
-        m_pendingClear.reset();
-        CairoContext cr(cairo_create(m_surface.get()));
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        setSource(cr.get(), color);
-        cairo_paint(cr.get());
+        m_open = true;
+        // The rows are filled when the frame is drawn: those kept from the
+        // last frame need no filling.
+        m_pendingClear = clearWord(color);
     }
 
     std::unique_ptr<Renderer> makeRenderer() override {
         m_rgbaCurrent = false;
-        if (banded()) {
-            m_list.clear();
-            return std::make_unique<Recorder>(m_list);
-        }
-        // One context per frame: its state stack is the renderer's.
-        m_context.reset(cairo_create(m_surface.get()));
-        return std::make_unique<CairoRenderer>(m_context.get(), &m_coverage);
+        m_open = true;
+        m_list.clear();
+        return std::make_unique<Recorder>(m_list);
     }
 
     void finishDrawing(const std::function<void()>& meanwhile = nullptr) override {
-        if (!m_list.empty() || m_pendingClear) {
+        if (!m_open) {
+            if (meanwhile) {
+                meanwhile();
+            }
+            return;
+        }
+        m_open = false;
+        if (banded()) {
+            // Bands redraw the whole frame: nothing is kept for the next.
+            m_kept = false;
+            m_rowsDrawn = height();
             drawBands(meanwhile);
-            m_list.clear();
-        } else if (meanwhile) {
-            meanwhile();
+        } else {
+            if (meanwhile) {
+                meanwhile();
+            }
+            drawInPlace();
         }
         m_coverage.endFrame();
+        std::swap(m_list, m_lastList);
+        m_list.clear();
     }
 
+    void alwaysRedraw(bool value) override { m_alwaysRedraw = value; }
+    int rowsDrawn() const override { return m_rowsDrawn; }
+
     bool failed() const override {
-        return m_bandFailed || cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS ||
-               (m_context != nullptr && cairo_status(m_context.get()) != CAIRO_STATUS_SUCCESS);
+        return m_failed || cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS;
     }
 
     const uint8_t* rgbaPixels(int& stride) override {
@@ -140,7 +147,7 @@ public:
         if (!m_rgbaCurrent) {
             cairo_surface_flush(m_surface.get());
             m_rgba.resize(static_cast<size_t>(w) * height() * 4);
-            toRgba(0, height());
+            toRgba(m_rgba.data(), 0, height());
             m_rgbaCurrent = true;
         }
         return m_rgba.data();
@@ -152,16 +159,128 @@ public:
         out.assign(pixels, pixels + static_cast<size_t>(stride) * height());
     }
 
+    void readRgba(uint8_t* out) override {
+        finishDrawing();
+        if (m_rgbaCurrent) {
+            std::memcpy(out, m_rgba.data(), m_rgba.size());
+            return;
+        }
+        cairo_surface_flush(m_surface.get());
+        toRgba(out, 0, height());
+    }
+
 private:
-    // Converts rows [top, end) of the surface into m_rgba.
-    void toRgba(int top, int end) {
+    // Converts rows [top, end) of the surface into out (whole frame rows).
+    void toRgba(uint8_t* out, int top, int end) {
         const int w = width();
         const int stride = cairo_image_surface_get_stride(m_surface.get());
         const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
         for (int y = top; y < end; ++y) {
             rowToRgba(reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride),
-                      m_rgba.data() + static_cast<size_t>(y) * w * 4, w);
+                      out + static_cast<size_t>(y) * w * 4, w);
         }
+    }
+
+    // Tells the coverage cache of every path the list draws, drawing none.
+    void keepCoverage() {
+        CairoContext cr(cairo_create(m_surface.get()));
+        CairoRenderer renderer(cr.get(), &m_coverage);
+        m_list.replayRegion(renderer, 0.0f, 0.0f, [&renderer](RenderPath* path, RenderPaint* paint) {
+            renderer.keepCoverage(path, paint);
+        });
+    }
+
+    // Fills rows [top, end) with the pixel word.
+    void fillRows(uint32_t word, int top, int end) {
+        if (top >= end) {
+            return;
+        }
+        unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+        const int stride = cairo_image_surface_get_stride(m_surface.get());
+        const int w = width();
+        // One row filled, then copied: copies run at memory speed.
+        auto* first = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(top) * stride);
+        std::fill(first, first + w, word);
+        for (int y = top + 1; y < end; ++y) {
+            std::memcpy(data + static_cast<size_t>(y) * stride, first, static_cast<size_t>(w) * 4);
+        }
+    }
+
+    // Draws the recorded frame on this thread. When the last frame was
+    // cleared to the same colour and made the same calls, only rows where
+    // a draw changed are drawn again, widened to hold every draw reaching
+    // them whole (every pixel coming out as a whole redraw gives it); a
+    // frame without a change draws nothing.
+    void drawInPlace() {
+        const std::optional<uint32_t> fill = m_pendingClear;
+        m_pendingClear.reset();
+        const int h = height();
+        std::vector<DrawList::Box> changed;
+        std::vector<bool> renewed;
+        // Whether the last frame's pixels are this list's but where changed.
+        // After a frame that could not be compared, every draw counts as
+        // drawn with a new coverage key, so the next one is drawn whole.
+        const bool comparable = fill && m_kept && !m_alwaysRedraw && *fill == m_keptClear &&
+                                DrawList::changes(m_lastList, m_list, m_lastRenewed, changed, renewed);
+        int top = 0;
+        int bottom = h;
+        if (comparable) {
+            m_lastRenewed = std::move(renewed);
+            float changedTop = std::numeric_limits<float>::infinity();
+            float changedBottom = -std::numeric_limits<float>::infinity();
+            for (const DrawList::Box& box : changed) {
+                changedTop = std::min(changedTop, box.top);
+                changedBottom = std::max(changedBottom, box.bottom);
+            }
+            m_rowsDrawn = 0;
+            if (changedTop < changedBottom) {
+                const DrawList::Box rows = m_list.regionRows(std::floor(changedTop), std::ceil(changedBottom));
+                top = static_cast<int>(std::clamp(std::floor(rows.top), 0.0f, static_cast<float>(h)));
+                bottom = static_cast<int>(std::clamp(std::ceil(rows.bottom), 0.0f, static_cast<float>(h)));
+            } else {
+                top = bottom = 0;
+            }
+            if (top >= bottom) {
+                // The pixels are the last frame's. Paths rebuilt the same
+                // have new coverage keys all the same, which the cache must
+                // learn as a whole redraw would teach it.
+                if (std::find(m_lastRenewed.begin(), m_lastRenewed.end(), true) != m_lastRenewed.end()) {
+                    keepCoverage();
+                }
+                return;
+            }
+        } else {
+            m_lastRenewed.assign(m_list.size(), true);
+        }
+        m_rowsDrawn = bottom - top;
+        m_kept = false;
+        if (fill) {
+            cairo_surface_flush(m_surface.get());
+            fillRows(*fill, top, bottom);
+            cairo_surface_mark_dirty(m_surface.get());
+        }
+        CairoContext cr(cairo_create(m_surface.get()));
+        if (top > 0 || bottom < h) {
+            cairo_rectangle(cr.get(), 0.0, top, width(), bottom - top);
+            cairo_clip(cr.get());
+        }
+        {
+            CairoRenderer renderer(cr.get(), &m_coverage);
+            if (comparable) {
+                m_list.replayRegion(renderer, static_cast<float>(top), static_cast<float>(bottom),
+                                    [&renderer](RenderPath* path, RenderPaint* paint) {
+                                        renderer.keepCoverage(path, paint);
+                                    });
+            } else {
+                m_list.replay(renderer);
+            }
+        }
+        cairo_surface_flush(m_surface.get());
+        m_failed = cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
+                   cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS;
+        // Only a cleared frame drawn whole is what its list alone gives.
+        m_kept = fill.has_value() && !m_failed;
+        m_keptClear = fill.value_or(0);
     }
 
     bool banded() const {
@@ -213,18 +332,13 @@ private:
                 const int top = band * bandRows;
                 const int rows = std::min(bandRows, h - top);
                 if (fill) {
-                    // One row filled, then copied: copies run at memory speed.
-                    auto* first = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(top) * stride);
-                    std::fill(first, first + w, *fill);
-                    for (int y = top + 1; y < top + rows; ++y) {
-                        std::memcpy(data + static_cast<size_t>(y) * stride, first, static_cast<size_t>(w) * 4);
-                    }
+                    fillRows(*fill, top, top + rows);
                 }
                 if (!m_list.empty()) {
                     drawBand(data, stride, top, rows, failed);
                 }
                 if (convert) {
-                    toRgba(top, top + rows);
+                    toRgba(m_rgba.data(), top, top + rows);
                 }
             }
         };
@@ -233,7 +347,7 @@ private:
         }
         m_workers->run(work, meanwhile);
         cairo_surface_mark_dirty(m_surface.get());
-        m_bandFailed = failed;
+        m_failed = failed;
         m_rgbaCurrent = convert;
     }
 
@@ -258,11 +372,21 @@ private:
 
     CairoSurface m_surface;
     Threads m_threads;
-    CairoContext m_context;
+    // What the frame records until it is drawn, and what the last frame drew.
     DrawList m_list;
-    bool m_bandFailed = false;
-    // The clear colour's pixel word while the bands have yet to fill it in.
+    DrawList m_lastList;
+    // A clear or a renderer since the last drawing.
+    bool m_open = false;
+    bool m_failed = false;
+    // The clear colour's pixel word until the rows are filled with it.
     std::optional<uint32_t> m_pendingClear;
+    // The pixels are m_lastList drawn whole over m_keptClear.
+    bool m_kept = false;
+    uint32_t m_keptClear = 0;
+    // By command of the last frame: whether the draw's coverage key was new.
+    std::vector<bool> m_lastRenewed;
+    bool m_alwaysRedraw = false;
+    int m_rowsDrawn = 0;
     std::unique_ptr<WorkerThreads> m_workers;
     // The pixels as RGBA, kept once a frame has been read that way.
     std::vector<uint8_t> m_rgba;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace rive {
@@ -165,7 +166,7 @@ void DrawList::drawImage(const RenderImage* image, ImageSampler sampler, BlendMo
     m_commands.push_back({Kind::image, static_cast<uint32_t>(m_images.size()),
                           deviceBox(0.0f, 0.0f, static_cast<float>(image->width()),
                                     static_cast<float>(image->height()), 0.0f)});
-    m_images.push_back({image, sampler, blendMode, opacity, {}, {}, {}});
+    m_images.push_back({ref_rcp(image), sampler, blendMode, opacity, {}, {}, {}});
 }
 
 void DrawList::drawImageMesh(const RenderImage* image, ImageSampler sampler, const Vec2D* positions,
@@ -175,7 +176,7 @@ void DrawList::drawImageMesh(const RenderImage* image, ImageSampler sampler, con
         return;
     }
     m_commands.push_back({Kind::mesh, static_cast<uint32_t>(m_images.size()), pointsBox(positions, vertexCount, 0.0f)});
-    m_images.push_back({image, sampler, blendMode, opacity, std::vector<Vec2D>(positions, positions + vertexCount),
+    m_images.push_back({ref_rcp(image), sampler, blendMode, opacity, std::vector<Vec2D>(positions, positions + vertexCount),
                         std::vector<Vec2D>(uvs, uvs + vertexCount),
                         std::vector<uint16_t>(indices, indices + indexCount)});
 }
@@ -204,12 +205,12 @@ void DrawList::replayDraw(Renderer& target, const Command& command) const {
         }
         case Kind::image: {
             const ImageDraw& draw = m_images[command.index];
-            target.drawImage(draw.image, draw.sampler, draw.blendMode, draw.opacity);
+            target.drawImage(draw.image.get(), draw.sampler, draw.blendMode, draw.opacity);
             break;
         }
         case Kind::mesh: {
             const ImageDraw& draw = m_images[command.index];
-            target.drawImageMesh(draw.image, draw.sampler, draw.positions.data(), draw.uvs.data(),
+            target.drawImageMesh(draw.image.get(), draw.sampler, draw.positions.data(), draw.uvs.data(),
                                  draw.positions.size(), draw.indices.data(), draw.indices.size(), draw.blendMode,
                                  draw.opacity);
             break;
@@ -254,6 +255,243 @@ void DrawList::replayRows(Renderer& target, float top, float bottom) const {
                 break;
         }
     }
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+bool sameMatrix(const Mat2D& a, const Mat2D& b) {
+    for (int i = 0; i < 6; ++i) {
+        if (!sameBits(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameShader(const RenderShader* a, const RenderShader* b) {
+    if (a == b) {
+        return true;
+    }
+    if (a == nullptr || b == nullptr) {
+        return false;
+    }
+    return a->kind() == b->kind() && sameBits(a->start().x, b->start().x) && sameBits(a->start().y, b->start().y) &&
+           sameBits(a->end().x, b->end().x) && sameBits(a->end().y, b->end().y) && a->colors() == b->colors() &&
+           a->stops().size() == b->stops().size() &&
+           std::memcmp(a->stops().data(), b->stops().data(), a->stops().size() * sizeof(float)) == 0;
+}
+
+bool samePaint(const RenderPaint& a, const RenderPaint& b) {
+    return a.style() == b.style() && a.color() == b.color() && sameBits(a.thickness(), b.thickness()) &&
+           a.join() == b.join() && a.cap() == b.cap() && a.blendMode() == b.blendMode() &&
+           sameBits(a.feather(), b.feather()) && sameShader(a.shader(), b.shader());
+}
+
+template <typename T> bool sameValues(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Same geometry id: the same geometry, and the same coverage key.
+bool sameId(const RenderPath* a, const RenderPath* b) {
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->geometryId() == b->geometryId() && a->fillRule() == b->fillRule();
+}
+
+// The same outline, though perhaps rebuilt (a new id) since.
+bool sameShape(const RenderPath* a, const RenderPath* b) {
+    if (sameId(a, b)) {
+        return true;
+    }
+    if (a == nullptr || b == nullptr || a->fillRule() != b->fillRule()) {
+        return false;
+    }
+    return sameValues(a->rawPath().verbs(), b->rawPath().verbs()) &&
+           sameValues(a->rawPath().points(), b->rawPath().points());
+}
+
+bool sameSampler(ImageSampler a, ImageSampler b) {
+    return a.wrapX == b.wrapX && a.wrapY == b.wrapY && a.filter == b.filter;
+}
+
+// The clip boxes in force, by save level, as replayRows keeps them.
+struct Visibility {
+    std::vector<DrawList::Box> boxes{DrawList::Box::unbounded()};
+    void save() { boxes.push_back(boxes.back()); }
+    void restore() {
+        if (boxes.size() > 1) {
+            boxes.pop_back();
+        }
+    }
+};
+
+} // namespace
+
+bool DrawList::changes(const DrawList& before, const DrawList& after, const std::vector<bool>& renewedBefore,
+                       std::vector<Box>& changed, std::vector<bool>& renewed) {
+    if (before.m_commands.size() != after.m_commands.size() || renewedBefore.size() != before.m_commands.size()) {
+        return false;
+    }
+    renewed.assign(after.m_commands.size(), false);
+    Visibility was;
+    Visibility is;
+    // By save level: whether the matrix, opacity or clip outline in force
+    // changed (pixels may differ), and whether a clip was rebuilt (coverage
+    // keyed by it is made anew).
+    std::vector<bool> moved{false};
+    std::vector<bool> rekeyed{false};
+    for (size_t i = 0; i < after.m_commands.size(); ++i) {
+        const Command& a = before.m_commands[i];
+        const Command& b = after.m_commands[i];
+        if (a.kind != b.kind) {
+            return false;
+        }
+        bool differs = false;
+        bool newKey = false;
+        switch (b.kind) {
+            case Kind::save:
+                was.save();
+                is.save();
+                moved.push_back(moved.back());
+                rekeyed.push_back(rekeyed.back());
+                continue;
+            case Kind::restore:
+                was.restore();
+                is.restore();
+                if (moved.size() > 1) {
+                    moved.pop_back();
+                    rekeyed.pop_back();
+                }
+                continue;
+            case Kind::transform:
+                if (!sameMatrix(before.m_transforms[a.index], after.m_transforms[b.index])) {
+                    moved.back() = true;
+                }
+                continue;
+            case Kind::opacity:
+                if (!sameBits(before.m_opacities[a.index], after.m_opacities[b.index])) {
+                    moved.back() = true;
+                }
+                continue;
+            case Kind::clip: {
+                const RenderPath* p = before.m_clips[a.index].get();
+                const RenderPath* q = after.m_clips[b.index].get();
+                if (!sameShape(p, q)) {
+                    moved.back() = true;
+                } else if (!sameId(p, q)) {
+                    rekeyed.back() = true;
+                }
+                was.boxes.back() = was.boxes.back().intersect(a.box);
+                is.boxes.back() = is.boxes.back().intersect(b.box);
+                continue;
+            }
+            case Kind::path: {
+                const PathDraw& p = before.m_paths[a.index];
+                const PathDraw& q = after.m_paths[b.index];
+                differs = !sameShape(p.path.get(), q.path.get()) || !samePaint(*p.paint, *q.paint);
+                newKey = !sameId(p.path.get(), q.path.get());
+                break;
+            }
+            case Kind::image:
+            case Kind::mesh: {
+                const ImageDraw& p = before.m_images[a.index];
+                const ImageDraw& q = after.m_images[b.index];
+                differs = p.image != q.image || !sameSampler(p.sampler, q.sampler) || p.blendMode != q.blendMode ||
+                          !sameBits(p.opacity, q.opacity) || !sameValues(p.positions, q.positions) ||
+                          !sameValues(p.uvs, q.uvs) || !sameValues(p.indices, q.indices);
+                break;
+            }
+        }
+        differs = differs || moved.back();
+        renewed[i] = differs || newKey || rekeyed.back();
+        // A path's coverage is kept from the second frame in a row it is
+        // drawn with the same key and painted through from then on, which
+        // rounds a level apart from drawing it: the frame that starts or
+        // stops painting through kept coverage draws it again.
+        const bool keyKept = renewedBefore[i] != renewed[i] && b.kind == Kind::path;
+        if (differs || keyKept) {
+            for (const Box& box : {a.box.intersect(was.boxes.back()), b.box.intersect(is.boxes.back())}) {
+                if (box.left < box.right && box.top < box.bottom) {
+                    changed.push_back(box);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void DrawList::replayRegion(Renderer& target, float top, float bottom,
+                            const std::function<void(RenderPath*, RenderPaint*)>& skipped) const {
+    Visibility visible;
+    visible.boxes.back() = {-std::numeric_limits<float>::infinity(), top, std::numeric_limits<float>::infinity(),
+                            bottom};
+    for (const Command& command : m_commands) {
+        switch (command.kind) {
+            case Kind::save:
+                visible.save();
+                target.save();
+                break;
+            case Kind::restore:
+                visible.restore();
+                target.restore();
+                break;
+            case Kind::transform: target.transform(m_transforms[command.index]); break;
+            case Kind::opacity: target.modulateOpacity(m_opacities[command.index]); break;
+            case Kind::clip:
+                target.clipPath(m_clips[command.index].get());
+                visible.boxes.back() = visible.boxes.back().intersect(command.box);
+                break;
+            case Kind::path:
+            case Kind::image:
+            case Kind::mesh:
+                if (visible.boxes.back().meets(command.box)) {
+                    replayDraw(target, command);
+                } else if (command.kind == Kind::path && skipped) {
+                    const PathDraw& draw = m_paths[command.index];
+                    skipped(draw.path.get(), draw.paint.get());
+                }
+                break;
+        }
+    }
+}
+
+DrawList::Box DrawList::regionRows(float top, float bottom) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // Each pass may take in draws that reach further still; a few passes
+    // settle any real picture, else the region is every row.
+    for (int pass = 0; pass < 8; ++pass) {
+        float reachTop = top;
+        float reachBottom = bottom;
+        const Box rows{-inf, top, inf, bottom};
+        Visibility visible;
+        for (const Command& command : m_commands) {
+            switch (command.kind) {
+                case Kind::save: visible.save(); break;
+                case Kind::restore: visible.restore(); break;
+                case Kind::clip: visible.boxes.back() = visible.boxes.back().intersect(command.box); break;
+                case Kind::path:
+                case Kind::image:
+                case Kind::mesh: {
+                    const Box box = command.box.intersect(visible.boxes.back());
+                    if (rows.meets(box)) {
+                        reachTop = std::min(reachTop, box.top);
+                        reachBottom = std::max(reachBottom, box.bottom);
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (!(reachTop < top) && !(reachBottom > bottom)) {
+            return {-inf, top, inf, bottom};
+        }
+        top = reachTop;
+        bottom = reachBottom;
+    }
+    return Box::unbounded();
 }
 
 void DrawList::clear() {

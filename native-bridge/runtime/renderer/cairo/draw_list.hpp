@@ -4,16 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rive {
 
 // A renderer that keeps every call, with copies of the geometry and paints,
 // so that a frame can be drawn later, and several times: once for each band
-// of rows when large frames are drawn on several threads. Images are kept by
-// pointer: they must outlive the replay. Each draw and clip keeps a box in
-// device pixels around all it can touch, so that a band skips what lies
-// outside it.
+// of rows when large frames are drawn on several threads, or again for the
+// part of the next frame that changed. Images are kept by reference. Each
+// draw and clip keeps a box in device pixels around all it can touch, so
+// that a band skips what lies outside it.
 class DrawList : public Renderer {
 public:
     void save() override;
@@ -35,10 +36,9 @@ public:
     // boxes of the clips they are drawn in, are left out.
     void replayRows(Renderer& target, float top, float bottom) const;
     bool empty() const { return m_commands.empty(); }
+    size_t size() const { return m_commands.size(); }
     void clear();
 
-private:
-    enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
     // Device pixels; unbounded (never skipped) where the geometry or the
     // matrix is not finite.
     struct Box {
@@ -47,6 +47,32 @@ private:
         bool meets(const Box& other) const;
         Box intersect(const Box& other) const;
     };
+
+    // Where after draws differently from before: the boxes (inside the boxes
+    // of their clips) that draws which changed, or whose matrix, opacity or
+    // clips changed, covered before and cover after. Geometry is told by its
+    // outline (a path rebuilt the same is the same), paints, gradients and
+    // meshes by value, images by identity. renewed tells, by command, the
+    // draws whose coverage key (geometry id, matrix, clips) is new in after;
+    // renewedBefore is that of before: a path whose key is new in one of
+    // before and after only counts as changed too (it then starts or stops
+    // being painted through kept coverage). False
+    // when the two lists do not make the same calls in the same order, and
+    // nothing can be told apart.
+    static bool changes(const DrawList& before, const DrawList& after, const std::vector<bool>& renewedBefore,
+                        std::vector<Box>& changed, std::vector<bool>& renewed);
+    // Like replayRows, but every call that sets the matrix, opacity or clip
+    // is made (so that the target's state is the one a whole replay gives),
+    // and a path draw left out goes to skipped instead.
+    void replayRegion(Renderer& target, float top, float bottom,
+                      const std::function<void(RenderPath*, RenderPaint*)>& skipped) const;
+    // The rows, top to bottom or more, that hold the whole of every draw
+    // (inside its clips' boxes) reaching them: Cairo rasterises a shape cut
+    // by a region's edge a level apart from the whole shape.
+    Box regionRows(float top, float bottom) const;
+
+private:
+    enum class Kind : uint8_t { save, restore, transform, clip, path, image, mesh, opacity };
     struct Command {
         Kind kind;
         uint32_t index = 0; // into the list of the kind's data
@@ -62,7 +88,8 @@ private:
         rcp<RenderPaint> paint;
     };
     struct ImageDraw {
-        const RenderImage* image;
+        // Held, so that an image at the same address is never taken for it.
+        rcp<const RenderImage> image;
         ImageSampler sampler;
         BlendMode blendMode;
         float opacity;

@@ -16,6 +16,9 @@ namespace rive::gpu {
 
 enum class LoadAction : uint8_t { clear, preserveRenderTarget, dontCare };
 
+// Whether CPU frames use threads of their own (CpuFrame::Threads).
+enum class CpuFrameThreads : uint8_t { singleThread, banded };
+
 // Backend of a render context: owns whatever the backend needs to bring a
 // finished frame to its render target, and the images it decodes.
 class RenderContextImpl {
@@ -91,19 +94,31 @@ public:
     // The CPU frame being drawn, or null outside beginFrame/flush and when
     // the backend draws frames itself.
     CpuFrame* frame() const { return m_frameActive ? m_frame.get() : nullptr; }
+    // The CPU frame the last flush finished, until the next beginFrame; null
+    // when that flush failed or the backend draws frames itself.
+    CpuFrame* finishedFrame() const { return m_frameFinished ? m_frame.get() : nullptr; }
     // A renderer for the frame being drawn; null outside beginFrame/flush.
     std::unique_ptr<Renderer> makeFrameRenderer();
     const FrameDescriptor& frameDescriptor() const { return m_descriptor; }
 
     RenderContextImpl* impl() const { return m_impl.get(); }
 
+    // How CPU frames made from now on are drawn; by default on the calling
+    // thread only.
+    void cpuFrameThreads(CpuFrameThreads threads) { m_frameThreads = threads; }
+    // Whether CPU frames are drawn whole every time (CpuFrame::alwaysRedraw).
+    void cpuFrameAlwaysRedraw(bool value);
+
     template <typename T> T* static_impl_cast() const { return static_cast<T*>(m_impl.get()); }
 
 private:
     std::unique_ptr<RenderContextImpl> m_impl;
     std::unique_ptr<CpuFrame> m_frame;
+    CpuFrameThreads m_frameThreads = CpuFrameThreads::singleThread;
+    bool m_alwaysRedraw = false;
     FrameDescriptor m_descriptor;
     bool m_frameActive = false;
+    bool m_frameFinished = false;
     bool m_drawnFrameActive = false;
 };
 

@@ -31,6 +31,9 @@ public:
         // Blend modes computed from a copy of the frame even where the GL has
         // the advanced blend equations.
         bool disableAdvancedBlend = false;
+        // CPU frames drawn in bands on threads of their own (an opt-in: by
+        // default no thread is started).
+        bool cpuThreads = false;
     };
 
     // A render context over the current GL context, or null when no usable GL

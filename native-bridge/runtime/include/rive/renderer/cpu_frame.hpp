@@ -3,6 +3,7 @@
 #include "rive/factory.hpp"
 #include "rive/renderer.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,11 +15,12 @@ namespace rive {
 // Cairo so that callers outside the backend can hold and read frames.
 class CpuFrame {
 public:
-    // How a large frame is drawn: by default in bands of rows on several
-    // threads; singleThread draws every frame in place on the caller's thread.
+    // How a large frame is drawn: by default (singleThread) on the caller's
+    // thread only; automatic, an opt-in, draws frames of 512x512 pixels or
+    // more in bands of rows on up to eight threads kept with the frame.
     enum class Threads : uint8_t { automatic, singleThread };
     // Null when the size is not positive or the surface cannot be made.
-    static std::unique_ptr<CpuFrame> make(int width, int height, Threads threads = Threads::automatic);
+    static std::unique_ptr<CpuFrame> make(int width, int height, Threads threads = Threads::singleThread);
     virtual ~CpuFrame() = default;
 
     virtual int width() const = 0;
@@ -36,6 +38,13 @@ public:
             meanwhile();
         }
     }
+    // By default a frame cleared like the last one redraws only the rows
+    // where draws changed (each pixel as a whole redraw gives it); set,
+    // every frame is drawn whole. For comparisons and measurements.
+    virtual void alwaysRedraw(bool value) { (void)value; }
+    // Rows the last drawn frame filled and drew again (0 when it kept every
+    // pixel of the one before); for tests and measurements.
+    virtual int rowsDrawn() const { return height(); }
     // True when drawing since the last clear hit an error (the backend then
     // stops drawing; the pixels are incomplete).
     virtual bool failed() const = 0;
@@ -45,6 +54,17 @@ public:
     virtual const uint8_t* rgbaPixels(int& stride) = 0;
     // Premultiplied RGBA, rows top first.
     virtual void readRgbaTopDown(std::vector<uint8_t>& out) = 0;
+    // The same into out, width x height x 4 bytes, converted straight from
+    // the frame's pixels (no copy in between).
+    virtual void readRgba(uint8_t* out) {
+        int stride = 0;
+        const uint8_t* pixels = rgbaPixels(stride);
+        for (int y = 0; y < height(); ++y) {
+            std::copy(pixels + static_cast<size_t>(y) * stride,
+                      pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(width()) * 4,
+                      out + static_cast<size_t>(y) * width() * 4);
+        }
+    }
 };
 
 // Decodes PNG, JPEG or WebP bytes into an image the Cairo renderer draws;
