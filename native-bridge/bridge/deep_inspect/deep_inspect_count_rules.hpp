@@ -41,7 +41,8 @@ struct HeuristicPass {
 };
 
 // One count rule: where it applies it corrects some of the counts, and a rule
-// that has a report sentence appends it as one info.
+// that has report sentences appends them as infos. Rows are named after the
+// info code where the rule has one.
 struct CountRule {
     const char* name;
     const char* reads;          // the HeuristicInputs it reads
@@ -86,8 +87,8 @@ inline bool resourceFreeStatic(const HeuristicInputs& n, const Counters& c) {
 
 // The three ownership counts already agree with the timeline probe.
 inline bool ownershipAligned(const HeuristicInputs& n, const Counters& c) {
-    return c.keyedObjects == n.timelineUniqueKeyedObjectRefs && c.keyedProperties == n.timelineUniqueKeyedPropertyRefs &&
-           c.keyFrames == n.acceptedLengthCodedKeyFrames;
+    return c.keyedObjects == n.timelineUniqueKeyedObjectRefs &&
+           c.keyedProperties == n.timelineUniqueKeyedPropertyRefs && c.keyFrames == n.acceptedLengthCodedKeyFrames;
 }
 
 } // namespace kelvara::bridge::deep_inspect
