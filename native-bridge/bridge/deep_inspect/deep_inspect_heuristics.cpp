@@ -1,6 +1,6 @@
 #include "deep_inspect/deep_inspect_heuristics.hpp"
 
-#include "deep_inspect/deep_inspect_heuristic_steps.hpp"
+#include "deep_inspect/deep_inspect_count_rules.hpp"
 
 namespace kelvara::bridge::deep_inspect {
 
@@ -98,13 +98,22 @@ void applyCountHeuristics(const HeuristicInputs& n, Counters& c, rp::Diagnostics
         c.skin = n.rawSkinMatrixClusters != 0 ? n.rawSkinMatrixClusters : (n.rawTendonClosureClusters != 0 ? 1 : 0);
     }
 
-    HeuristicPass pass{n, c, d};
-    applyMeshlessClosures(pass);
-    applySingleSkinReshaping(pass);
-    applyTimelineHelperTails(pass);
-    applyMeshChildListClosures(pass);
-    applyTimelineClosures(pass);
-    applyLateAlignmentRules(pass);
+    HeuristicPass pass{d};
+    for (const CountRule& rule : countRules())
+        rule.apply(n, c, pass);
+}
+
+const std::vector<CountRule>& countRules() {
+    static const std::vector<CountRule> table = [] {
+        std::vector<CountRule> rules;
+        for (auto group : {meshlessClosureRules, singleSkinReshapingRules, timelineHelperTailRules,
+                           meshChildListClosureRules, timelineClosureRules, lateAlignmentRules}) {
+            const std::vector<CountRule> part = group();
+            rules.insert(rules.end(), part.begin(), part.end());
+        }
+        return rules;
+    }();
+    return table;
 }
 
 } // namespace kelvara::bridge::deep_inspect

@@ -86,8 +86,8 @@ struct HeuristicInputs {
 
 HeuristicInputs heuristicInputs(const DeepInspectRun& run);
 
-// Sets skin and tendon, then runs the fixed sequence of shell rules over the
-// counters; each rule that applies may append one info.
+// Sets skin and tendon, then runs the count rules (deep_inspect_count_rules.hpp)
+// over the counters in their fixed order; a rule that applies may append infos.
 void applyCountHeuristics(const HeuristicInputs& inputs, Counters& counters, rp::Diagnostics& diagnostics);
 
 inline void applyCountHeuristics(DeepInspectRun& run) {
