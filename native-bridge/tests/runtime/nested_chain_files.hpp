@@ -82,9 +82,9 @@ inline std::vector<uint8_t> constraintChainFile(int links) {
     return w.bytes();
 }
 
-// levels nested layout components (each 1 px smaller than its parent), the
-// innermost holding a square shape. Layout of level i: id 1 + 2i, its style
-// 2 + 2i.
+// levels nested layout components, the innermost holding a square shape
+// (green); the outermost has a red fill, its box drawn under its content.
+// Layout of level i: id 1 + 2i, its style 2 + 2i.
 inline std::vector<uint8_t> nestedLayoutsFile(int levels) {
     RivWriter w;
     chain_detail::artboard(w);
@@ -95,6 +95,8 @@ inline std::vector<uint8_t> nestedLayoutsFile(int levels) {
         w.object("LayoutComponentStyle").prop("parentId", layout);
     }
     chain_detail::square(w, 2.0 * levels - 1.0, 2.0 * levels + 1.0);
+    w.object("Fill").prop("parentId", 1.0);
+    w.object("SolidColor").prop("parentId", 2.0 * levels + 5.0).prop("colorValue", double(0xFFFF0000u));
     return w.bytes();
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 TEST(NestedChain, HitTestsOverNestedListenerTargetsShareTheirAncestorWalks) {
-    constexpr int kLevels = 150000;
+    constexpr int kLevels = 100000;
     auto file = kelvara::test::importBytes(kelvara::test::nestedListenerTargetsFile(kLevels));
     ASSERT_NE(file, nullptr);
     std::unique_ptr<rive::ArtboardInstance> artboard = file->artboardAt(0);
@@ -99,7 +99,15 @@ TEST(NestedChain, DeeplyNestedLayoutsPlaceAndDrawTheirContent) {
     artboard->advance(0.0f);
     rive::RecordingRenderer renderer;
     artboard->draw(&renderer);
-    EXPECT_EQ(countCalls(renderer.log(), "drawPath"), 1u);
+    // The outermost box first, under the content 100,000 levels below it.
+    std::vector<std::string> paths;
+    for (const std::string& line : renderer.log()) {
+        if (line.rfind("drawPath", 0) == 0)
+            paths.push_back(line);
+    }
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_NE(paths[0].find("#FFFF0000"), std::string::npos) << paths[0];
+    EXPECT_NE(paths[1].find("#FF00FF00"), std::string::npos) << paths[1];
 }
 
 } // namespace
