@@ -50,13 +50,14 @@ std::string cdnAssetKey(const rive::FileAsset& asset) {
     return key + uuid;
 }
 
-void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, std::vector<std::uint8_t> bytes) {
     if (name.empty() || bytes.empty())
         return;
-    bytesByKey[name] = bytes;
+    const SharedBytes shared(std::move(bytes));
+    bytesByKey[name] = shared;
     const size_t slash = name.rfind('/');
     if (slash != std::string::npos && slash + 1 < name.size())
-        bytesByKey[name.substr(slash + 1)] = bytes;
+        bytesByKey[name.substr(slash + 1)] = shared;
 }
 
 AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray bytes) {

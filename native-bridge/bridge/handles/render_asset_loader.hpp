@@ -7,7 +7,11 @@
 
 #include <jni.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,7 +19,26 @@
 
 namespace kelvara::bridge {
 
-using AssetBytesByKey = std::unordered_map<std::string, std::vector<std::uint8_t>>;
+// Bytes the host handed over, held once however many keys name them.
+class SharedBytes {
+public:
+    SharedBytes() = default;
+    SharedBytes(std::vector<std::uint8_t> bytes)
+        : m_bytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
+    SharedBytes(std::initializer_list<std::uint8_t> bytes) : SharedBytes(std::vector<std::uint8_t>(bytes)) {}
+
+    const std::uint8_t* data() const { return m_bytes != nullptr ? m_bytes->data() : nullptr; }
+    std::size_t size() const { return m_bytes != nullptr ? m_bytes->size() : 0; }
+    bool empty() const { return size() == 0; }
+    bool operator==(const SharedBytes& other) const {
+        return size() == other.size() && (size() == 0 || std::equal(data(), data() + size(), other.data()));
+    }
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
+};
+
+using AssetBytesByKey = std::unordered_map<std::string, SharedBytes>;
 
 // Serves assets that a file references through the CDN from bytes the host
 // handed over, looked up by the asset's CDN key, else by its bare uuid.
@@ -34,8 +57,9 @@ public:
 std::string cdnAssetKey(const rive::FileAsset& asset);
 
 // Stores bytes under name and, when the name has a directory part, under its
-// basename too, replacing earlier values. Empty names and bytes are skipped.
-void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, const std::vector<std::uint8_t>& bytes);
+// basename too (one copy for both), replacing earlier values. Empty names
+// and bytes are skipped.
+void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, std::vector<std::uint8_t> bytes);
 
 // The key map of the host's name/bytes pairs: the first n pairs of the two
 // arrays (n the shorter length), skipping null elements; empty when either

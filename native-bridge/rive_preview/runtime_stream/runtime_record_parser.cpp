@@ -160,24 +160,33 @@ void appendComplete(Diagnostics& diagnostics) {
                      "runtime record parsing completed with minimal RIVE object stream semantics");
 }
 
-std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& bytes, Diagnostics& diagnostics,
-                                             FieldStrategy strategy) {
-    std::vector<RuntimeRecord> records;
+// Records are held whole (about 250 bytes each, however short the record):
+// an input of a few bytes per record would otherwise cost hundreds of times
+// its size.
+constexpr std::size_t kMaxRecords = std::size_t{1} << 20;
+
+// Reads the stream by strategy into records, or, without records, only
+// counts what it would keep (with the same diagnostics).
+std::size_t parseWithStrategy(const std::vector<std::uint8_t>& bytes, Diagnostics& diagnostics,
+                              FieldStrategy strategy, std::vector<RuntimeRecord>* kept) {
+    std::vector<RuntimeRecord> scratch;
+    std::vector<RuntimeRecord>& records = kept != nullptr ? *kept : scratch;
+    std::size_t count = 0;
     ByteReader reader(bytes, &diagnostics);
 
     std::vector<std::uint8_t> magic;
     if (!reader.readBytes(4, magic)) {
-        return records;
+        return count;
     }
     if (magic != std::vector<std::uint8_t>{'R', 'I', 'V', 'E'}) {
         diagnostics.error("runtime_record_parser.not_rive", "input does not start with RIVE magic");
-        return records;
+        return count;
     }
     for (int i = 0; i < 3; ++i) {
         std::uint64_t ignored = 0;
         if (!VarUint::read(reader, ignored)) {
             diagnostics.error("runtime_record_parser.bad_header", "failed to read RIVE header version/file id");
-            return records;
+            return count;
         }
     }
 
@@ -185,7 +194,7 @@ std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& by
     while (reader.remaining() > 0) {
         std::uint64_t key = 0;
         if (!VarUint::read(reader, key)) {
-            return records;
+            return count;
         }
         if (key == 0) {
             break;
@@ -198,7 +207,7 @@ std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& by
     for (std::uint64_t key : tocKeys) {
         if (bit == 8) {
             if (!reader.readU32Le(word)) {
-                return records;
+                return count;
             }
             bit = 0;
         }
@@ -211,19 +220,24 @@ std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& by
     while (true) {
         if (reader.remaining() == 0) {
             appendComplete(diagnostics);
-            return records;
+            return count;
+        }
+        if (count == kMaxRecords) {
+            diagnostics.error("runtime_record_parser.too_many_records",
+                              "runtime record stream holds more than " + std::to_string(kMaxRecords) + " records");
+            return count;
         }
         RuntimeRecord record;
         record.offset = reader.offset();
         if (!VarUint::read(reader, record.typeKey)) {
             appendComplete(diagnostics);
-            return records;
+            return count;
         }
         // A record that runs to the end of the input without its 0 key is kept.
         while (reader.remaining() > 0) {
             std::uint64_t key = 0;
             if (!VarUint::read(reader, key)) {
-                return records;
+                return count;
             }
             if (key == 0) {
                 break;
@@ -235,11 +249,17 @@ std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& by
             RuntimePropertyValue value;
             if (!readValue(reader, kind, value)) {
                 diagnostics.error("runtime_record_parser.property_read_failed", "failed to read runtime property value");
-                return records;
+                return count;
             }
-            record.properties[key] = std::move(value);
-            record.rawProperties[key].assign(bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset),
-                                             bytes.begin() + static_cast<std::ptrdiff_t>(reader.offset()));
+            if (kept != nullptr) {
+                record.properties[key] = std::move(value);
+                record.rawProperties[key].assign(bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset),
+                                                 bytes.begin() + static_cast<std::ptrdiff_t>(reader.offset()));
+            }
+        }
+        ++count;
+        if (kept == nullptr) {
+            continue;
         }
         numbering.number(record);
         record.typeName = typeNameOf(record.typeKey);
@@ -254,7 +274,9 @@ std::vector<RuntimeRecord> parseWithStrategy(const std::vector<std::uint8_t>& by
 
 std::vector<RuntimeRecord> RuntimeRecordParser::parse(const std::vector<std::uint8_t>& bytes,
                                                       Diagnostics& diagnostics) const {
-    return parseWithStrategy(bytes, diagnostics, FieldStrategy::registry);
+    std::vector<RuntimeRecord> records;
+    parseWithStrategy(bytes, diagnostics, FieldStrategy::registry, &records);
+    return records;
 }
 
 RuntimeParseResult RuntimeRecordParser::parseRevLikeArtStream(const std::vector<std::uint8_t>& bytes,
@@ -284,16 +306,19 @@ RuntimeParseResult RuntimeRecordParser::parseRevLikeArtStream(const std::vector<
     const std::uint64_t syntheticHeaderSize = probe.size();
     probe.insert(probe.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header.bodyOffset), bytes.end());
 
+    // Both readings are counted first and only the one kept is held: the
+    // records cost far more than their bytes.
     Diagnostics registryDiagnostics;
-    std::vector<RuntimeRecord> registryRecords = parseWithStrategy(probe, registryDiagnostics, FieldStrategy::registry);
+    const std::size_t registryCount = parseWithStrategy(probe, registryDiagnostics, FieldStrategy::registry, nullptr);
     Diagnostics legacyDiagnostics;
-    std::vector<RuntimeRecord> legacyRecords = parseWithStrategy(probe, legacyDiagnostics, FieldStrategy::legacyRev);
+    const std::size_t legacyCount = parseWithStrategy(probe, legacyDiagnostics, FieldStrategy::legacyRev, nullptr);
 
     // A tie keeps the registry's reading.
-    const bool useLegacy = legacyRecords.size() > registryRecords.size();
+    const bool useLegacy = legacyCount > registryCount;
     const FieldStrategy chosen = useLegacy ? FieldStrategy::legacyRev : FieldStrategy::registry;
-    result.records = useLegacy ? std::move(legacyRecords) : std::move(registryRecords);
-    const Diagnostics& chosenDiagnostics = useLegacy ? legacyDiagnostics : registryDiagnostics;
+    Diagnostics chosenDiagnostics;
+    result.records.reserve(useLegacy ? legacyCount : registryCount);
+    parseWithStrategy(probe, chosenDiagnostics, chosen, &result.records);
 
     for (RuntimeRecord& record : result.records) {
         if (record.offset >= syntheticHeaderSize) {

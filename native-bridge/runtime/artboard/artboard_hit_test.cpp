@@ -153,38 +153,68 @@ const ArtboardScene::HitOutline& ArtboardScene::hitOutline(uint32_t id) {
     return outline;
 }
 
+bool ArtboardScene::admitsFrom(const Component* component, Vec2D p) {
+    if (p != m_admitPoint) {
+        forgetAdmits();
+        m_admitPoint = p;
+    }
+    if (m_admitStamp.size() != m_objects.size()) {
+        m_admitStamp.assign(m_objects.size(), 0);
+        m_admitAnswer.assign(m_objects.size(), 0);
+    }
+    // Up to the first object already answered for this point (or the
+    // artboard), then each answer down the chain from the one above it:
+    // every object is decided once per point, without recursion.
+    m_admitChain.clear();
+    bool admitted = true;
+    for (const Component* at = component; at != nullptr; at = at->parent()) {
+        const uint32_t id = idOf(at);
+        if (id < m_admitStamp.size() && m_admitStamp[id] == m_admitEpoch) {
+            admitted = m_admitAnswer[id] != 0;
+            break;
+        }
+        m_admitChain.push_back(at);
+        if (at == &m_artboard) {
+            break;
+        }
+    }
+    for (auto it = m_admitChain.rbegin(); it != m_admitChain.rend(); ++it) {
+        const Component* at = *it;
+        // A hidden drawable hides what is under it; a clipping layout (or
+        // artboard) keeps hits inside its box.
+        if (admitted && at->is<DrawableBase>() && at != &m_artboard &&
+            (at->as<DrawableBase>()->drawableFlags() & kHiddenFlag) != 0) {
+            admitted = false;
+        }
+        if (admitted && at->is<LayoutComponentBase>() && at->as<LayoutComponentBase>()->clip()) {
+            if (at == &m_artboard) {
+                const float w = m_artboard.width();
+                const float h = m_artboard.height();
+                const float left = -m_artboard.originX() * w;
+                const float top = -m_artboard.originY() * h;
+                admitted = !(p.x < left || p.y < top || p.x > left + w || p.y > top + h);
+            } else {
+                const HitOutline& box = hitOutline(idOf(at));
+                admitted = !box.exists || insideBox(box, p);
+            }
+        }
+        const uint32_t id = idOf(at);
+        if (id < m_admitStamp.size()) {
+            m_admitStamp[id] = m_admitEpoch;
+            m_admitAnswer[id] = admitted ? 1 : 0;
+        }
+    }
+    return admitted;
+}
+
 bool Artboard::ancestorsAdmit(const Core* component, float x, float y) {
     if (component == nullptr || !component->is<Component>()) {
         return false;
     }
     ArtboardScene* s = scene();
     s->update();
-    const Vec2D p(x, y);
-    // A hidden drawable hides what is under it; a clipping layout (or
-    // artboard) keeps hits inside its box.
-    for (const Component* at = component->as<Component>()->parent(); at != nullptr; at = at->parent()) {
-        if (at->is<DrawableBase>() && at != this && (at->as<DrawableBase>()->drawableFlags() & kHiddenFlag) != 0) {
-            return false;
-        }
-        if (at->is<LayoutComponentBase>() && at->as<LayoutComponentBase>()->clip()) {
-            if (at == this) {
-                const float left = -originX() * width();
-                const float top = -originY() * height();
-                if (x < left || y < top || x > left + width() || y > top + height()) {
-                    return false;
-                }
-            } else {
-                const ArtboardScene::HitOutline& box = s->hitOutline(s->idOf(at));
-                if (box.exists && !insideBox(box, p)) {
-                    return false;
-                }
-            }
-        }
-        if (at == this) {
-            break;
-        }
-    }
-    return true;
+    const Component* parent = component->as<Component>()->parent();
+    return parent == nullptr || component == this || s->admitsFrom(parent, Vec2D(x, y));
 }
 
 bool Artboard::hitTest(const Core* component, float x, float y) {

@@ -8,6 +8,7 @@
 #include "rive/renderer.hpp"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +99,12 @@ public:
         Vec2D max;
     };
     const HitOutline& hitOutline(uint32_t id);
+    // Whether component and its ancestors up to the artboard let a hit at
+    // point through (none hidden, the point inside every clipping layout's
+    // box). Answers are kept per object for the last point until the next
+    // update pass: hit tests over nested targets would otherwise walk the
+    // same ancestors again for each target (artboard_hit_test.cpp).
+    bool admitsFrom(const Component* component, Vec2D point);
 
     // The laid-out size of a layout component (the artboard included);
     // false for anything layout does not place.
@@ -184,19 +191,40 @@ private:
         uint32_t id = 0;
         DrawKind kind = DrawKind::other;
         size_t index = 0; // into m_shapes or m_images
-        std::vector<size_t> clips; // into m_clips, in clipping-shape file order
-        std::vector<uint32_t> layoutClips; // ids of clipping layout components above it
+        int clipChain = -1; // the innermost of its clips (into m_clipNodes), or -1
     };
+    // One clip in the chains drawables are drawn through: a clipping shape
+    // or the box of a clipping layout above them. Drawables under the same
+    // ancestors share their chain's nodes, so that nested clips cost one
+    // node each, not one per drawable and ancestor.
+    struct ClipNode {
+        bool layoutBox = false;
+        uint32_t clip = 0; // into m_clips, or the clipping layout's id
+        int parent = -1;   // the next clip out (a lower index), or -1
+    };
+
 
     void build();
     void collectShapeInputs();
     void buildTransformOrder();
+    // The paths of each shape (by id), in file order: those whose nearest
+    // shape above is that one.
+    std::map<uint32_t, std::vector<uint32_t>> pathsByShape() const;
     void buildShapes();
     void buildSkins();
     void buildImages();
     // The image's asset, following Image.assetId (a data bind may swap it).
     const ImageAsset* imageAsset(const ImageData& image) const;
     void buildClips();
+    // The artboard's objects depth first from their roots: where each one
+    // stands (-1 as unsigned when no root reaches it) and how many its
+    // subtree holds, itself included; a subtree is one run of positions.
+    struct Preorder {
+        std::vector<uint32_t> position;
+        std::vector<uint32_t> size;
+        bool empty() const { return position.empty(); }
+    };
+    Preorder preorder() const;
     void buildDrawOrder();
     void buildBackground();
     void buildTexts();
@@ -308,6 +336,19 @@ private:
     std::vector<uint32_t> m_chainScratch;
     RawPath m_outlineScratch[3]; // updateShape's local, clockwise and world outlines
     std::unordered_map<uint32_t, HitOutline> m_hitOutlines;
+    // admitsFrom's answers: valid where m_admitStamp equals m_admitEpoch.
+    std::vector<uint32_t> m_admitStamp;
+    std::vector<uint8_t> m_admitAnswer;
+    uint32_t m_admitEpoch = 1;
+    Vec2D m_admitPoint;
+    std::vector<const Component*> m_admitChain;
+    // Forgets admitsFrom's answers.
+    void forgetAdmits() {
+        if (++m_admitEpoch == 0) {
+            m_admitStamp.assign(m_admitStamp.size(), 0);
+            m_admitEpoch = 1;
+        }
+    }
     std::vector<uint32_t> m_transformOrder;
     std::vector<uint32_t> m_parentId; // -1 when the parent is not a transform component
     std::vector<std::vector<Constraint*>> m_constraints; // by constrained object id
@@ -318,6 +359,13 @@ private:
     std::vector<MeshData> m_meshes;
     std::vector<ImageData> m_images;
     std::vector<DrawItem> m_drawOrder; // back to front
+    std::vector<ClipNode> m_clipNodes;
+    // draw's scratch: per clip node, hidden by an empty clip, and where it
+    // stands in the renderer's stack of applied clips (or -1).
+    std::vector<uint8_t> m_clipHidden;
+    std::vector<int> m_clipApplied;
+    std::vector<int> m_clipStack;
+    std::vector<int> m_clipPending;
     std::vector<PaintData> m_background;
     rcp<RenderPath> m_backgroundPath;
     struct TextDataDeleter {

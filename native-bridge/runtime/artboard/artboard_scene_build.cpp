@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace rive {
 
@@ -46,13 +47,46 @@ bool hasPaint(const ContainerComponent& container) {
     return false;
 }
 
-bool isAncestorOrSelf(const Component* ancestor, const Component* component) {
-    for (const Component* c = component; c != nullptr; c = c->parent()) {
-        if (c == ancestor) {
-            return true;
+// Per object id, the id of the nearest shape strictly above it (-1 as
+// unsigned for none): each object is decided once, from its parent's answer,
+// so paths deep in a hierarchy do not each walk all of it.
+std::vector<uint32_t> nearestShapes(const std::vector<Core*>& objects,
+                                    const std::unordered_map<const Core*, uint32_t>& ids) {
+    constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    constexpr uint32_t kUnknown = static_cast<uint32_t>(-2);
+    std::vector<uint32_t> nearest(objects.size(), kUnknown);
+    std::vector<uint32_t> chain;
+    auto idOf = [&](const Core* object) {
+        auto found = ids.find(object);
+        return found == ids.end() ? kNone : found->second;
+    };
+    for (uint32_t id = 0; id < objects.size(); ++id) {
+        if (objects[id] == nullptr || !objects[id]->is<Component>() || nearest[id] != kUnknown) {
+            continue;
+        }
+        chain.clear();
+        uint32_t above = kNone;
+        for (const Component* c = objects[id]->as<Component>(); c != nullptr; c = c->parent()) {
+            const uint32_t at = idOf(c);
+            if (at < nearest.size() && nearest[at] != kUnknown) {
+                above = c->is<Shape>() ? at : nearest[at];
+                break;
+            }
+            chain.push_back(at);
+        }
+        // Top down: each answer is the parent's shape or the parent itself.
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (*it < nearest.size()) {
+                nearest[*it] = above;
+                if (objects[*it]->is<Shape>()) {
+                    above = *it;
+                }
+            } else {
+                above = kNone; // an object outside the artboard breaks the chain
+            }
         }
     }
-    return false;
+    return nearest;
 }
 
 // Reads unsigned LEB128 varints until the bytes end or one is cut short.
@@ -104,6 +138,17 @@ void ArtboardScene::build() {
     buildUpdateOrder();
 }
 
+std::map<uint32_t, std::vector<uint32_t>> ArtboardScene::pathsByShape() const {
+    std::map<uint32_t, std::vector<uint32_t>> paths;
+    const std::vector<uint32_t> nearest = nearestShapes(m_objects, m_ids);
+    for (uint32_t id = 1; id < m_objects.size(); ++id) {
+        if (m_objects[id] != nullptr && m_objects[id]->is<Path>() && nearest[id] < m_objects.size()) {
+            paths[nearest[id]].push_back(id);
+        }
+    }
+    return paths;
+}
+
 void ArtboardScene::buildTransformOrder() {
     const size_t n = m_objects.size();
     m_parentId.assign(n, static_cast<uint32_t>(-1));
@@ -120,6 +165,8 @@ void ArtboardScene::buildTransformOrder() {
             after[id].push_back(parentId);
         }
     }
+    std::map<uint32_t, std::vector<uint32_t>> shapePaths;
+    bool shapePathsKnown = false;
     for (uint32_t id = 1; id < n; ++id) {
         Core* object = m_objects[id];
         if (object == nullptr || !object->is<Constraint>()) {
@@ -137,11 +184,15 @@ void ArtboardScene::buildTransformOrder() {
                                                                              : static_cast<uint32_t>(-1);
             if (targetId != static_cast<uint32_t>(-1)) {
                 after[owner].push_back(targetId);
-                // A path target is measured through its shape's paths.
-                for (uint32_t pathId = 1; pathId < n; ++pathId) {
-                    Core* path = m_objects[pathId];
-                    if (path != nullptr && path->is<Path>() && isAncestorOrSelf(target->as<Component>(), path->as<Component>())) {
-                        after[owner].push_back(pathId);
+                // A shape target is measured through its paths.
+                if (target->is<Shape>()) {
+                    if (!shapePathsKnown) {
+                        shapePaths = pathsByShape();
+                        shapePathsKnown = true;
+                    }
+                    auto paths = shapePaths.find(targetId);
+                    if (paths != shapePaths.end()) {
+                        after[owner].insert(after[owner].end(), paths->second.begin(), paths->second.end());
                     }
                 }
             }
@@ -300,21 +351,16 @@ void ArtboardScene::buildShapes() {
         shape.worldPath = rcp<RenderPath>(new RenderPath());
         m_shapes.push_back(std::move(shape));
     }
-    for (uint32_t id = 1; id < m_objects.size(); ++id) {
-        Core* object = m_objects[id];
-        if (object == nullptr || !object->is<Path>()) {
+    for (const auto& [shapeId, paths] : pathsByShape()) {
+        if (m_shapeOfObject[shapeId] < 0) {
             continue;
         }
-        for (Component* c = object->as<Component>()->parent(); c != nullptr; c = c->parent()) {
-            if (c->is<Shape>()) {
-                uint32_t shapeId = idOf(c);
-                PathData path;
-                path.path = object->as<Path>();
-                path.id = id;
-                path.skin = skinOf(*path.path);
-                m_shapes[m_shapeOfObject[shapeId]].paths.push_back(std::move(path));
-                break;
-            }
+        for (uint32_t id : paths) {
+            PathData path;
+            path.path = m_objects[id]->as<Path>();
+            path.id = id;
+            path.skin = skinOf(*path.path);
+            m_shapes[static_cast<size_t>(m_shapeOfObject[shapeId])].paths.push_back(std::move(path));
         }
     }
 }
@@ -418,7 +464,46 @@ void ArtboardScene::buildImages() {
     }
 }
 
+ArtboardScene::Preorder ArtboardScene::preorder() const {
+    Preorder order;
+    constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    order.position.assign(m_objects.size(), kNone);
+    order.size.assign(m_objects.size(), 0);
+    uint32_t next = 0;
+    // Depth first without recursion; each object is placed once even if a
+    // child list names it twice.
+    std::vector<std::pair<uint32_t, size_t>> stack;
+    auto enter = [&](uint32_t id) {
+        order.position[id] = next++;
+        stack.emplace_back(id, 0);
+    };
+    for (uint32_t root = 0; root < m_objects.size(); ++root) {
+        const Core* object = m_objects[root];
+        if (object == nullptr || !object->is<Component>() || order.position[root] != kNone ||
+            (root != 0 && object->as<Component>()->parent() != nullptr)) {
+            continue;
+        }
+        enter(root);
+        while (!stack.empty()) {
+            auto& [id, child] = stack.back();
+            const Core* at = m_objects[id];
+            if (at->is<ContainerComponent>() && child < at->as<ContainerComponent>()->children().size()) {
+                const uint32_t childId = idOf(at->as<ContainerComponent>()->children()[child++]);
+                if (childId < m_objects.size() && order.position[childId] == kNone) {
+                    enter(childId);
+                }
+                continue;
+            }
+            order.size[id] = next - order.position[id];
+            stack.pop_back();
+        }
+    }
+    return order;
+}
+
 void ArtboardScene::buildClips() {
+    Preorder order;
+    std::vector<std::pair<uint32_t, size_t>> shapesInOrder; // preorder position, index into m_shapes
     for (Core* object : m_objects) {
         if (object == nullptr || !object->is<ClippingShape>()) {
             continue;
@@ -426,11 +511,27 @@ void ArtboardScene::buildClips() {
         ClipData clip;
         clip.clip = object->as<ClippingShape>();
         Core* source = m_artboard.resolve(clip.clip->sourceId());
-        if (source != nullptr && source->is<Node>()) {
-            for (size_t i = 0; i < m_shapes.size(); ++i) {
-                if (isAncestorOrSelf(source->as<Component>(), m_shapes[i].shape)) {
-                    clip.sources.push_back(i);
+        const uint32_t sourceId = source != nullptr && source->is<Node>() ? idOf(source) : static_cast<uint32_t>(-1);
+        if (sourceId < m_objects.size()) {
+            if (order.empty()) {
+                order = preorder();
+                for (size_t i = 0; i < m_shapes.size(); ++i) {
+                    const uint32_t at = order.position[m_shapes[i].id];
+                    if (at != static_cast<uint32_t>(-1)) {
+                        shapesInOrder.emplace_back(at, i);
+                    }
                 }
+                std::sort(shapesInOrder.begin(), shapesInOrder.end());
+            }
+            // The shapes in the source's subtree: one run of the preorder.
+            const uint32_t first = order.position[sourceId];
+            if (first != static_cast<uint32_t>(-1)) {
+                const uint32_t end = first + order.size[sourceId];
+                auto from = std::lower_bound(shapesInOrder.begin(), shapesInOrder.end(), std::make_pair(first, size_t(0)));
+                for (auto it = from; it != shapesInOrder.end() && it->first < end; ++it) {
+                    clip.sources.push_back(it->second);
+                }
+                std::sort(clip.sources.begin(), clip.sources.end());
             }
         }
         clip.path = rcp<RenderPath>(new RenderPath());
@@ -444,22 +545,38 @@ void ArtboardScene::buildDrawOrder() {
     std::vector<uint32_t> main;
     std::map<uint32_t, std::vector<uint32_t>> groups; // draw target id -> drawables
     std::vector<uint32_t> targets;                    // active targets in file order
+    // The rules of the nearest container (the component itself first) that
+    // holds any, its last; each object's answer is kept, so nested drawables
+    // do not each walk all their ancestors again.
+    std::vector<uint8_t> rulesKnown(m_objects.size(), 0);
+    std::vector<DrawRules*> rulesFound(m_objects.size(), nullptr);
+    std::vector<Component*> rulesUnknown;
     auto rulesOf = [&](Component* component) -> DrawRules* {
+        rulesUnknown.clear();
+        DrawRules* found = nullptr;
         for (Component* c = component; c != nullptr; c = c->parent()) {
-            if (!c->is<ContainerComponent>()) {
-                continue;
+            const uint32_t id = idOf(c);
+            if (id < rulesKnown.size() && rulesKnown[id] != 0) {
+                found = rulesFound[id];
+                break;
             }
-            DrawRules* found = nullptr;
-            for (Component* child : c->as<ContainerComponent>()->children()) {
-                if (child->is<DrawRules>()) {
-                    found = child->as<DrawRules>();
+            rulesUnknown.push_back(c);
+        }
+        for (auto it = rulesUnknown.rbegin(); it != rulesUnknown.rend(); ++it) {
+            if ((*it)->is<ContainerComponent>()) {
+                for (Component* child : (*it)->as<ContainerComponent>()->children()) {
+                    if (child->is<DrawRules>()) {
+                        found = child->as<DrawRules>();
+                    }
                 }
             }
-            if (found != nullptr) {
-                return found;
+            const uint32_t id = idOf(*it);
+            if (id < rulesKnown.size()) {
+                rulesKnown[id] = 1;
+                rulesFound[id] = found;
             }
         }
-        return nullptr;
+        return found;
     };
     for (uint32_t id = 1; id < m_objects.size(); ++id) {
         Core* object = m_objects[id];
@@ -509,6 +626,55 @@ void ArtboardScene::buildDrawOrder() {
         }
     }
     placeLayoutsUnderChildren(list);
+    // The clips a drawable is drawn through: the clipping shapes under it
+    // and its ancestors, and the boxes of the clipping layouts above it.
+    // Each object's chain stands on its parent's, worked out once per object
+    // (a walk up from every drawable is quadratic on nested clips).
+    m_clipNodes.clear();
+    std::unordered_map<const Component*, std::vector<uint32_t>> shapeClips;
+    for (size_t c = 0; c < m_clips.size(); ++c) {
+        shapeClips[m_clips[c].clip->parent()].push_back(static_cast<uint32_t>(c));
+    }
+    constexpr int kUnknown = -2;
+    std::vector<int> ownChain(m_objects.size(), kUnknown);   // its clipping shapes on its parent's chain
+    std::vector<int> belowChain(m_objects.size(), kUnknown); // and its layout box: for what is under it
+    std::vector<const Component*> unknownAbove;
+    auto clipChainOf = [&](const Component* drawable) {
+        unknownAbove.clear();
+        int base = -1;
+        for (const Component* c = drawable; c != nullptr; c = c->parent()) {
+            const uint32_t id = idOf(c);
+            if (id < belowChain.size() && belowChain[id] != kUnknown) {
+                base = belowChain[id];
+                break;
+            }
+            unknownAbove.push_back(c);
+        }
+        for (auto it = unknownAbove.rbegin(); it != unknownAbove.rend(); ++it) {
+            const uint32_t id = idOf(*it);
+            auto own = shapeClips.find(*it);
+            if (own != shapeClips.end()) {
+                for (uint32_t clip : own->second) {
+                    m_clipNodes.push_back({false, clip, base});
+                    base = static_cast<int>(m_clipNodes.size() - 1);
+                }
+            }
+            const int shapesOnly = base;
+            if (id != 0 && id < m_objects.size() && m_layoutClipPaths.count(id) != 0) {
+                m_clipNodes.push_back({true, id, base});
+                base = static_cast<int>(m_clipNodes.size() - 1);
+            }
+            if (id < belowChain.size()) {
+                ownChain[id] = shapesOnly;
+                belowChain[id] = base;
+            }
+            if (*it == drawable) {
+                return shapesOnly;
+            }
+        }
+        const uint32_t id = idOf(drawable);
+        return id < ownChain.size() ? ownChain[id] : base;
+    };
     m_drawOrder.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         DrawItem item;
@@ -532,21 +698,7 @@ void ArtboardScene::buildDrawOrder() {
             item.kind = DrawKind::text;
             item.index = textIndexOf(*it);
         }
-        for (size_t c = 0; c < m_clips.size(); ++c) {
-            if (isAncestorOrSelf(m_clips[c].clip->parent(), item.drawable)) {
-                item.clips.push_back(c);
-            }
-        }
-        // Clipping layouts above the drawable (a bounded walk: file-made
-        // hierarchies can be absurdly deep).
-        int walked = 0;
-        for (const Component* c = item.drawable->parent(); c != nullptr && !m_layoutClipPaths.empty() && walked < 1024;
-             c = c->parent(), ++walked) {
-            const uint32_t layoutId = idOf(c);
-            if (layoutId != 0 && m_layoutClipPaths.count(layoutId) != 0) {
-                item.layoutClips.push_back(layoutId);
-            }
-        }
+        item.clipChain = clipChainOf(item.drawable);
         m_drawOrder.push_back(std::move(item));
     }
 }

@@ -79,27 +79,53 @@ void ArtboardScene::draw(Renderer& renderer) {
         RenderPath* path = paint.effectPath != nullptr ? paint.effectPath.get() : m_backgroundPath.get();
         renderer.drawPath(path, paint.renderPaint.get());
     }
+    // Per clip node, whether it or a clip further out is a visible empty
+    // clip that hides everything under it (parents come first).
+    m_clipHidden.resize(m_clipNodes.size());
+    for (size_t n = 0; n < m_clipNodes.size(); ++n) {
+        const ClipNode& node = m_clipNodes[n];
+        const bool empty = !node.layoutBox && m_clips[node.clip].clip->isVisible() && m_clips[node.clip].empty;
+        m_clipHidden[n] = empty || (node.parent >= 0 && m_clipHidden[static_cast<size_t>(node.parent)] != 0);
+    }
+    // The renderer keeps the clips of the last drawable, one saved state
+    // each: the next one pops those not in its chain and pushes only its
+    // own, so drawables nested under many clips do not apply each again.
+    m_clipApplied.assign(m_clipNodes.size(), -1);
+    m_clipStack.clear();
+    auto popClip = [&]() {
+        m_clipApplied[static_cast<size_t>(m_clipStack.back())] = -1;
+        m_clipStack.pop_back();
+        renderer.restore();
+    };
     for (const DrawItem& item : m_drawOrder) {
         if ((item.drawable->drawableFlags() & 1u) != 0 || m_collapsed[item.id]) {
             continue;
         }
-        bool clippedAway = false;
-        for (size_t c : item.clips) {
-            const ClipData& clip = m_clips[c];
-            clippedAway = clippedAway || (clip.clip->isVisible() && clip.empty);
-        }
-        if (clippedAway) {
+        if (item.clipChain >= 0 && m_clipHidden[static_cast<size_t>(item.clipChain)] != 0) {
             continue;
         }
-        renderer.save();
-        for (uint32_t layoutId : item.layoutClips) {
-            renderer.clipPath(m_layoutClipPaths[layoutId].get());
+        m_clipPending.clear();
+        int shared = item.clipChain;
+        while (shared >= 0 && m_clipApplied[static_cast<size_t>(shared)] < 0) {
+            m_clipPending.push_back(shared);
+            shared = m_clipNodes[static_cast<size_t>(shared)].parent;
         }
-        for (size_t c : item.clips) {
-            if (m_clips[c].clip->isVisible()) {
-                renderer.clipPath(m_clips[c].path.get());
+        const size_t keep = shared >= 0 ? static_cast<size_t>(m_clipApplied[static_cast<size_t>(shared)]) + 1 : 0;
+        while (m_clipStack.size() > keep) {
+            popClip();
+        }
+        for (auto it = m_clipPending.rbegin(); it != m_clipPending.rend(); ++it) {
+            const ClipNode& node = m_clipNodes[static_cast<size_t>(*it)];
+            renderer.save();
+            if (node.layoutBox) {
+                renderer.clipPath(m_layoutClipPaths[node.clip].get());
+            } else if (m_clips[node.clip].clip->isVisible()) {
+                renderer.clipPath(m_clips[node.clip].path.get());
             }
+            m_clipApplied[static_cast<size_t>(*it)] = static_cast<int>(m_clipStack.size());
+            m_clipStack.push_back(*it);
         }
+        renderer.save();
         switch (item.kind) {
             case DrawKind::shape: drawShape(renderer, m_shapes[item.index]); break;
             case DrawKind::image: drawImage(renderer, m_images[item.index]); break;
@@ -109,6 +135,9 @@ void ArtboardScene::draw(Renderer& renderer) {
             case DrawKind::other: break;
         }
         renderer.restore();
+    }
+    while (!m_clipStack.empty()) {
+        popClip();
     }
     renderer.restore();
 }

@@ -18,13 +18,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rive {
 
 namespace {
-// Deeper than this, an object's ancestors are not searched for layouts.
-constexpr int kMaxAncestorWalk = 256;
-
 const File* fileOf(const Artboard& artboard) {
     const File* file = artboard.file();
     if (file == nullptr && artboard.isInstance()) {
@@ -387,18 +385,46 @@ void ArtboardScene::placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) 
     }
     // A layout's box is drawn underneath its content: it moves to just after
     // its last drawable descendant (the list is drawn back to front from its
-    // end), inner layouts before outer ones.
-    std::unordered_map<uint32_t, size_t> lastDescendant;
+    // end), inner layouts before outer ones. Subtrees are runs of the
+    // preorder, so the last descendants of all layouts come from one pass
+    // from the leaves up, however deep the layouts nest.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    const Preorder order = preorder();
+    std::vector<uint32_t> byPosition(m_objects.size(), static_cast<uint32_t>(-1));
+    for (uint32_t id = 0; id < m_objects.size(); ++id) {
+        if (order.position[id] != static_cast<uint32_t>(-1)) {
+            byPosition[order.position[id]] = id;
+        }
+    }
+    std::vector<size_t> listed(m_objects.size(), kNone); // index in fileOrder
     for (size_t i = 0; i < fileOrder.size(); ++i) {
-        const auto* component = m_objects[fileOrder[i]]->as<Component>();
-        int walked = 0;
-        for (const Component* c = component->parent(); c != nullptr && walked < kMaxAncestorWalk;
-             c = c->parent(), ++walked) {
-            const uint32_t id = idOf(c);
-            if (id != 0 && c->is<LayoutComponent>()) {
-                size_t& last = lastDescendant[id];
-                last = std::max(last, i);
-            }
+        listed[fileOrder[i]] = i;
+    }
+    // Per object, the last listed index strictly below it and in its subtree.
+    std::vector<size_t> lastBelow(m_objects.size(), kNone);
+    auto later = [](size_t a, size_t b) { return a == kNone ? b : b == kNone ? a : std::max(a, b); };
+    for (size_t at = m_objects.size(); at-- > 0;) {
+        const uint32_t id = byPosition[at];
+        if (id == static_cast<uint32_t>(-1)) {
+            continue;
+        }
+        const Component* parent = m_objects[id]->as<Component>()->parent();
+        const uint32_t parentId = parent != nullptr ? idOf(parent) : static_cast<uint32_t>(-1);
+        if (parentId < m_objects.size()) {
+            lastBelow[parentId] = later(lastBelow[parentId], later(lastBelow[id], listed[id]));
+        }
+    }
+    // Levels from the root, parents first.
+    std::vector<int> depth(m_objects.size(), 1);
+    for (size_t at = 0; at < m_objects.size(); ++at) {
+        const uint32_t id = byPosition[at];
+        if (id == static_cast<uint32_t>(-1)) {
+            continue;
+        }
+        const Component* parent = m_objects[id]->as<Component>()->parent();
+        const uint32_t parentId = parent != nullptr ? idOf(parent) : static_cast<uint32_t>(-1);
+        if (parentId < m_objects.size()) {
+            depth[id] = depth[parentId] + 1;
         }
     }
     struct Keyed {
@@ -410,26 +436,21 @@ void ArtboardScene::placeLayoutsUnderChildren(std::vector<uint32_t>& fileOrder) 
     std::vector<Keyed> keyed;
     keyed.reserve(fileOrder.size());
     for (size_t i = 0; i < fileOrder.size(); ++i) {
-        auto found = lastDescendant.find(fileOrder[i]);
-        int depth = 0;
-        if (found != lastDescendant.end()) {
-            for (const Component* c = m_objects[fileOrder[i]]->as<Component>(); c != nullptr && depth < kMaxAncestorWalk;
-                 c = c->parent()) {
-                ++depth;
-            }
-        }
-        size_t key = found != lastDescendant.end() && found->second > i ? found->second : i;
+        const uint32_t id = fileOrder[i];
+        const size_t last = id != 0 && m_objects[id]->is<LayoutComponent>() ? lastBelow[id] : kNone;
+        const bool underContent = last != kNone && last > i;
+        size_t key = underContent ? last : i;
         // Foreground drawables go in front of everything in their layout.
-        const Component* parent = m_objects[fileOrder[i]]->as<Component>()->parent();
-        if (m_objects[fileOrder[i]]->is<ForegroundLayoutDrawable>() && parent != nullptr && parent->is<LayoutComponent>()) {
-            for (size_t k = 0; k < i; ++k) {
-                if (fileOrder[k] == idOf(parent)) {
-                    key = k;
-                }
+        const Component* parent = m_objects[id]->as<Component>()->parent();
+        if (m_objects[id]->is<ForegroundLayoutDrawable>() && parent != nullptr && parent->is<LayoutComponent>()) {
+            const uint32_t parentId = idOf(parent);
+            if (parentId < listed.size() && listed[parentId] != kNone && listed[parentId] < i) {
+                key = listed[parentId];
             }
         }
-        keyed.push_back({key, found != lastDescendant.end() && found->second > i ? -depth : -kMaxAncestorWalk - 1, i,
-                         fileOrder[i]});
+        // Ahead of the layouts that share its key: what is not moved under
+        // content, then the layouts, inner ones first.
+        keyed.push_back({key, underContent ? -depth[id] : std::numeric_limits<int>::min(), i, id});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.key != b.key) {

@@ -40,6 +40,9 @@ ColorInt withOpacity(ColorInt color, float opacity) {
 } // namespace
 
 bool ArtboardScene::update(bool newPass) {
+    if (newPass) {
+        forgetAdmits(); // a pass may show or hide what no dirt records
+    }
     const bool all = m_forceAll;
     const bool release = newPass && m_anyHeldBack;
     bool dirty = all || m_layoutMoved || release;
@@ -76,6 +79,7 @@ bool ArtboardScene::update(bool newPass) {
     }
     m_forceAll = false;
     m_hitOutlines.clear();
+    forgetAdmits();
     markStaleTexts(); // before transforms mark moved objects as changed too
     if (orderDirty) {
         buildDrawOrder();

@@ -58,6 +58,21 @@ struct JpegError {
 
 void onJpegError(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
+// A progressive image names its scans freely, and each one costs a pass over
+// the whole coefficient buffer even when it holds no data: ten thousand
+// empty scans in 100 KB took minutes. Encoders write about ten; past the
+// budget the image is refused.
+constexpr int kMaxJpegScans = 100;
+
+void onJpegProgress(j_common_ptr info) {
+    if (info->is_decompressor) {
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+        if (decompress->input_scan_number > kMaxJpegScans) {
+            (*info->err->error_exit)(info);
+        }
+    }
+}
+
 bool decodeJpeg(Span<const uint8_t> bytes, DecodedImage& out) {
     jpeg_decompress_struct info;
     JpegError error;
@@ -68,6 +83,9 @@ bool decodeJpeg(Span<const uint8_t> bytes, DecodedImage& out) {
         return false;
     }
     jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onJpegProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     // Judged from the header: starting a progressive image already buffers

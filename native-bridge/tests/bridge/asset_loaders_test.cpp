@@ -145,6 +145,9 @@ TEST(StoreAssetBytes, KeepsNamesAndBasenamesLastWriterWins) {
         {"a/b.png", {1}}, {"b.png", {1}}, {"c.png", {2}}, {"dir/", {3}}, {"x.png", {5}}, {"d/x.png", {5}},
     };
     EXPECT_EQ(keys, expected);
+    // The bytes a name and its basename stand for are held once.
+    EXPECT_EQ(keys["a/b.png"].data(), keys["b.png"].data());
+    EXPECT_EQ(keys["d/x.png"].data(), keys["x.png"].data());
 }
 
 namespace {

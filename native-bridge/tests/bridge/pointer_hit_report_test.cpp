@@ -5,6 +5,7 @@
 
 #include "handles/file_loading.hpp"
 #include "in_process_jvm.hpp"
+#include "nested_chain_files.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
@@ -204,6 +205,21 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     EXPECT_NE(report.find("\"status\":\"ok\""), std::string::npos) << report;
     EXPECT_EQ(handle->artboardIndex, 1);
     EXPECT_NE(handle->artboard, nullptr);
+}
+
+TEST(PointerHitReportNested, ListenersOnDeeplyNestedTargetsShareOneWalkOfTheirAncestors) {
+    // Each listener's shape sits one level below the one before: tested
+    // through all its ancestors anew, 20,000 levels took minutes.
+    constexpr int kLevels = 20000;
+    RiveFileHandle handle;
+    handle.file = kelvara::test::importBytes(kelvara::test::nestedListenerTargetsFile(kLevels));
+    ASSERT_NE(handle.file, nullptr);
+    const std::string report = debugPointerHitReport(&handle, 0, 0, 100.0f, 100.0f);
+    EXPECT_NE(report.find("\"stateMachineHitTest\":true"), std::string::npos);
+    EXPECT_NE(report.find("\"listenerCount\":" + std::to_string(kLevels)), std::string::npos);
+    const std::string last = listenerEntry(report, kLevels - 1);
+    EXPECT_NE(last.find("\"targetShapeHitCount\":1"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"shapeHitTest\":true"), std::string::npos) << last;
 }
 
 TEST(PointerHitReportCorpus, ReportsEveryListenerOfARealMachine) {

@@ -4,6 +4,7 @@
 #include "reports/skeleton_motion_export.hpp"
 
 #include "in_process_jvm.hpp"
+#include "nested_chain_files.hpp"
 #include "riv_writer.hpp"
 
 #include "rive/generated/bones/bone_base.hpp"
@@ -525,6 +526,17 @@ std::string compact(const std::string& text) {
         }
     }
     return out;
+}
+
+TEST(MotionChain, ALongConstraintChainExportsInOnePassPerSample) {
+    // 100,000 nodes each following the one before: ordering them once took
+    // minutes, for the export as for the first frame.
+    const std::filesystem::path path =
+        writeTempFile("chain.riv", kelvara::test::constraintChainFile(100000));
+    const SkeletonMotionExport exported = skeletonMotionExport(path.string(), 0, 0, 10.0f, 1.0f, "1.2.3");
+    std::filesystem::remove(path);
+    EXPECT_EQ(exported.failure, nullptr);
+    EXPECT_FALSE(exported.json.empty());
 }
 
 TEST(MotionCorpus, MatchesTheReferencePoses) {

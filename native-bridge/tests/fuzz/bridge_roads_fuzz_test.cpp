@@ -4,12 +4,18 @@
 // inspection and the preview. Every JSON document must parse strictly and
 // every string the library would hand to Java must be valid modified UTF-8.
 //
-// Seeded and time-boxed (KELVARA_BRIDGE_FUZZ_SECONDS, default 60); the figures
-// of the run (inputs, slowest call, peak memory and the steps that raised it
-// most) are printed at the end.
+// Seeds: every corpus file, and crafted files of deep nesting and many
+// records, which the mutations grow further (a run of records repeated). A
+// new random seed each run, printed first, or KELVARA_BRIDGE_FUZZ_SEED to
+// replay one; time-boxed (KELVARA_BRIDGE_FUZZ_SECONDS, default 60). A call
+// slower than kMaxCallSeconds or a resident peak past kMaxPeakMegabytes
+// fails the run. The figures of the run (inputs, slowest call, peak memory
+// and the steps that raised it most) are printed at the end.
 
 #include "deep_inspect/deep_inspect_json.hpp"
+#include "nested_chain_files.hpp"
 #include "playback/playback.hpp"
+#include "playback/state_machine_inputs.hpp"
 #include "reports/pointer_hit_report.hpp"
 #include "preview/preview_entry.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -32,11 +38,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +52,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kelvara::bridge;
@@ -54,8 +63,13 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t kSeed = 0xB41D6E;
 constexpr double kDefaultSeconds = 60.0;
+// Per call, with both sanitizers on (ten times slower than a release build
+// or more): far past what the heaviest bounded call takes (a motion export
+// of its 10,000 samples takes about 35 s here), well short of the minutes an
+// unbounded walk takes.
+constexpr double kMaxCallSeconds = 90.0;
+constexpr long kMaxPeakMegabytes = 6144;
 // Bounds per input, so that one input stays a fraction of the time box.
 constexpr std::size_t kMaxArtboards = 3;
 constexpr std::size_t kMaxMachines = 3;
@@ -99,11 +113,31 @@ double fuzzSeconds() {
     return seconds > 0.0 ? seconds : kDefaultSeconds;
 }
 
+std::uint32_t fuzzSeed() {
+    const char* value = std::getenv("KELVARA_BRIDGE_FUZZ_SEED");
+    if (value != nullptr && *value != '\0')
+        return static_cast<std::uint32_t>(std::strtoul(value, nullptr, 0));
+    return std::random_device()();
+}
+
 Bytes mutate(Bytes bytes, std::mt19937& random) {
     const int edits = 1 + static_cast<int>(random() % 6);
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
         const std::size_t at = random() % bytes.size();
-        switch (random() % 6) {
+        switch (random() % 7) {
+            case 6: {
+                // Counts and depths grow: a run of bytes (records, or a
+                // parent reference and what follows) repeated many times.
+                const std::size_t length = std::min<std::size_t>(1 + random() % 256, bytes.size() - at);
+                const Bytes chunk(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+                const std::size_t times = 1 + random() % 512;
+                Bytes grown(bytes.begin(), bytes.begin() + static_cast<long>(at + length));
+                for (std::size_t t = 0; t < times && grown.size() < (std::size_t{1} << 21); ++t)
+                    grown.insert(grown.end(), chunk.begin(), chunk.end());
+                grown.insert(grown.end(), bytes.begin() + static_cast<long>(at + length), bytes.end());
+                bytes = std::move(grown);
+                break;
+            }
             case 0:
                 bytes[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
                 break;
@@ -165,6 +199,12 @@ struct Figures {
 
 constexpr std::size_t kPeakRisesKept = 5;
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -178,8 +218,9 @@ public:
     // Times one call and checks the JSON text it gives (when it gives one).
     void document(const char* call, const std::function<std::string()>& make) {
         const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         const std::string text = make();
-        note(call, start);
+        note(call, start, cpuStart);
         if (text.empty())
             return;
         ++m_figures.documents;
@@ -207,13 +248,20 @@ public:
 
     void timed(const char* call, const std::function<void()>& body) {
         const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         body();
-        note(call, start);
+        note(call, start, cpuStart);
     }
 
 private:
-    void note(const char* call, Clock::time_point start) {
+    // The limit is on the thread's own time: a loaded machine slows the
+    // wall clock, not the work a call does.
+    void note(const char* call, Clock::time_point start, double cpuStart) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpuSeconds = threadCpuSeconds() - cpuStart;
+        if (cpuSeconds > kMaxCallSeconds)
+            m_figures.invalid.push_back(std::string(call) + " on " + m_input + ": " + std::to_string(cpuSeconds) +
+                                        " s of processor time");
         if (seconds > m_figures.slowestSeconds) {
             m_figures.slowestSeconds = seconds;
             m_figures.slowestCall = std::string(call) + " on " + m_input;
@@ -225,6 +273,8 @@ private:
     // more than any step before it (the test's own checks are steps too).
     void notePeak(const std::string& step) {
         const long peak = peakResidentKilobytes();
+        if (peak / 1024 > kMaxPeakMegabytes && m_figures.peakKilobytes / 1024 <= kMaxPeakMegabytes)
+            m_figures.invalid.push_back(step + " on " + m_input + ": resident peak " + std::to_string(peak / 1024) + " MiB");
         const long rise = peak - m_figures.peakKilobytes;
         m_figures.peakKilobytes = std::max(peak, m_figures.peakKilobytes);
         auto& rises = m_figures.peakRises;
@@ -239,17 +289,30 @@ private:
     std::string m_input;
 };
 
-void drawFrame(rive::gpu::RenderContext& context, RiveFileHandle& handle) {
+// Frame sides as renderFrame takes them: mostly small, sometimes 1 or a
+// few hundred, never both large (the time box is for the roads).
+std::pair<int, int> frameSize(std::mt19937& random) {
+    switch (random() % 6) {
+        case 0: return {1, 1 + static_cast<int>(random() % 512)};
+        case 1: return {1 + static_cast<int>(random() % 512), 1};
+        case 2: return {1 + static_cast<int>(random() % 300), 1 + static_cast<int>(random() % 300)};
+        default: return {kFrameSide, kFrameSide};
+    }
+}
+
+void drawFrame(rive::gpu::RenderContext& context, RiveFileHandle& handle, std::pair<int, int> size = {kFrameSide, kFrameSide}) {
+    const float width = static_cast<float>(size.first);
+    const float height = static_cast<float>(size.second);
     rive::gpu::RenderContext::FrameDescriptor frame;
-    frame.renderTargetWidth = kFrameSide;
-    frame.renderTargetHeight = kFrameSide;
+    frame.renderTargetWidth = static_cast<std::uint32_t>(size.first);
+    frame.renderTargetHeight = static_cast<std::uint32_t>(size.second);
     frame.clearColor = 0xFF1E1E1E;
     context.beginFrame(frame);
     {
         rive::RiveRenderer renderer(&context);
         renderer.save();
         renderer.transform(rive::computeAlignment(rive::Fit::contain, rive::Alignment::center,
-                                                  rive::AABB(0.0f, 0.0f, kFrameSide, kFrameSide),
+                                                  rive::AABB(0.0f, 0.0f, width, height),
                                                   handle.artboard->bounds(), 1.0f));
         handle.artboard->draw(&renderer);
         renderer.restore();
@@ -300,7 +363,19 @@ void driveHandle(RoadRun& run, rive::gpu::RenderContext& context, RiveFileHandle
                 setAnimationSpeed(&handle, anyCoordinate(random));
                 advanceCurrentPose(&handle, 0.05f);
                 if (handle.artboard != nullptr)
-                    drawFrame(context, handle);
+                    drawFrame(context, handle, frameSize(random));
+            });
+            run.timed("pointerDown/Move/Up+advance", [&] {
+                for (int event = 0; event < 6; ++event) {
+                    const float x = anyCoordinate(random);
+                    const float y = anyCoordinate(random);
+                    switch (random() % 3) {
+                        case 0: pointerDown(&handle, x, y); break;
+                        case 1: pointerMove(&handle, x, y); break;
+                        default: pointerUp(&handle, x, y); break;
+                    }
+                }
+                advanceCurrentPose(&handle, 0.05f);
             });
         }
         run.document("getSkeletonJson", [&] { return skeletonReport(&handle, artboard, 64, 64).json; });
@@ -346,11 +421,16 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
     if (corpus.empty())
         GTEST_SKIP() << "corpus not found under " << kelvara::test::corpusRivDir();
     std::vector<std::pair<std::string, Bytes>> seeds;
-    for (const fs::path& path : corpus) {
-        // Small files keep one input well under a second with sanitizers on.
-        if (fs::file_size(path) <= 64 * 1024)
-            seeds.emplace_back(path.filename().string(), kelvara::test::readFileBytes(path));
-    }
+    for (const fs::path& path : corpus)
+        seeds.emplace_back(path.filename().string(), kelvara::test::readFileBytes(path));
+    // Shapes no real file has, long chains of nested objects: one input in
+    // eight starts from one of them.
+    const std::vector<std::pair<std::string, Bytes>> crafted{
+        {"nested listener targets", kelvara::test::nestedListenerTargetsFile(3000)},
+        {"nested clips", kelvara::test::nestedClipsFile(3000)},
+        {"constraint chain", kelvara::test::constraintChainFile(5000)},
+        {"nested layouts", kelvara::test::nestedLayoutsFile(3000)},
+    };
     ASSERT_FALSE(seeds.empty());
 
     const fs::path dir = fs::temp_directory_path() / ("kelvara-bridge-fuzz-" + std::to_string(::getpid()));
@@ -358,15 +438,18 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
     const fs::path file = dir / "input.riv";
     rive::gpu::RenderContext context(std::make_unique<HeadlessImpl>());
 
-    std::mt19937 random(kSeed);
+    const std::uint32_t runSeed = fuzzSeed();
+    std::printf("bridge roads fuzz: seed %u (KELVARA_BRIDGE_FUZZ_SEED=%u replays it)\n", runSeed, runSeed);
+    std::fflush(stdout);
+    std::mt19937 random(runSeed);
     Figures figures;
     figures.peakKilobytes = peakResidentKilobytes();
     const double budget = fuzzSeconds();
     const Clock::time_point start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < budget) {
-        const auto& seed = seeds[figures.inputs % seeds.size()];
-        // Every seed once as it is, then damaged.
-        const Bytes bytes = figures.inputs < seeds.size() ? seed.second : mutate(seed.second, random);
+        // Any seed, mostly damaged.
+        const auto& seed = random() % 8 == 0 ? crafted[random() % crafted.size()] : seeds[random() % seeds.size()];
+        const Bytes bytes = random() % 4 == 0 ? seed.second : mutate(seed.second, random);
         ++figures.inputs;
         RoadRun run(figures, seed.first + "#" + std::to_string(figures.inputs));
         writeFile(file, bytes);
@@ -385,9 +468,9 @@ TEST(BridgeRoadsFuzz, EveryRoadGivesValidTextOnDamagedFiles) {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 
-    std::printf("bridge roads fuzz: %zu inputs (%zu imported), %zu documents, %zu invalid JSON, %zu invalid modified "
+    std::printf("bridge roads fuzz (seed %u): %zu inputs (%zu imported), %zu documents, %zu invalid JSON, %zu invalid modified "
                 "UTF-8, slowest call %.3f s (%s), peak memory %ld MiB\n",
-                figures.inputs, figures.imported, figures.documents, figures.invalidJson,
+                runSeed, figures.inputs, figures.imported, figures.documents, figures.invalidJson,
                 figures.invalidModifiedUtf8, figures.slowestSeconds, figures.slowestCall.c_str(),
                 peakResidentKilobytes() / 1024);
     for (const auto& [rise, call] : figures.peakRises)

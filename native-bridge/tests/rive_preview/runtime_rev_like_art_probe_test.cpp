@@ -133,3 +133,20 @@ TEST(RevLikeArtProbe, RecordsWithParseErrorsAreNotASuccess) {
     EXPECT_EQ(result.unparsedBodyOffset, 0u);
     EXPECT_TRUE(d.ok());
 }
+
+TEST(RevLikeArtProbe, RecordsStopAtTheBudget) {
+    // Each pair of zero bytes is an empty record of type 0: past 2^20 records
+    // the rest is not read, and the parse is no success.
+    constexpr std::size_t kBudget = std::size_t{1} << 20;
+    {
+        Diagnostics d;
+        const auto past = RuntimeRecordParser().parseRevLikeArtStream(revLike(Bytes(2 * kBudget + 2, 0)), d);
+        EXPECT_EQ(past.records.size(), kBudget);
+        EXPECT_FALSE(past.succeeded);
+    }
+    Diagnostics riv;
+    Bytes file{'R', 'I', 'V', 'E', 7, 0, 0, 0};
+    file.resize(file.size() + 2 * kBudget + 2, 0);
+    EXPECT_EQ(RuntimeRecordParser().parse(file, riv).size(), kBudget);
+    EXPECT_EQ(codesOf(riv), std::vector<std::string>{"runtime_record_parser.too_many_records"});
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -40,7 +41,7 @@ std::vector<uint8_t> encodeWebp() {
     return out;
 }
 
-std::vector<uint8_t> encodeJpeg() {
+std::vector<uint8_t> encodeJpeg(bool progressive = false, int side = 8) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -48,14 +49,16 @@ std::vector<uint8_t> encodeJpeg() {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 8;
-    info.image_height = 8;
+    info.image_width = static_cast<JDIMENSION>(side);
+    info.image_height = static_cast<JDIMENSION>(side);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(8 * 3);
+    std::vector<uint8_t> row(static_cast<size_t>(side) * 3);
     for (size_t i = 0; i < row.size(); i += 3) {
         row[i] = 200; // a flat orange survives compression closely
         row[i + 1] = 100;
@@ -137,6 +140,36 @@ TEST(DrawImageDecode, HugeDeclaredSizesFailFromTheHeader) {
     rive::DecodedImage decoded;
     EXPECT_FALSE(rive::decodeImageBytes(span(jpeg), decoded));
     EXPECT_TRUE(decoded.rgba.empty());
+}
+
+// A progressive image whose last scan is repeated: libjpeg only warns about
+// each repeat, and without a budget decodes every one.
+std::vector<uint8_t> progressiveJpegWithScans(int extraScans) {
+    std::vector<uint8_t> jpeg = encodeJpeg(true, 64);
+    size_t lastScan = 0;
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            lastScan = i;
+    }
+    const size_t end = jpeg.size() - 2; // the EOI marker
+    const std::vector<uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan),
+                                    jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+    for (int i = 0; i < extraScans; ++i)
+        out.insert(out.end(), scan.begin(), scan.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
+}
+
+TEST(DrawImageDecode, ProgressiveImagesHaveAScanBudget) {
+    rive::DecodedImage decoded;
+    EXPECT_TRUE(rive::decodeImageBytes(span(progressiveJpegWithScans(0)), decoded));
+    EXPECT_EQ(decoded.width, 64);
+    EXPECT_TRUE(rive::decodeImageBytes(span(progressiveJpegWithScans(80)), decoded)) << "within the budget";
+    rive::DecodedImage refused;
+    EXPECT_FALSE(rive::decodeImageBytes(span(progressiveJpegWithScans(10000)), refused));
+    EXPECT_TRUE(refused.rgba.empty());
 }
 
 // All images of one import share a pixel budget; budgets nest and the outer

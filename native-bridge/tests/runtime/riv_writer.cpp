@@ -50,9 +50,16 @@ const TypeRow* typeByKey(int key) {
 }
 
 const PropertyRow* findProperty(int typeKey, const std::string& name) {
+    // Remembered: crafted files of many thousand records ask the same few.
+    thread_local std::map<std::pair<int, std::string>, const PropertyRow*> known;
+    auto [at, added] = known.try_emplace({typeKey, name}, nullptr);
+    if (!added) {
+        return at->second;
+    }
     for (const TypeRow* type = typeByKey(typeKey); type != nullptr; type = typeByKey(type->parent)) {
         for (const PropertyRow& row : properties()) {
             if (row.owner == type->key && !row.alternate && name == row.name) {
+                at->second = &row;
                 return &row;
             }
         }

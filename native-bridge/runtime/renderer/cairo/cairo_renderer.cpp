@@ -285,6 +285,11 @@ bool finite(const RenderPath& path) {
 
 void CairoRenderer::setPath(const RenderPath& path) { appendPath(m_cr, path.rawPath()); }
 
+namespace {
+// The most clips under which a draw's coverage is still kept.
+constexpr size_t kMaxKeptClips = 16;
+} // namespace
+
 void CairoRenderer::clipPath(RenderPath* path) {
     if (path == nullptr || degenerate()) {
         return;
@@ -306,6 +311,12 @@ void CairoRenderer::clipPath(RenderPath* path) {
     cairo_set_fill_rule(m_cr, toFillRule(path->fillRule()));
     // An empty path leaves an empty clip.
     cairo_clip(m_cr);
+    if (m_coverage != nullptr && state.clipsKnown && state.clips != nullptr && state.clips->size() >= kMaxKeptClips) {
+        // Each push copies the list and each kept draw clips again with all
+        // of it: past a few nested clips, coverage is no longer kept.
+        state.clipsKnown = false;
+        state.clips = nullptr;
+    }
     if (m_coverage != nullptr && state.clipsKnown) {
         cairo_matrix_t ctm;
         cairo_get_matrix(m_cr, &ctm);
