@@ -15,6 +15,9 @@
 #include "rive/core_registry.hpp"
 #include "rive/event.hpp"
 #include "rive/generated/animation/animation_state_base.hpp"
+#include "rive/generated/animation/any_state_base.hpp"
+#include "rive/generated/animation/entry_state_base.hpp"
+#include "rive/generated/animation/exit_state_base.hpp"
 #include "rive/generated/animation/listener_action_base.hpp"
 #include "rive/generated/animation/listener_bool_change_base.hpp"
 #include "rive/generated/animation/listener_fire_event_base.hpp"
@@ -119,13 +122,25 @@ SMITrigger* StateMachineInstance::getTrigger(const std::string& name) const {
 }
 
 std::string StateMachineInstance::stateName(const LayerState* state) const {
-    if (state != nullptr && state->is<AnimationState>() && m_artboard != nullptr) {
-        const LinearAnimation* animation = m_artboard->animation(state->as<AnimationState>()->animationId());
-        if (animation != nullptr) {
-            return animation->name();
-        }
+    if (state == nullptr) {
+        return "unknown";
     }
-    return "unknown";
+    if (state->is<AnimationState>()) {
+        // An animation state that plays nothing has an empty name.
+        const LinearAnimation* animation =
+            m_artboard != nullptr ? m_artboard->animation(state->as<AnimationState>()->animationId()) : nullptr;
+        return animation != nullptr ? animation->name() : "";
+    }
+    if (state->is<ExitState>()) {
+        return "exit";
+    }
+    if (state->is<EntryState>()) {
+        return "entry";
+    }
+    if (state->is<AnyState>()) {
+        return "any";
+    }
+    return "unknown"; // blend states
 }
 
 size_t StateMachineInstance::stateChangedCount() const {

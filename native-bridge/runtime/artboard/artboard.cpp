@@ -106,18 +106,23 @@ bool Artboard::advanceTime(float elapsedSeconds, uint32_t flags) {
     bool changed = false;
     advanceDataBinds(elapsedSeconds);
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
+        // The opacity a host hands down with this step. A top-level artboard
+        // hands down its opacity as of its last update pass: what the caller
+        // keyed before this step arrives with the next one. A hosted instance
+        // hands down its current values: its players posed it just before
+        // this step, and its children see that pose at once (a lid that its
+        // host's timeline fades out is gone in the same frame).
+        auto hostOpacity = [&](const Component& host) {
+            const uint32_t id = m_scene != nullptr ? m_scene->idOf(&host) : static_cast<uint32_t>(-1);
+            const bool updated = m_scene != nullptr && m_scene->hasWorld(id);
+            return updated && m_frameOrigin ? m_scene->renderOpacity(id) : opacityBeforeUpdate(host);
+        };
         for (NestedArtboard* nested : m_nestedArtboards) {
-            // The host's opacity as of the last update pass reaches the
-            // nested instance with this step.
-            const uint32_t id = m_scene != nullptr ? m_scene->idOf(nested) : static_cast<uint32_t>(-1);
-            const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
-                                                                              : opacityBeforeUpdate(*nested);
+            const float opacity = hostOpacity(*nested);
             changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
         }
         for (ArtboardComponentList* list : m_componentLists) {
-            const uint32_t id = m_scene != nullptr ? m_scene->idOf(list) : static_cast<uint32_t>(-1);
-            const float opacity = m_scene != nullptr && m_scene->hasWorld(id) ? m_scene->renderOpacity(id)
-                                                                              : opacityBeforeUpdate(*list);
+            const float opacity = hostOpacity(*list);
             changed = list->syncItems(m_dataContext) || changed;
             changed = list->advanceItems(elapsedSeconds, flags, collapsed(list), opacity) || changed;
         }

@@ -65,6 +65,16 @@ GridTrackSize trackOf(const GridTrack& track) {
     return size;
 }
 
+// Whether a layout sizes its width to its content.
+bool hugsWidth(const Component* component) {
+    if (component == nullptr || !component->is<LayoutComponent>() || component->artboard() == nullptr) {
+        return false;
+    }
+    const Core* style = component->artboard()->resolve(component->as<LayoutComponent>()->styleId());
+    return style != nullptr && style->is<LayoutComponentStyle>() &&
+           style->as<LayoutComponentStyle>()->layoutWidthScaleType() == kScaleHug;
+}
+
 const LayoutParticipant* participantOf(const Core* object) {
     if (object == nullptr || !object->is<ContainerComponent>()) {
         return nullptr;
@@ -283,8 +293,8 @@ ArtboardLayout::ArtboardLayout(const Artboard& artboard) : m_artboard(artboard) 
             node = m_nodeOfObject[id];
             m_tree.measurable(node, measurable);
             if (component->is<Text>()) {
-                m_measures.push_back(
-                    std::make_unique<TextMeasureCache>(*const_cast<Component*>(component)->as<Text>()));
+                m_measures.push_back(std::make_unique<TextMeasureCache>(
+                    *const_cast<Component*>(component)->as<Text>(), hugsWidth(component->parent())));
                 m_tree.measurable(node, m_measures.back().get());
             }
             if (component->is<NestedArtboardLayout>()) {

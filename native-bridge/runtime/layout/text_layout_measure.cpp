@@ -20,6 +20,17 @@ float finiteSize(float value) { return std::isfinite(value) ? std::max(0.0f, val
 } // namespace
 
 Vec2D Text::measureLayout(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode) {
+    // The text's own sizing still holds inside a layout: auto height keeps
+    // its own width and wraps in it (the layout hugs that), fixed keeps both
+    // sides. Only auto width takes what the layout offers.
+    if (sizingValue() == 1 || sizingValue() == 2) {
+        width = this->width();
+        widthMode = LayoutMeasureMode::exactly;
+    }
+    if (sizingValue() == 2) {
+        height = this->height();
+        heightMode = LayoutMeasureMode::exactly;
+    }
     Vec2D size = measure(width, textMode(widthMode), height, textMode(heightMode));
     // Wrapping text takes the whole width it may wrap in; its alignment
     // places the lines within it.

@@ -30,8 +30,13 @@ Vec2D TextMeasureCache::measureLayout(float width, LayoutMeasureMode widthMode, 
         key.runStyles.push_back(run.style);
     }
     key.wrap = m_text.wrapValue();
+    key.sizing = m_text.sizingValue();
+    key.ownWidth = m_text.width();
+    key.ownHeight = m_text.height();
     key.paragraphSpacing = m_text.paragraphSpacing();
     const bool same = m_keyed && key.runs == m_key.runs && key.runStyles == m_key.runStyles && key.wrap == m_key.wrap &&
+                      key.sizing == m_key.sizing && sameFloat(key.ownWidth, m_key.ownWidth) &&
+                      sameFloat(key.ownHeight, m_key.ownHeight) &&
                       sameFloat(key.paragraphSpacing, m_key.paragraphSpacing) &&
                       key.styles.size() == m_key.styles.size() &&
                       std::equal(key.styles.begin(), key.styles.end(), m_key.styles.begin(),
@@ -47,7 +52,8 @@ Vec2D TextMeasureCache::measureLayout(float width, LayoutMeasureMode widthMode, 
             return a.size;
         }
     }
-    const Vec2D size = m_text.measureLayout(width, widthMode, height, heightMode);
+    const bool natural = m_hostHugsWidth && m_text.sizingValue() == 0 && widthMode == LayoutMeasureMode::atMost;
+    const Vec2D size = m_text.measureLayout(width, natural ? LayoutMeasureMode::undefined : widthMode, height, heightMode);
     if (m_answers.size() >= kMaxAnswers) {
         m_answers.erase(m_answers.begin());
     }

@@ -77,6 +77,33 @@ std::vector<uint8_t> encodeJpeg(bool progressive = false, int side = 8) {
 
 rive::Span<const uint8_t> span(const std::vector<uint8_t>& bytes) { return {bytes.data(), bytes.size()}; }
 
+void appendPngBytes(png_structp png, png_bytep data, size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+// One row of 16-bit RGBA samples (big-endian, as PNG stores them), with no
+// gamma chunk.
+std::vector<uint8_t> encodeSixteenBitPng(const std::vector<uint16_t>& samples) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    const auto width = static_cast<png_uint_32>(samples.size() / 4);
+    png_set_IHDR(png, info, width, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row;
+    for (uint16_t sample : samples) {
+        row.push_back(static_cast<uint8_t>(sample >> 8));
+        row.push_back(static_cast<uint8_t>(sample & 0xFF));
+    }
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 TEST(DrawImageDecode, LosslessFormatsGiveTheirPixelsBack) {
     for (const auto& encoded : {encodePng(), encodeWebp()}) {
         rive::DecodedImage image;
@@ -85,6 +112,19 @@ TEST(DrawImageDecode, LosslessFormatsGiveTheirPixelsBack) {
         EXPECT_EQ(image.height, 2);
         EXPECT_EQ(std::vector<uint8_t>(image.rgba.begin(), image.rgba.end()), kPixels);
     }
+}
+
+// Samples without a gamma chunk are sRGB at every depth: 16-bit ones scale
+// to 8 bits as stored, not as linear light re-encoded (which would lighten
+// mid-tones: 0x8080 would come out near 0xBC).
+TEST(DrawImageDecode, SixteenBitPngSamplesScaleAsStored) {
+    rive::DecodedImage image;
+    ASSERT_TRUE(rive::decodeImageBytes(
+        span(encodeSixteenBitPng({0x8080, 0x4040, 0xC0C0, 0xFFFF, 0x2020, 0xFFFF, 0x0000, 0x8080})), image));
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 1);
+    const std::vector<uint8_t> expected{0x80, 0x40, 0xC0, 0xFF, 0x20, 0xFF, 0x00, 0x80};
+    EXPECT_EQ(std::vector<uint8_t>(image.rgba.data(), image.rgba.data() + 8), expected);
 }
 
 TEST(DrawImageDecode, JpegDecodesOpaque) {

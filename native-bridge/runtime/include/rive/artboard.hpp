@@ -89,6 +89,8 @@ public:
     void hostOpacity(float value);
 
     // True for top-level instances: drawing starts at the frame's corner.
+    // False for hosted ones (nested artboards, list items), which also hand
+    // their current opacity down to what they host (artboard.cpp).
     bool frameOrigin() const { return m_frameOrigin; }
     void frameOrigin(bool value) { m_frameOrigin = value; }
 

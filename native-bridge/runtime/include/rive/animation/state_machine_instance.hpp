@@ -82,7 +82,9 @@ public:
     // new-frame advance (and its settling), in layer order.
     size_t stateChangedCount() const;
     const LayerState* stateChangedByIndex(size_t index) const;
-    // Host-facing name of a state: its animation's name for animation states.
+    // Host-facing name of a state: its animation's name for an animation
+    // state (empty when it plays none), "exit", "entry" or "any" for those
+    // states, "unknown" for blend states.
     std::string stateName(const LayerState* state) const;
 
     // Reported events visible to the host.
