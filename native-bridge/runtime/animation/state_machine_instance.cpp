@@ -15,6 +15,7 @@
 #include "rive/core_registry.hpp"
 #include "rive/event.hpp"
 #include "rive/generated/animation/animation_state_base.hpp"
+#include "rive/generated/animation/exit_state_base.hpp"
 #include "rive/generated/animation/listener_action_base.hpp"
 #include "rive/generated/animation/listener_bool_change_base.hpp"
 #include "rive/generated/animation/listener_fire_event_base.hpp"
@@ -119,11 +120,13 @@ SMITrigger* StateMachineInstance::getTrigger(const std::string& name) const {
 }
 
 std::string StateMachineInstance::stateName(const LayerState* state) const {
+    if (state != nullptr && state->is<ExitState>()) {
+        return "exit";
+    }
     if (state != nullptr && state->is<AnimationState>() && m_artboard != nullptr) {
+        // An animation state without an animation plays an empty, nameless one.
         const LinearAnimation* animation = m_artboard->animation(state->as<AnimationState>()->animationId());
-        if (animation != nullptr) {
-            return animation->name();
-        }
+        return animation != nullptr ? animation->name() : "";
     }
     return "unknown";
 }

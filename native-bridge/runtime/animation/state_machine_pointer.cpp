@@ -54,9 +54,14 @@ bool isShape(const Core& object) { return object.isTypeOf(ShapeBase::typeKey); }
 bool isLayout(const Core& object) { return object.isTypeOf(LayoutComponentBase::typeKey); }
 
 // Shapes and layout boxes under target (itself included), in child order; a
-// shape's own children are not searched. Walked with an explicit stack: a
-// file decides how deep the tree goes.
+// shape's own children are not searched. A layout that is the target itself
+// is its box alone: what its children draw outside the box is no part of it.
+// Walked with an explicit stack: a file decides how deep the tree goes.
 void collectHittable(Component* target, std::vector<Component*>& found) {
+    if (isLayout(*target)) {
+        found.push_back(target);
+        return;
+    }
     std::vector<Component*> pending{target};
     while (!pending.empty()) {
         Component* at = pending.back();

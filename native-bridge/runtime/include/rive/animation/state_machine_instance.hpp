@@ -82,7 +82,8 @@ public:
     // new-frame advance (and its settling), in layer order.
     size_t stateChangedCount() const;
     const LayerState* stateChangedByIndex(size_t index) const;
-    // Host-facing name of a state: its animation's name for animation states.
+    // Host-facing name of a state: its animation's name for animation states
+    // ("" when it has none), "exit" for the exit state, else "unknown".
     std::string stateName(const LayerState* state) const;
 
     // Reported events visible to the host.
