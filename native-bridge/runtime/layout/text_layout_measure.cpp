@@ -20,6 +20,16 @@ float finiteSize(float value) { return std::isfinite(value) ? std::max(0.0f, val
 } // namespace
 
 Vec2D Text::measureLayout(float width, LayoutMeasureMode widthMode, float height, LayoutMeasureMode heightMode) {
+    // A layout that hugs its content sets no width: text of a set width
+    // (auto height or fixed) keeps its own and wraps in it; only auto-width
+    // text runs on in one line.
+    constexpr uint32_t kAutoHeight = 1;
+    constexpr uint32_t kFixed = 2;
+    if (widthMode == LayoutMeasureMode::undefined && (sizingValue() == kAutoHeight || sizingValue() == kFixed) &&
+        std::isfinite(this->width())) {
+        width = this->width();
+        widthMode = LayoutMeasureMode::exactly;
+    }
     Vec2D size = measure(width, textMode(widthMode), height, textMode(heightMode));
     // Wrapping text takes the whole width it may wrap in; its alignment
     // places the lines within it.
