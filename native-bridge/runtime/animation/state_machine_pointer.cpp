@@ -14,6 +14,7 @@
 #include "rive/artboard_component_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace rive {
@@ -54,9 +55,14 @@ bool isShape(const Core& object) { return object.isTypeOf(ShapeBase::typeKey); }
 bool isLayout(const Core& object) { return object.isTypeOf(LayoutComponentBase::typeKey); }
 
 // Shapes and layout boxes under target (itself included), in child order; a
-// shape's own children are not searched. Walked with an explicit stack: a
-// file decides how deep the tree goes.
+// shape's own children are not searched. A layout that is the target itself
+// is its box alone: what its children draw outside the box is no part of it.
+// Walked with an explicit stack: a file decides how deep the tree goes.
 void collectHittable(Component* target, std::vector<Component*>& found) {
+    if (isLayout(*target)) {
+        found.push_back(target);
+        return;
+    }
     std::vector<Component*> pending{target};
     while (!pending.empty()) {
         Component* at = pending.back();
@@ -232,7 +238,9 @@ HitResult StateMachineInstance::pointerDown(float x, float y, int pointerId) {
 }
 
 HitResult StateMachineInstance::pointerMove(float x, float y, float timeStamp, int pointerId) {
-    m_pointerSeconds = timeStamp;
+    if (std::isfinite(timeStamp)) {
+        m_pointerSeconds = timeStamp;
+    }
     return processPointer(PointerKind::move, x, y, pointerId);
 }
 
@@ -245,11 +253,16 @@ HitResult StateMachineInstance::pointerExit(float x, float y, int pointerId) {
 }
 
 HitResult StateMachineInstance::processPointer(PointerKind kind, float x, float y, int pointerId) {
+    // A position that is no number hits nothing and moves nothing: not
+    // even the hovers it would end are touched.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return HitResult::none;
+    }
     const HitResult scrolled = dragScrolls(kind, x, y, m_pointerSeconds);
     if (kind == PointerKind::up && scrolled != HitResult::none) {
         // A press that dragged content is no click.
         for (auto& group : m_listenerGroups) {
-            group->phase = ListenerGroup::Phase::idle;
+            group->cancelClicks();
         }
     }
     return strongest(processListeners(kind, x, y, pointerId), scrolled);
@@ -261,7 +274,7 @@ HitResult StateMachineInstance::processListeners(PointerKind kind, float x, floa
     }
     toArtboardSpace(x, y);
     for (auto& group : m_listenerGroups) {
-        group->beginEvent();
+        group->beginEvent(pointerId);
     }
     // A target whose listeners only care about presses skips other events.
     sortHitTargets();
@@ -295,7 +308,7 @@ HitResult StateMachineInstance::processListeners(PointerKind kind, float x, floa
         }
         over[i] = true;
         for (ListenerGroup* group : target.groups) {
-            group->hovered = true;
+            group->current().hovered = true;
         }
     }
     bool canHit = true;
@@ -320,21 +333,22 @@ HitResult StateMachineInstance::processListeners(PointerKind kind, float x, floa
             if (group->consumed) {
                 continue;
             }
+            ListenerGroup::Pointer& pointer = group->current();
             if (!canHit) {
-                group->hovered = false;
+                pointer.hovered = false;
             }
-            const bool hovered = canHit && group->hovered;
-            const bool changed = hovered != group->previousHovered;
+            const bool hovered = canHit && pointer.hovered;
+            const bool changed = hovered != pointer.previousHovered;
             if (changed && hovered) {
-                group->previousX = x;
-                group->previousY = y;
+                pointer.previousX = x;
+                pointer.previousY = y;
             }
             if (hovered && kind == PointerKind::down) {
-                group->phase = ListenerGroup::Phase::down;
-            } else if (hovered && kind == PointerKind::up && group->phase == ListenerGroup::Phase::down) {
-                group->phase = ListenerGroup::Phase::clicked;
+                pointer.phase = ListenerGroup::Phase::down;
+            } else if (hovered && kind == PointerKind::up && pointer.phase == ListenerGroup::Phase::down) {
+                pointer.phase = ListenerGroup::Phase::clicked;
             } else if (!hovered && (kind == PointerKind::down || kind == PointerKind::up)) {
-                group->phase = ListenerGroup::Phase::idle;
+                pointer.phase = ListenerGroup::Phase::idle;
             }
             const StateMachineListener& listener = *group->listener();
             ListenerType eventType = kind == PointerKind::down ? ListenerType::down
@@ -344,19 +358,19 @@ HitResult StateMachineInstance::processListeners(PointerKind kind, float x, floa
             const bool perform =
                 (changed && hovered && listener.hasListener(ListenerType::enter)) ||
                 (changed && !hovered && listener.hasListener(ListenerType::exit)) ||
-                (group->phase == ListenerGroup::Phase::clicked && listener.hasListener(ListenerType::click)) ||
+                (pointer.phase == ListenerGroup::Phase::clicked && listener.hasListener(ListenerType::click)) ||
                 (hovered && kind != PointerKind::exit && listener.hasListener(eventType)) ||
-                (group->phase == ListenerGroup::Phase::down && kind == PointerKind::move &&
+                (pointer.phase == ListenerGroup::Phase::down && kind == PointerKind::move &&
                  listener.hasListener(ListenerType::drag));
             if (perform) {
                 for (const Core* action : listener.actions()) {
-                    runListenerAction(*action, x, y, group->previousX, group->previousY);
+                    runListenerAction(*action, x, y, pointer.previousX, pointer.previousY);
                 }
                 markNeedsAdvance();
                 group->consumed = true;
             }
-            group->previousX = x;
-            group->previousY = y;
+            pointer.previousX = x;
+            pointer.previousY = y;
         }
         if (over[i] && canHit) {
             anyHit = true;
@@ -368,7 +382,7 @@ HitResult StateMachineInstance::processListeners(PointerKind kind, float x, floa
     }
     if (kind == PointerKind::exit) {
         for (auto& group : m_listenerGroups) {
-            group->release();
+            group->release(pointerId);
         }
     }
     return anyOpaque ? HitResult::hitOpaque : anyHit ? HitResult::hit : HitResult::none;

@@ -42,15 +42,17 @@ public:
         if (direction < 0) {
             std::swap(a, b);
         }
-        const int firstRow = std::max(0, static_cast<int>(roundHalfUp(a.y) - m_top));
-        const int endRow = std::min(kCells, static_cast<int>(roundHalfUp(b.y) - m_top));
+        // Clamped while still floats: far-off edges of huge paths would not
+        // fit an int.
+        const int firstRow = static_cast<int>(clampCells(roundHalfUp(a.y) - m_top));
+        const int endRow = static_cast<int>(clampCells(roundHalfUp(b.y) - m_top));
         for (int row = firstRow; row < endRow; ++row) {
             const float y = m_top + static_cast<float>(row) + 0.5f;
             const float t = std::min(1.0f, std::max(0.0f, (y - a.y) / (b.y - a.y)));
             const float x = a.x + (b.x - a.x) * t;
-            const int column = std::max(0, static_cast<int>(std::floor(x - m_left + 0.5f)));
-            if (column < kCells) {
-                m_cells[static_cast<size_t>(row * kCells + column)] += direction;
+            const float column = std::floor(x - m_left + 0.5f);
+            if (column < static_cast<float>(kCells)) {
+                m_cells[static_cast<size_t>(row * kCells + static_cast<int>(clampCells(column)))] += direction;
             }
         }
     }
@@ -112,6 +114,8 @@ public:
             edge(last, start);
         }
     }
+
+    static float clampCells(float v) { return std::isnan(v) ? 0.0f : std::min(static_cast<float>(kCells), std::max(0.0f, v)); }
 
     bool anyCovered() const {
         return std::any_of(m_cells.begin(), m_cells.end(), [](int winding) { return winding != 0; });

@@ -23,11 +23,11 @@ Vec2D Text::measureLayout(float width, LayoutMeasureMode widthMode, float height
     // The text's own sizing still holds inside a layout: auto height keeps
     // its own width and wraps in it (the layout hugs that), fixed keeps both
     // sides. Only auto width takes what the layout offers.
-    if (sizingValue() == 1 || sizingValue() == 2) {
+    if ((sizingValue() == 1 || sizingValue() == 2) && std::isfinite(this->width())) {
         width = this->width();
         widthMode = LayoutMeasureMode::exactly;
     }
-    if (sizingValue() == 2) {
+    if (sizingValue() == 2 && std::isfinite(this->height())) {
         height = this->height();
         heightMode = LayoutMeasureMode::exactly;
     }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -275,6 +276,34 @@ TEST_F(PlaybackTest, PointerEventsReportHitsAndSettleOnlyOnAHit) {
     pointerMove(handle.get(), 10.0f, 10.0f);
     EXPECT_TRUE(handle->hasPointerEpoch); // the first move starts the clock
     EXPECT_EQ(pointerUp(nullptr, 0.0f, 0.0f), JNI_FALSE);
+}
+
+// Positions that are no number or far off, an up without a down, a handle
+// without a machine: every pointer call misses, settles nothing and leaves
+// the toggle where it was.
+TEST_F(PlaybackTest, BadPointerCallsMissAndChangeNothing) {
+    using Call = jboolean (*)(RiveFileHandle*, float, float);
+    const Call calls[] = {pointerDown, pointerMove, pointerUp};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> positions[] = {{nan, 50.0f}, {50.0f, nan}, {inf, 50.0f},
+                                                 {50.0f, -inf}, {1e30f, 50.0f}, {-3e38f, 3e38f}};
+    for (Call call : calls) {
+        EXPECT_EQ(call(nullptr, 50.0f, 50.0f), JNI_FALSE);
+        EXPECT_EQ(call(handle.get(), 50.0f, 50.0f), JNI_FALSE); // no state machine yet
+    }
+    setStateMachine(handle.get(), 0, 0);
+    EXPECT_EQ(pointerUp(handle.get(), 50.0f, 50.0f), JNI_FALSE); // up without down: the press listener waits
+    for (Call call : calls) {
+        for (const auto& [x, y] : positions) {
+            EXPECT_EQ(call(handle.get(), x, y), JNI_FALSE) << x << ", " << y;
+            EXPECT_FALSE(handle->stateMachine->getBool("on")->value());
+        }
+    }
+    advanceCurrentPose(handle.get(), 0.1f);
+    EXPECT_EQ(currentState(), "");
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_TRUE); // and a valid press still works
+    EXPECT_EQ(currentState(), "go");
 }
 
 TEST_F(PlaybackTest, ViewModelSettersReportTheirFailures) {
