@@ -1,8 +1,6 @@
 #include "rive_preview/pipeline/asset_writer.hpp"
 
 #include "rive_preview/core/byte_writer.hpp"
-#include "rive_preview/core/file_io.hpp"
-#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
@@ -49,18 +47,17 @@ void writeAssetRecords(ByteWriter& writer, std::uint64_t index, const std::vecto
 
 } // namespace
 
-bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+bool AssetWriter::writeAssets(const PreviewPlan& plan, const InputFile& input, std::vector<std::uint8_t>& output,
+                              Diagnostics& diagnostics) const {
     if (!plan.canWriteCapability("Assets")) {
         diagnostics.error("asset_writer.assets_not_writable", "preview plan does not allow writing assets");
         return false;
     }
-    PictureWriterInputs inputs;
-    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
+    if (!input.require(diagnostics)) {
         return false;
     }
-    const std::string& resourcePath = inputs.resourcePath;
-    const std::vector<std::uint8_t>& resource = inputs.resource;
-    std::vector<std::uint8_t>& output = inputs.output;
+    const std::string& resourcePath = input.path;
+    const std::vector<std::uint8_t>& resource = input.bytes();
 
     const RevResourceReader reader;
     const std::size_t existing = reader.scanResources(output, diagnostics).size();
@@ -97,11 +94,6 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics)
     }
 
     output.insert(output.end(), appended.bytes().begin(), appended.bytes().end());
-    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
-    std::string readBack;
-    FileIo::sha256OfFile(plan.outputPath, readBack, diagnostics);
     diagnostics.info("asset_writer.assets_written", "embedded image resources were appended to output from " +
                                                         resourcePath + ": " + std::to_string(blocks.size()));
     return diagnostics.ok();

@@ -7,8 +7,8 @@
 
 namespace quorlin::rive_preview {
 
-bool MeshSkinWriter::writeMeshSkinClosure(const PreviewPlan& plan, Diagnostics& diagnostics) const {
-    const std::vector<RuntimeRecord> records = readSourceRecords(plan.sourcePath, diagnostics);
+bool MeshSkinWriter::writeMeshSkinClosure(const InputFile& source, Diagnostics& diagnostics) const {
+    const std::vector<RuntimeRecord> records = readSourceRecords(source, diagnostics);
     std::uint64_t mesh = 0;
     std::uint64_t vertices = 0;
     std::uint64_t skin = 0;

@@ -1,8 +1,6 @@
 #include "rive_preview/pipeline/static_visual_writer.hpp"
 
 #include "rive_preview/core/byte_writer.hpp"
-#include "rive_preview/core/file_io.hpp"
-#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
@@ -71,17 +69,16 @@ std::string formatG(double value) {
 
 } // namespace
 
-bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, const InputFile& input,
+                                            std::vector<std::uint8_t>& output, Diagnostics& diagnostics) const {
     if (!plan.canWriteCapability("StaticVisual")) {
         diagnostics.error("static_visual_writer.not_writable", "preview plan does not allow static visual writing");
         return false;
     }
-    PictureWriterInputs inputs;
-    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
+    if (!input.require(diagnostics)) {
         return false;
     }
-    const std::vector<std::uint8_t>& resource = inputs.resource;
-    std::vector<std::uint8_t>& output = inputs.output;
+    const std::vector<std::uint8_t>& resource = input.bytes();
 
     const std::vector<RevResourceBlock> blocks =
         selectWritableImageBlocks(RevResourceReader().scanResources(resource, diagnostics));
@@ -105,9 +102,6 @@ bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics
 
     const std::vector<std::uint8_t> record = imageRecord(scale);
     output.insert(output.end(), record.begin(), record.end());
-    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
 
     std::string message = "static image preview record written for assetId=0";
     if (size.known()) {
