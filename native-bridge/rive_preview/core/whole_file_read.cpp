@@ -66,6 +66,8 @@ WholeFile readWholeFile(const std::string& path, std::uint64_t limit) {
         file.failure = WholeFileFailure::tooLarge;
         return file;
     }
+    if (info.st_size == 0)
+        limit = std::min(limit, kLargestUnsizedInputBytes);
     // The told size plus one chunk, so that a file read to its end needs no regrowth.
     file.bytes.reserve(static_cast<std::size_t>(info.st_size) + kChunkBytes);
     file.failure = readUpTo(file.bytes, limit, [&](std::uint8_t* into, std::size_t room) -> long long {

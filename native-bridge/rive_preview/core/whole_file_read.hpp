@@ -6,10 +6,11 @@
 
 namespace quorlin::rive_preview {
 
-// The largest file any load or read of the library takes whole. Files that
-// report no size (such as those under /proc) are read until this much has
-// come and then refused, so a read always ends.
+// The largest file any load or read of the library takes whole.
 constexpr std::uint64_t kLargestInputBytes = 256ull * 1024 * 1024;
+// Files that report size 0 but still yield bytes (such as those under /proc,
+// some of which never end) are read up to this much and then refused.
+constexpr std::uint64_t kLargestUnsizedInputBytes = 1024ull * 1024;
 
 // Device and inode of a file as it was opened; compared to keep a write from
 // replacing a file that was read.

@@ -45,12 +45,12 @@ TEST(WholeFileRead, TheLimitIsTheLargestSizeTaken) {
 
 // /proc files pass as regular files of size 0: a small one is read whole, and
 // one that never ends (the page map of the whole address space) is refused
-// once the limit is passed instead of read for ever.
+// once the limit for unsized files is passed instead of read for ever.
 TEST(WholeFileRead, FilesThatReportNoSizeStillEnd) {
     const WholeFile status = readWholeFile("/proc/self/status");
     ASSERT_TRUE(status.ok());
     EXPECT_FALSE(status.bytes.empty());
-    EXPECT_EQ(readWholeFile("/proc/self/pagemap", 1 << 20).failure, WholeFileFailure::tooLarge);
+    EXPECT_EQ(readWholeFile("/proc/self/pagemap", 4096).failure, WholeFileFailure::tooLarge);
     EXPECT_EQ(readWholeFile("/proc/self/pagemap").failure, WholeFileFailure::tooLarge);
 }
 
