@@ -1,5 +1,6 @@
 #include "rive_preview/core/file_io.hpp"
 
+#include "rive_preview/core/file_descriptor.hpp"
 #include "rive_preview/core/hash.hpp"
 
 #include <atomic>
@@ -23,14 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifndef _WIN32
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -144,23 +137,21 @@ bool FileIo::writeAllBytesAtomic(const std::string& path, const std::vector<std:
 #ifndef _WIN32
     // Every later step works inside this one folder: a link swapped on the
     // way to it afterwards cannot move the write elsewhere.
-    Descriptor folder;
+    FileDescriptor folder;
     folder.fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder.fd < 0) {
         diagnostics.error("file.write_failed", "failed to open output file: " + path);
         return temporaryFailed();
     }
     const std::string tempName = fs::path(tempPath).filename().string();
-    Descriptor temp;
+    FileDescriptor temp;
     temp.fd = ::openat(folder.fd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (temp.fd < 0) {
         diagnostics.error("file.write_failed", "failed to open output file: " + tempPath);
         return temporaryFailed();
     }
     const bool written = writeAll(temp.fd, bytes);
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0 || !written) {
+    if (::close(temp.release()) != 0 || !written) {
         ::unlinkat(folder.fd, tempName.c_str(), 0);
         diagnostics.error("file.write_failed", "failed to write output file: " + tempPath);
         return temporaryFailed();

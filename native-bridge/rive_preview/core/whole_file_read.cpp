@@ -1,5 +1,7 @@
 #include "rive_preview/core/whole_file_read.hpp"
 
+#include "rive_preview/core/file_descriptor.hpp"
+
 #include <algorithm>
 
 #ifndef _WIN32
@@ -40,23 +42,13 @@ WholeFileFailure readUpTo(std::vector<std::uint8_t>& bytes, std::uint64_t limit,
     }
 }
 
-#ifndef _WIN32
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-#endif
-
 } // namespace
 
 WholeFile readWholeFile(const std::string& path, std::uint64_t limit) {
     WholeFile file;
     file.failure = WholeFileFailure::unreadable;
 #ifndef _WIN32
-    Descriptor opened;
+    FileDescriptor opened;
     opened.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
     if (opened.fd < 0 || ::fstat(opened.fd, &info) != 0 || !S_ISREG(info.st_mode))
