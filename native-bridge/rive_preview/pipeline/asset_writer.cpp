@@ -5,20 +5,27 @@
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
 
+#include "rive/generated/assets/asset_base.hpp"
+#include "rive/generated/assets/drawable_asset_base.hpp"
+#include "rive/generated/assets/file_asset_base.hpp"
+#include "rive/generated/assets/file_asset_contents_base.hpp"
+#include "rive/generated/assets/image_asset_base.hpp"
+#include "rive/generated/backboard_base.hpp"
+
 #include <string>
 
 namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kBackboardTypeKey = 23;
-constexpr std::uint64_t kImageAssetTypeKey = 105;
-constexpr std::uint64_t kFileAssetContentsTypeKey = 106;
-constexpr std::uint64_t kAssetNameKey = 203;
-constexpr std::uint64_t kAssetIdKey = 204;
-constexpr std::uint64_t kHeightKey = 207;
-constexpr std::uint64_t kWidthKey = 208;
-constexpr std::uint64_t kBytesKey = 212;
+constexpr std::uint64_t kBackboardTypeKey = rive::BackboardBase::typeKey;
+constexpr std::uint64_t kImageAssetTypeKey = rive::ImageAssetBase::typeKey;
+constexpr std::uint64_t kFileAssetContentsTypeKey = rive::FileAssetContentsBase::typeKey;
+constexpr std::uint64_t kAssetNameKey = rive::AssetBase::namePropertyKey;
+constexpr std::uint64_t kAssetIdKey = rive::FileAssetBase::assetIdPropertyKey;
+constexpr std::uint64_t kHeightKey = rive::DrawableAssetBase::heightPropertyKey;
+constexpr std::uint64_t kWidthKey = rive::DrawableAssetBase::widthPropertyKey;
+constexpr std::uint64_t kBytesKey = rive::FileAssetContentsBase::bytesPropertyKey;
 
 std::vector<std::uint8_t> payloadFloat(float value) {
     ByteWriter writer;

@@ -5,6 +5,11 @@
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
 
+#include "rive/generated/component_base.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/transform_component_base.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,16 +18,16 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kImageTypeKey = 100;
-constexpr std::uint64_t kNameKey = 4;
-constexpr std::uint64_t kParentIdKey = 5;
-constexpr std::uint64_t kXKey = 13;
-constexpr std::uint64_t kYKey = 14;
-constexpr std::uint64_t kScaleXKey = 16;
-constexpr std::uint64_t kScaleYKey = 17;
-constexpr std::uint64_t kAssetIdKey = 206;
-constexpr std::uint64_t kOriginXKey = 380;
-constexpr std::uint64_t kOriginYKey = 381;
+constexpr std::uint64_t kImageTypeKey = rive::ImageBase::typeKey;
+constexpr std::uint64_t kNameKey = rive::ComponentBase::namePropertyKey;
+constexpr std::uint64_t kParentIdKey = rive::ComponentBase::parentIdPropertyKey;
+constexpr std::uint64_t kXKey = rive::NodeBase::xPropertyKey;
+constexpr std::uint64_t kYKey = rive::NodeBase::yPropertyKey;
+constexpr std::uint64_t kScaleXKey = rive::TransformComponentBase::scaleXPropertyKey;
+constexpr std::uint64_t kScaleYKey = rive::TransformComponentBase::scaleYPropertyKey;
+constexpr std::uint64_t kAssetIdKey = rive::ImageBase::assetIdPropertyKey;
+constexpr std::uint64_t kOriginXKey = rive::ImageBase::originXPropertyKey;
+constexpr std::uint64_t kOriginYKey = rive::ImageBase::originYPropertyKey;
 constexpr float kPosition = 20.0f;
 constexpr float kBoxWidth = 360.0f;
 constexpr float kBoxHeight = 260.0f;
