@@ -18,15 +18,6 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kBackboardTypeKey = rive::BackboardBase::typeKey;
-constexpr std::uint64_t kImageAssetTypeKey = rive::ImageAssetBase::typeKey;
-constexpr std::uint64_t kFileAssetContentsTypeKey = rive::FileAssetContentsBase::typeKey;
-constexpr std::uint64_t kAssetNameKey = rive::AssetBase::namePropertyKey;
-constexpr std::uint64_t kAssetIdKey = rive::FileAssetBase::assetIdPropertyKey;
-constexpr std::uint64_t kHeightKey = rive::DrawableAssetBase::heightPropertyKey;
-constexpr std::uint64_t kWidthKey = rive::DrawableAssetBase::widthPropertyKey;
-constexpr std::uint64_t kBytesKey = rive::FileAssetContentsBase::bytesPropertyKey;
-
 std::vector<std::uint8_t> payloadFloat(float value) {
     ByteWriter writer;
     writer.writeF32Le(value);
@@ -35,19 +26,19 @@ std::vector<std::uint8_t> payloadFloat(float value) {
 
 void writeAssetRecords(ByteWriter& writer, std::uint64_t index, const std::vector<std::uint8_t>& picture,
                        PictureSize size) {
-    ValueCodec::writeVarUint(writer, kImageAssetTypeKey);
-    ValueCodec::writeVarUint(writer, kAssetNameKey);
+    ValueCodec::writeVarUint(writer, rive::ImageAssetBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::AssetBase::namePropertyKey);
     ValueCodec::writeLengthPrefixedString(writer, "Resource " + std::to_string(index));
-    ValueCodec::writeVarUint(writer, kAssetIdKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetBase::assetIdPropertyKey);
     ValueCodec::writeVarUint(writer, index);
-    ValueCodec::writeVarUint(writer, kWidthKey);
+    ValueCodec::writeVarUint(writer, rive::DrawableAssetBase::widthPropertyKey);
     writer.writeBytes(payloadFloat(size.width));
-    ValueCodec::writeVarUint(writer, kHeightKey);
+    ValueCodec::writeVarUint(writer, rive::DrawableAssetBase::heightPropertyKey);
     writer.writeBytes(payloadFloat(size.height));
     ValueCodec::writeVarUint(writer, 0);
 
-    ValueCodec::writeVarUint(writer, kFileAssetContentsTypeKey);
-    ValueCodec::writeVarUint(writer, kBytesKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetContentsBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetContentsBase::bytesPropertyKey);
     ValueCodec::writeLengthPrefixedBytes(writer, picture);
     ValueCodec::writeVarUint(writer, 0);
 }
@@ -88,7 +79,7 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, const InputFile& input, s
     }
 
     ByteWriter appended;
-    ValueCodec::writeVarUint(appended, kBackboardTypeKey);
+    ValueCodec::writeVarUint(appended, rive::BackboardBase::typeKey);
     ValueCodec::writeVarUint(appended, 0);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const RevResourceBlock& block = blocks[i];

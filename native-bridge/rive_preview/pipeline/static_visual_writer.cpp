@@ -18,16 +18,6 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kImageTypeKey = rive::ImageBase::typeKey;
-constexpr std::uint64_t kNameKey = rive::ComponentBase::namePropertyKey;
-constexpr std::uint64_t kParentIdKey = rive::ComponentBase::parentIdPropertyKey;
-constexpr std::uint64_t kXKey = rive::NodeBase::xPropertyKey;
-constexpr std::uint64_t kYKey = rive::NodeBase::yPropertyKey;
-constexpr std::uint64_t kScaleXKey = rive::TransformComponentBase::scaleXPropertyKey;
-constexpr std::uint64_t kScaleYKey = rive::TransformComponentBase::scaleYPropertyKey;
-constexpr std::uint64_t kAssetIdKey = rive::ImageBase::assetIdPropertyKey;
-constexpr std::uint64_t kOriginXKey = rive::ImageBase::originXPropertyKey;
-constexpr std::uint64_t kOriginYKey = rive::ImageBase::originYPropertyKey;
 constexpr float kPosition = 20.0f;
 constexpr float kBoxWidth = 360.0f;
 constexpr float kBoxHeight = 260.0f;
@@ -51,17 +41,17 @@ void writeProperty(ByteWriter& writer, std::uint64_t key, const std::vector<std:
 
 std::vector<std::uint8_t> imageRecord(float scale) {
     ByteWriter writer;
-    ValueCodec::writeVarUint(writer, kImageTypeKey);
-    ValueCodec::writeVarUint(writer, kNameKey);
+    ValueCodec::writeVarUint(writer, rive::ImageBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::ComponentBase::namePropertyKey);
     ValueCodec::writeLengthPrefixedString(writer, "Static Preview Image 0");
-    writeProperty(writer, kParentIdKey, payloadVarUint(0));
-    writeProperty(writer, kXKey, payloadFloat(kPosition));
-    writeProperty(writer, kYKey, payloadFloat(kPosition));
-    writeProperty(writer, kScaleXKey, payloadFloat(scale));
-    writeProperty(writer, kScaleYKey, payloadFloat(scale));
-    writeProperty(writer, kAssetIdKey, payloadVarUint(0));
-    writeProperty(writer, kOriginXKey, payloadFloat(0.0f));
-    writeProperty(writer, kOriginYKey, payloadFloat(0.0f));
+    writeProperty(writer, rive::ComponentBase::parentIdPropertyKey, payloadVarUint(0));
+    writeProperty(writer, rive::NodeBase::xPropertyKey, payloadFloat(kPosition));
+    writeProperty(writer, rive::NodeBase::yPropertyKey, payloadFloat(kPosition));
+    writeProperty(writer, rive::TransformComponentBase::scaleXPropertyKey, payloadFloat(scale));
+    writeProperty(writer, rive::TransformComponentBase::scaleYPropertyKey, payloadFloat(scale));
+    writeProperty(writer, rive::ImageBase::assetIdPropertyKey, payloadVarUint(0));
+    writeProperty(writer, rive::ImageBase::originXPropertyKey, payloadFloat(0.0f));
+    writeProperty(writer, rive::ImageBase::originYPropertyKey, payloadFloat(0.0f));
     ValueCodec::writeVarUint(writer, 0);
     return writer.bytes();
 }
