@@ -1,10 +1,13 @@
 #include "rive_preview/core/file_io.hpp"
 
+#include "rive_preview/core/file_descriptor.hpp"
 #include "rive_preview/core/hash.hpp"
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <random>
 #include <system_error>
 
 #ifndef _WIN32
@@ -21,107 +24,83 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifndef _WIN32
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// Reads a regular file only. Opened without blocking, so that a FIFO named
-// as input cannot hang the caller, and checked on the open descriptor, so
-// that a device such as /dev/zero is never read until memory runs out.
-bool readRegularFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t count = ::read(file.fd, chunk, sizeof chunk);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    }
-    out = std::move(bytes);
-    return true;
-}
-
-// Creates path as a new file holding bytes. Whatever held the name before
-// (a stale temporary file, or a link planted there) is unlinked, never
-// written through; the new file is made exclusively and without following a
-// link, so no other file can receive the bytes.
-bool writeFreshFile(const std::string& path, const std::vector<std::uint8_t>& bytes, Diagnostics& diagnostics) {
-    ::unlink(path.c_str());
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file.fd < 0) {
-        diagnostics.error("file.write_failed", "failed to open output file: " + path);
-        return false;
-    }
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t count = ::write(file.fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0) {
-            diagnostics.error("file.write_failed", "failed to write output file: " + path);
+        if (count <= 0)
             return false;
-        }
         written += static_cast<std::size_t>(count);
     }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0) {
-        diagnostics.error("file.write_failed", "failed to write output file: " + path);
+    return true;
+}
+#endif
+
+// A name of its own for each write, so that concurrent writers of one target
+// never share a temporary file. Hidden, and short enough for any name limit.
+std::string temporaryName(const std::string& targetName) {
+    static std::atomic<std::uint64_t> counter{0};
+    static const std::uint64_t salt = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    const std::uint64_t serial = counter.fetch_add(1, std::memory_order_relaxed);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.%llx.tmp",
+                  static_cast<unsigned long long>(salt), static_cast<unsigned long long>(serial));
+    return "." + targetName.substr(0, 96) + suffix;
+}
+
+bool createParent(const fs::path& parent, Diagnostics& diagnostics) {
+    if (parent.empty())
+        return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) {
+        diagnostics.error("file.create_parent_failed", "failed to create output directory: " + parent.string());
         return false;
     }
     return true;
 }
-#else
-bool readRegularFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(path), ec))
-        return false;
-    std::ifstream in(fs::path(path), std::ios::binary);
-    if (!in.is_open())
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+
+#ifndef _WIN32
+const ProtectedInput* replacedInput(const FileIdentity& target, const std::vector<ProtectedInput>& inputs) {
+    for (const ProtectedInput& input : inputs) {
+        if (input.identity.sameAs(target))
+            return &input;
+    }
+    return nullptr;
 }
 #endif
 
 } // namespace
 
 bool FileIo::readAllBytes(const std::string& path, std::vector<std::uint8_t>& out, Diagnostics& diagnostics) {
-    if (!readRegularFile(path, out)) {
-        diagnostics.error("file.read_failed", "failed to open input file: " + path);
+    WholeFile file = readWholeFile(path);
+    if (!file.ok()) {
+        reportReadFailure(path, file.failure, diagnostics);
         return false;
     }
+    out = std::move(file.bytes);
     return true;
+}
+
+void FileIo::reportReadFailure(const std::string& path, WholeFileFailure failure, Diagnostics& diagnostics) {
+    if (failure == WholeFileFailure::tooLarge) {
+        diagnostics.error("file.too_large",
+                          "input file exceeds " + std::to_string(kLargestInputBytes) + " bytes: " + path);
+    } else if (failure != WholeFileFailure::none) {
+        diagnostics.error("file.read_failed", "failed to open input file: " + path);
+    }
 }
 
 bool FileIo::writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            Diagnostics& diagnostics) {
     const fs::path target(path);
-    const fs::path parent = target.parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        if (ec) {
-            diagnostics.error("file.create_parent_failed", "failed to create output directory: " + parent.string());
-            return false;
-        }
-    }
+    if (!createParent(target.parent_path(), diagnostics))
+        return false;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out.is_open()) {
         diagnostics.error("file.write_failed", "failed to open output file: " + path);
@@ -140,37 +119,69 @@ bool FileIo::writeAllBytes(const std::string& path, const std::vector<std::uint8
 }
 
 bool FileIo::writeAllBytesAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                 Diagnostics& diagnostics) {
-    const std::string tempPath = path + ".tmp";
+                                 Diagnostics& diagnostics, const std::vector<ProtectedInput>& inputs) {
+    const fs::path target(path);
+    const fs::path parent = target.parent_path();
+    const std::string name = target.filename().string();
+    const std::string tempPath = (parent / temporaryName(name)).string();
+    const auto temporaryFailed = [&] {
+        diagnostics.error("file.atomic_write_failed", "failed to write temporary output file: " + tempPath);
+        return false;
+    };
+    if (!createParent(parent, diagnostics))
+        return temporaryFailed();
+    if (name.empty() || name == "." || name == "..") {
+        diagnostics.error("file.write_failed", "failed to open output file: " + path);
+        return temporaryFailed();
+    }
 #ifndef _WIN32
-    const fs::path parent = fs::path(tempPath).parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        if (ec) {
-            diagnostics.error("file.create_parent_failed", "failed to create output directory: " + parent.string());
-            diagnostics.error("file.atomic_write_failed", "failed to write temporary output file: " + tempPath);
+    // Every later step works inside this one folder: a link swapped on the
+    // way to it afterwards cannot move the write elsewhere.
+    FileDescriptor folder;
+    folder.fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) {
+        diagnostics.error("file.write_failed", "failed to open output file: " + path);
+        return temporaryFailed();
+    }
+    const std::string tempName = fs::path(tempPath).filename().string();
+    FileDescriptor temp;
+    temp.fd = ::openat(folder.fd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (temp.fd < 0) {
+        diagnostics.error("file.write_failed", "failed to open output file: " + tempPath);
+        return temporaryFailed();
+    }
+    const bool written = writeAll(temp.fd, bytes);
+    if (::close(temp.release()) != 0 || !written) {
+        ::unlinkat(folder.fd, tempName.c_str(), 0);
+        diagnostics.error("file.write_failed", "failed to write output file: " + tempPath);
+        return temporaryFailed();
+    }
+    // Judged on the name the rename will replace, in the folder opened above.
+    struct stat existing {};
+    if (::fstatat(folder.fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        const FileIdentity identity{static_cast<std::uint64_t>(existing.st_dev),
+                                    static_cast<std::uint64_t>(existing.st_ino), true};
+        if (const ProtectedInput* input = replacedInput(identity, inputs)) {
+            ::unlinkat(folder.fd, tempName.c_str(), 0);
+            diagnostics.error(input->code, input->message);
             return false;
         }
     }
-    const bool tempWritten = writeFreshFile(tempPath, bytes, diagnostics);
-#else
-    const bool tempWritten = writeAllBytes(tempPath, bytes, diagnostics);
-#endif
-    if (!tempWritten) {
-        // A partly written temporary file must not be left beside the target
-        // (anything else under that name, such as a directory, is not ours).
-        std::error_code ignored;
-        if (fs::is_regular_file(fs::path(tempPath), ignored)) {
-            fs::remove(fs::path(tempPath), ignored);
-        }
-        diagnostics.error("file.atomic_write_failed", "failed to write temporary output file: " + tempPath);
+    if (::renameat(folder.fd, tempName.c_str(), folder.fd, name.c_str()) != 0) {
+        ::unlinkat(folder.fd, tempName.c_str(), 0);
+        diagnostics.error("file.atomic_write_failed", "failed to rename temporary output file: " + path);
         return false;
     }
-    // Rename over the target without removing it first: the replace is atomic,
-    // so the old target stays whole until the new one is in place.
+    return true;
+#else
+    if (!writeAllBytes(tempPath, bytes, diagnostics)) {
+        std::error_code ignored;
+        fs::remove(fs::path(tempPath), ignored);
+        return temporaryFailed();
+    }
+    static_cast<void>(inputs); // no inode to judge by here; the guard's path check stands
     std::error_code ec;
-    fs::rename(fs::path(tempPath), fs::path(path), ec);
+    fs::rename(fs::path(tempPath), target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(fs::path(tempPath), ignored);
@@ -178,6 +189,7 @@ bool FileIo::writeAllBytesAtomic(const std::string& path, const std::vector<std:
         return false;
     }
     return true;
+#endif
 }
 
 bool FileIo::copyFile(const std::string& sourcePath, const std::string& destinationPath,

@@ -1,23 +1,32 @@
 #include "rive_preview/core/var_uint.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 namespace quorlin::rive_preview {
 
 bool VarUint::read(ByteReader& reader, std::uint64_t& value) {
-    constexpr unsigned kMaxBytes = 10;
-    value = 0;
-    for (unsigned i = 0; i < kMaxBytes; ++i) {
+    std::uint64_t gathered = 0;
+    for (std::size_t i = 0; i < rive::var_uint::kMaxBytes; ++i) {
         std::uint8_t byte = 0;
         if (!reader.readU8(byte)) {
+            value = gathered;
             return false;
         }
-        const unsigned shift = 7 * i;
-        // The tenth group has room for bit 63 only; higher bits are dropped.
-        value |= (static_cast<std::uint64_t>(byte & 0x7F) << shift);
-        if ((byte & 0x80) == 0) {
+        switch (rive::var_uint::fold(gathered, i, byte)) {
+        case rive::var_uint::Step::done:
+            value = gathered;
             return true;
+        case rive::var_uint::Step::more:
+            break;
+        case rive::var_uint::Step::tooLong:
+            value = gathered;
+            reader.reportError("varuint.too_long", "varuint exceeds 10 bytes");
+            return false;
+        case rive::var_uint::Step::overflow:
+            reader.reportError("varuint.overflow", "varuint exceeds 64 bits");
+            return false;
         }
     }
-    reader.reportError("varuint.too_long", "varuint exceeds 10 bytes");
     return false;
 }
 

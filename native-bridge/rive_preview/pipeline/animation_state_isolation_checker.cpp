@@ -1,5 +1,10 @@
 #include "rive_preview/pipeline/animation_state_isolation_checker.hpp"
 
+#include "rive/generated/animation/animation_base.hpp"
+#include "rive/generated/animation/keyed_object_base.hpp"
+#include "rive/generated/animation/keyed_property_base.hpp"
+#include "rive/generated/animation/keyframe_double_base.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,10 +15,10 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kAnimationName = 55;
-constexpr std::uint64_t kKeyedObjectId = 51;
-constexpr std::uint64_t kKeyedPropertyKey = 53;
-constexpr std::uint64_t kKeyFrameDoubleValue = 70;
+constexpr std::uint64_t kAnimationName = rive::AnimationBase::namePropertyKey;
+constexpr std::uint64_t kKeyedObjectId = rive::KeyedObjectBase::objectIdPropertyKey;
+constexpr std::uint64_t kKeyedPropertyKey = rive::KeyedPropertyBase::propertyKeyPropertyKey;
+constexpr std::uint64_t kKeyFrameDoubleValue = rive::KeyFrameDoubleBase::valuePropertyKey;
 constexpr double kTolerance = 0.0001;
 
 using Segment = std::vector<const RuntimeRecord*>;

@@ -1,26 +1,22 @@
 #include "rive_preview/pipeline/asset_writer.hpp"
 
 #include "rive_preview/core/byte_writer.hpp"
-#include "rive_preview/core/file_io.hpp"
-#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
+
+#include "rive/generated/assets/asset_base.hpp"
+#include "rive/generated/assets/drawable_asset_base.hpp"
+#include "rive/generated/assets/file_asset_base.hpp"
+#include "rive/generated/assets/file_asset_contents_base.hpp"
+#include "rive/generated/assets/image_asset_base.hpp"
+#include "rive/generated/backboard_base.hpp"
 
 #include <string>
 
 namespace quorlin::rive_preview {
 
 namespace {
-
-constexpr std::uint64_t kBackboardTypeKey = 23;
-constexpr std::uint64_t kImageAssetTypeKey = 105;
-constexpr std::uint64_t kFileAssetContentsTypeKey = 106;
-constexpr std::uint64_t kAssetNameKey = 203;
-constexpr std::uint64_t kAssetIdKey = 204;
-constexpr std::uint64_t kHeightKey = 207;
-constexpr std::uint64_t kWidthKey = 208;
-constexpr std::uint64_t kBytesKey = 212;
 
 std::vector<std::uint8_t> payloadFloat(float value) {
     ByteWriter writer;
@@ -30,37 +26,36 @@ std::vector<std::uint8_t> payloadFloat(float value) {
 
 void writeAssetRecords(ByteWriter& writer, std::uint64_t index, const std::vector<std::uint8_t>& picture,
                        PictureSize size) {
-    ValueCodec::writeVarUint(writer, kImageAssetTypeKey);
-    ValueCodec::writeVarUint(writer, kAssetNameKey);
+    ValueCodec::writeVarUint(writer, rive::ImageAssetBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::AssetBase::namePropertyKey);
     ValueCodec::writeLengthPrefixedString(writer, "Resource " + std::to_string(index));
-    ValueCodec::writeVarUint(writer, kAssetIdKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetBase::assetIdPropertyKey);
     ValueCodec::writeVarUint(writer, index);
-    ValueCodec::writeVarUint(writer, kWidthKey);
+    ValueCodec::writeVarUint(writer, rive::DrawableAssetBase::widthPropertyKey);
     writer.writeBytes(payloadFloat(size.width));
-    ValueCodec::writeVarUint(writer, kHeightKey);
+    ValueCodec::writeVarUint(writer, rive::DrawableAssetBase::heightPropertyKey);
     writer.writeBytes(payloadFloat(size.height));
     ValueCodec::writeVarUint(writer, 0);
 
-    ValueCodec::writeVarUint(writer, kFileAssetContentsTypeKey);
-    ValueCodec::writeVarUint(writer, kBytesKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetContentsBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::FileAssetContentsBase::bytesPropertyKey);
     ValueCodec::writeLengthPrefixedBytes(writer, picture);
     ValueCodec::writeVarUint(writer, 0);
 }
 
 } // namespace
 
-bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+bool AssetWriter::writeAssets(const PreviewPlan& plan, const InputFile& input, std::vector<std::uint8_t>& output,
+                              Diagnostics& diagnostics) const {
     if (!plan.canWriteCapability("Assets")) {
         diagnostics.error("asset_writer.assets_not_writable", "preview plan does not allow writing assets");
         return false;
     }
-    PictureWriterInputs inputs;
-    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
+    if (!input.require(diagnostics)) {
         return false;
     }
-    const std::string& resourcePath = inputs.resourcePath;
-    const std::vector<std::uint8_t>& resource = inputs.resource;
-    std::vector<std::uint8_t>& output = inputs.output;
+    const std::string& resourcePath = input.path;
+    const std::vector<std::uint8_t>& resource = input.bytes();
 
     const RevResourceReader reader;
     const std::size_t existing = reader.scanResources(output, diagnostics).size();
@@ -84,7 +79,7 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics)
     }
 
     ByteWriter appended;
-    ValueCodec::writeVarUint(appended, kBackboardTypeKey);
+    ValueCodec::writeVarUint(appended, rive::BackboardBase::typeKey);
     ValueCodec::writeVarUint(appended, 0);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const RevResourceBlock& block = blocks[i];
@@ -97,11 +92,6 @@ bool AssetWriter::writeAssets(const PreviewPlan& plan, Diagnostics& diagnostics)
     }
 
     output.insert(output.end(), appended.bytes().begin(), appended.bytes().end());
-    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
-    std::string readBack;
-    FileIo::sha256OfFile(plan.outputPath, readBack, diagnostics);
     diagnostics.info("asset_writer.assets_written", "embedded image resources were appended to output from " +
                                                         resourcePath + ": " + std::to_string(blocks.size()));
     return diagnostics.ok();

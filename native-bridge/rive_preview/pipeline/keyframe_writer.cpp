@@ -7,8 +7,8 @@
 
 namespace quorlin::rive_preview {
 
-bool KeyframeWriter::writeKeyframes(const PreviewPlan& plan, Diagnostics& diagnostics) const {
-    const std::vector<RuntimeRecord> records = readSourceRecords(plan.sourcePath, diagnostics);
+bool KeyframeWriter::writeKeyframes(const InputFile& source, Diagnostics& diagnostics) const {
+    const std::vector<RuntimeRecord> records = readSourceRecords(source, diagnostics);
     std::uint64_t animations = 0;
     std::uint64_t keyedObjects = 0;
     std::uint64_t keyedProperties = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rive_preview/core/diagnostics.hpp"
-#include "rive_preview/model/preview_plan.hpp"
+#include "rive_preview/core/input_file.hpp"
 
 namespace quorlin::rive_preview {
 
@@ -10,7 +10,7 @@ namespace quorlin::rive_preview {
 class KeyframeWriter {
 public:
     // Always false.
-    bool writeKeyframes(const PreviewPlan& plan, Diagnostics& diagnostics) const;
+    bool writeKeyframes(const InputFile& source, Diagnostics& diagnostics) const;
 };
 
 } // namespace quorlin::rive_preview

@@ -2,13 +2,20 @@
 
 #include "rive_preview/pipeline/source_record_probe.hpp"
 
+#include "rive/generated/bones/skin_base.hpp"
+#include "rive/generated/bones/tendon_base.hpp"
+#include "rive/generated/bones/weight_base.hpp"
+#include "rive/generated/shapes/contour_mesh_vertex_base.hpp"
+#include "rive/generated/shapes/mesh_base.hpp"
+#include "rive/generated/shapes/mesh_vertex_base.hpp"
+
 #include <cstdint>
 #include <string>
 
 namespace quorlin::rive_preview {
 
-bool MeshSkinWriter::writeMeshSkinClosure(const PreviewPlan& plan, Diagnostics& diagnostics) const {
-    const std::vector<RuntimeRecord> records = readSourceRecords(plan.sourcePath, diagnostics);
+bool MeshSkinWriter::writeMeshSkinClosure(const InputFile& source, Diagnostics& diagnostics) const {
+    const std::vector<RuntimeRecord> records = readSourceRecords(source, diagnostics);
     std::uint64_t mesh = 0;
     std::uint64_t vertices = 0;
     std::uint64_t skin = 0;
@@ -16,20 +23,20 @@ bool MeshSkinWriter::writeMeshSkinClosure(const PreviewPlan& plan, Diagnostics& 
     std::uint64_t weight = 0;
     for (const RuntimeRecord& record : records) {
         switch (record.typeKey) {
-            case 109:
+            case rive::MeshBase::typeKey:
                 ++mesh;
                 break;
-            case 108:
-            case 111:
+            case rive::MeshVertexBase::typeKey:
+            case rive::ContourMeshVertexBase::typeKey:
                 ++vertices;
                 break;
-            case 43:
+            case rive::SkinBase::typeKey:
                 ++skin;
                 break;
-            case 44:
+            case rive::TendonBase::typeKey:
                 ++tendon;
                 break;
-            case 45:
+            case rive::WeightBase::typeKey:
                 ++weight;
                 break;
             default:

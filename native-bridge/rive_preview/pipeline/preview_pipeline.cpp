@@ -2,6 +2,7 @@
 
 #include "rive_preview/pipeline/keyframe_writer.hpp"
 #include "rive_preview/pipeline/mesh_skin_writer.hpp"
+#include "rive_preview/pipeline/preview_inputs.hpp"
 #include "rive_preview/pipeline/preview_planner.hpp"
 #include "rive_preview/pipeline/preview_validator.hpp"
 #include "rive_preview/rev/rev_reader.hpp"
@@ -51,17 +52,19 @@ PreviewResult PreviewPipeline::buildPreview(const PreviewRequest& request) const
         return result;
     }
 
-    const EvidenceModel evidence = RevReader().readEvidence(request.sourcePath, diagnostics);
+    // Each input is read once, here; every later stage works on these bytes.
+    const PreviewInputs inputs(request.sourcePath, request.templatePath, request.resourceSourcePath);
+    const EvidenceModel evidence = RevReader().readEvidence(inputs.source(), diagnostics);
     const PreviewPlan plan = PreviewPlanner().createPlan(evidence, request.templatePath, request.outputPath,
-                                                         request.resourceSourcePath, diagnostics);
+                                                         request.resourceSourcePath, inputs.resource(), diagnostics);
     result.classificationCode = plan.classificationCode;
     result.classificationStatus = plan.classificationStatus;
     result.classificationReason = plan.classificationReason;
 
     Diagnostics meshSkinProbe;
-    MeshSkinWriter().writeMeshSkinClosure(plan, meshSkinProbe);
+    MeshSkinWriter().writeMeshSkinClosure(inputs.source(), meshSkinProbe);
     Diagnostics keyframeProbe;
-    KeyframeWriter().writeKeyframes(plan, keyframeProbe);
+    KeyframeWriter().writeKeyframes(inputs.source(), keyframeProbe);
     Diagnostics probes;
     probes.merge(meshSkinProbe);
     probes.merge(keyframeProbe);
@@ -74,7 +77,7 @@ PreviewResult PreviewPipeline::buildPreview(const PreviewRequest& request) const
         return result;
     }
 
-    const PreviewResult written = RivWriter().write(plan);
+    const PreviewResult written = RivWriter().write(plan, inputs);
     result.mergeDiagnostics(written.diagnostics);
     result.ok = written.ok && diagnostics.ok();
     result.outputPath = written.outputPath;

@@ -1,7 +1,6 @@
 #include "rive_preview/pipeline/preview_planner.hpp"
 
 #include "rive_preview/pipeline/capability_detector.hpp"
-#include "rive_preview/core/file_io.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 
@@ -20,14 +19,13 @@ void classify(PreviewPlan& plan, std::string code, std::string status, std::stri
 }
 
 // The evidence showed no embedded image: the resource source may still hold one.
-void lookAtResourceSource(PreviewPlan& plan, Diagnostics& diagnostics) {
+void lookAtResourceSource(PreviewPlan& plan, const InputFile& resource, Diagnostics& diagnostics) {
     Diagnostics local;
-    std::vector<std::uint8_t> bytes;
-    if (!FileIo::readAllBytes(plan.resourceSourcePath, bytes, local)) {
+    if (!resource.require(local)) {
         diagnostics.merge(local);
         return;
     }
-    const std::vector<RevResourceBlock> blocks = RevResourceReader().scanResources(bytes, local);
+    const std::vector<RevResourceBlock> blocks = RevResourceReader().scanResources(resource.bytes(), local);
     if (std::none_of(blocks.begin(), blocks.end(), isWritableImageBlock)) {
         return;
     }
@@ -61,7 +59,7 @@ const char* copyTemplateMessage(const PreviewPlan& plan) {
 
 PreviewPlan PreviewPlanner::createPlan(const EvidenceModel& evidence, const std::string& templatePath,
                                        const std::string& outputPath, const std::string& resourceSourcePath,
-                                       Diagnostics& diagnostics) const {
+                                       const InputFile& resource, Diagnostics& diagnostics) const {
     PreviewPlan plan;
     plan.sourcePath = evidence.sourcePath;
     plan.templatePath = templatePath;
@@ -73,7 +71,7 @@ PreviewPlan PreviewPlanner::createPlan(const EvidenceModel& evidence, const std:
     }
 
     if (!plan.canWriteCapability("Assets") && !plan.resourceSourcePath.empty()) {
-        lookAtResourceSource(plan, diagnostics);
+        lookAtResourceSource(plan, resource, diagnostics);
     }
 
     if (plan.canWriteCapability("Assets")) {

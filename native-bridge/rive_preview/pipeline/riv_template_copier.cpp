@@ -1,12 +1,14 @@
 #include "rive_preview/pipeline/riv_template_copier.hpp"
 
-#include "rive_preview/core/file_io.hpp"
-
 namespace quorlin::rive_preview {
 
-bool RivTemplateCopier::copyTemplate(const std::string& templatePath, const std::string& outputPath,
+bool RivTemplateCopier::copyTemplate(const InputFile& templateFile, std::vector<std::uint8_t>& output,
                                      Diagnostics& diagnostics) const {
-    return FileIo::copyFileAtomic(templatePath, outputPath, diagnostics);
+    if (!templateFile.require(diagnostics)) {
+        return false;
+    }
+    output = templateFile.bytes();
+    return true;
 }
 
 } // namespace quorlin::rive_preview

@@ -2,11 +2,14 @@
 
 #include "rive_preview/pipeline/asset_writer.hpp"
 #include "rive_preview/core/file_io.hpp"
+#include "rive_preview/core/hash.hpp"
 #include "rive_preview/pipeline/riv_template_copier.hpp"
 #include "rive_preview/pipeline/runtime_stream_writer.hpp"
 #include "rive_preview/pipeline/static_visual_writer.hpp"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorlin::rive_preview {
 
@@ -41,19 +44,23 @@ void phaseSkipped(Diagnostics& diagnostics, const std::string& phase, const std:
     diagnostics.warning("riv_writer.phase_skipped", "write phase skipped: " + phase + "; " + reason);
 }
 
+// The optional phases only append: a failed one is undone by cutting the
+// output back to where it began.
 template <typename PhaseWriter>
-void runOptionalPhase(const PreviewPlan& plan, Diagnostics& diagnostics, const char* phase,
-                      const char* skipReason, PhaseWriter&& writePhase) {
+void runOptionalPhase(const PreviewPlan& plan, std::vector<std::uint8_t>& output, Diagnostics& diagnostics,
+                      const char* phase, const char* skipReason, PhaseWriter&& writePhase) {
     if (!plan.hasWritePhase(phase)) {
         phaseSkipped(diagnostics, phase, skipReason);
         return;
     }
     phaseAttempted(diagnostics, phase);
     Diagnostics inner;
+    const std::size_t before = output.size();
     if (writePhase(inner) && inner.ok()) {
         diagnostics.merge(inner);
         phaseSucceeded(diagnostics, phase);
     } else {
+        output.resize(before);
         phaseFailedButContinued(diagnostics, phase, inner);
     }
 }
@@ -61,6 +68,10 @@ void runOptionalPhase(const PreviewPlan& plan, Diagnostics& diagnostics, const c
 } // namespace
 
 PreviewResult RivWriter::write(const PreviewPlan& plan) const {
+    return write(plan, PreviewInputs::of(plan));
+}
+
+PreviewResult RivWriter::write(const PreviewPlan& plan, const PreviewInputs& inputs) const {
     PreviewResult result;
     result.outputPath = plan.outputPath;
     Diagnostics& diagnostics = result.diagnostics;
@@ -69,11 +80,12 @@ PreviewResult RivWriter::write(const PreviewPlan& plan) const {
         return result;
     }
 
+    std::vector<std::uint8_t> output;
     bool streamWritten = false;
     if (plan.hasWritePhase(kRuntimeStreamPhase)) {
         phaseAttempted(diagnostics, kRuntimeStreamPhase);
         Diagnostics inner;
-        if (RuntimeStreamWriter().writeRuntimeStream(plan, inner) && inner.ok()) {
+        if (RuntimeStreamWriter().writeRuntimeStream(inputs.source(), output, inner) && inner.ok()) {
             diagnostics.merge(inner);
             result.ok = true;
             phaseSucceeded(diagnostics, kRuntimeStreamPhase);
@@ -85,19 +97,27 @@ PreviewResult RivWriter::write(const PreviewPlan& plan) const {
 
     if (!streamWritten) {
         phaseAttempted(diagnostics, kCopyTemplatePhase);
-        result.ok = RivTemplateCopier().copyTemplate(plan.templatePath, plan.outputPath, diagnostics);
+        output.clear();
+        result.ok = RivTemplateCopier().copyTemplate(inputs.templateFile(), output, diagnostics);
         if (!result.ok) {
             return result;
         }
         phaseSucceeded(diagnostics, kCopyTemplatePhase);
-        runOptionalPhase(plan, diagnostics, kVisualsPhase,
-                         "no supported visible writer phase was planned for this source",
-                         [&](Diagnostics& inner) { return StaticVisualWriter().writeStaticVisuals(plan, inner); });
-        runOptionalPhase(plan, diagnostics, kAssetsPhase, "no supported asset writer phase was planned for this source",
-                         [&](Diagnostics& inner) { return AssetWriter().writeAssets(plan, inner); });
+        runOptionalPhase(plan, output, diagnostics, kVisualsPhase,
+                         "no supported visible writer phase was planned for this source", [&](Diagnostics& inner) {
+                             return StaticVisualWriter().writeStaticVisuals(plan, inputs.resource(), output, inner);
+                         });
+        runOptionalPhase(plan, output, diagnostics, kAssetsPhase,
+                         "no supported asset writer phase was planned for this source", [&](Diagnostics& inner) {
+                             return AssetWriter().writeAssets(plan, inputs.resource(), output, inner);
+                         });
     }
 
-    FileIo::sha256OfFile(plan.outputPath, result.outputSha256, diagnostics);
+    // One write of the whole preview: readers and other writers of the
+    // output see the old file or this one, never a mix.
+    if (FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics, inputs.protectedInputs())) {
+        result.outputSha256 = Hash::sha256(output);
+    }
     result.ok = diagnostics.ok();
     return result;
 }

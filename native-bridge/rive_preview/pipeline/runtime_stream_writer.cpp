@@ -1,6 +1,5 @@
 #include "rive_preview/pipeline/runtime_stream_writer.hpp"
 
-#include "rive_preview/core/file_io.hpp"
 #include "rive_preview/runtime_stream/runtime_header_tools.hpp"
 #include "rive_preview/runtime_stream/runtime_record_parser.hpp"
 
@@ -11,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorlin::rive_preview {
@@ -46,11 +46,12 @@ bool runtimeAccepts(const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-bool RuntimeStreamWriter::writeRuntimeStream(const PreviewPlan& plan, Diagnostics& diagnostics) const {
-    std::vector<std::uint8_t> source;
-    if (!FileIo::readAllBytes(plan.sourcePath, source, diagnostics)) {
+bool RuntimeStreamWriter::writeRuntimeStream(const InputFile& input, std::vector<std::uint8_t>& written,
+                                             Diagnostics& diagnostics) const {
+    if (!input.require(diagnostics)) {
         return false;
     }
+    const std::vector<std::uint8_t>& source = input.bytes();
     const RuntimeHeaderInfo header = RuntimeHeaderTools().readHeader(source, diagnostics);
     if (!header.isRevLikeArt) {
         diagnostics.error("runtime_stream_writer.not_rev_like_art", "source is not a rev-like ART runtime stream");
@@ -92,9 +93,7 @@ bool RuntimeStreamWriter::writeRuntimeStream(const PreviewPlan& plan, Diagnostic
         diagnostics.error("runtime_stream_writer.import_failed", "wrapped runtime stream failed Rive import preflight");
         return false;
     }
-    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
+    written = std::move(output);
     diagnostics.info("runtime_stream_writer.wrapped",
                      "rev-like ART runtime stream wrapped as RIVE candidate: records=" +
                          std::to_string(parsed.records.size()) + " tocKeys=" + std::to_string(tocKeys.size()) +

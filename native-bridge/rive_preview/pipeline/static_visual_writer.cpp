@@ -1,11 +1,14 @@
 #include "rive_preview/pipeline/static_visual_writer.hpp"
 
 #include "rive_preview/core/byte_writer.hpp"
-#include "rive_preview/core/file_io.hpp"
-#include "rive_preview/pipeline/picture_writer_inputs.hpp"
 #include "rive_preview/rev/image_resource_blocks.hpp"
 #include "rive_preview/rev/rev_resource_reader.hpp"
 #include "rive_preview/runtime_stream/value_codec.hpp"
+
+#include "rive/generated/component_base.hpp"
+#include "rive/generated/node_base.hpp"
+#include "rive/generated/shapes/image_base.hpp"
+#include "rive/generated/transform_component_base.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,16 +18,6 @@ namespace quorlin::rive_preview {
 
 namespace {
 
-constexpr std::uint64_t kImageTypeKey = 100;
-constexpr std::uint64_t kNameKey = 4;
-constexpr std::uint64_t kParentIdKey = 5;
-constexpr std::uint64_t kXKey = 13;
-constexpr std::uint64_t kYKey = 14;
-constexpr std::uint64_t kScaleXKey = 16;
-constexpr std::uint64_t kScaleYKey = 17;
-constexpr std::uint64_t kAssetIdKey = 206;
-constexpr std::uint64_t kOriginXKey = 380;
-constexpr std::uint64_t kOriginYKey = 381;
 constexpr float kPosition = 20.0f;
 constexpr float kBoxWidth = 360.0f;
 constexpr float kBoxHeight = 260.0f;
@@ -48,17 +41,17 @@ void writeProperty(ByteWriter& writer, std::uint64_t key, const std::vector<std:
 
 std::vector<std::uint8_t> imageRecord(float scale) {
     ByteWriter writer;
-    ValueCodec::writeVarUint(writer, kImageTypeKey);
-    ValueCodec::writeVarUint(writer, kNameKey);
+    ValueCodec::writeVarUint(writer, rive::ImageBase::typeKey);
+    ValueCodec::writeVarUint(writer, rive::ComponentBase::namePropertyKey);
     ValueCodec::writeLengthPrefixedString(writer, "Static Preview Image 0");
-    writeProperty(writer, kParentIdKey, payloadVarUint(0));
-    writeProperty(writer, kXKey, payloadFloat(kPosition));
-    writeProperty(writer, kYKey, payloadFloat(kPosition));
-    writeProperty(writer, kScaleXKey, payloadFloat(scale));
-    writeProperty(writer, kScaleYKey, payloadFloat(scale));
-    writeProperty(writer, kAssetIdKey, payloadVarUint(0));
-    writeProperty(writer, kOriginXKey, payloadFloat(0.0f));
-    writeProperty(writer, kOriginYKey, payloadFloat(0.0f));
+    writeProperty(writer, rive::ComponentBase::parentIdPropertyKey, payloadVarUint(0));
+    writeProperty(writer, rive::NodeBase::xPropertyKey, payloadFloat(kPosition));
+    writeProperty(writer, rive::NodeBase::yPropertyKey, payloadFloat(kPosition));
+    writeProperty(writer, rive::TransformComponentBase::scaleXPropertyKey, payloadFloat(scale));
+    writeProperty(writer, rive::TransformComponentBase::scaleYPropertyKey, payloadFloat(scale));
+    writeProperty(writer, rive::ImageBase::assetIdPropertyKey, payloadVarUint(0));
+    writeProperty(writer, rive::ImageBase::originXPropertyKey, payloadFloat(0.0f));
+    writeProperty(writer, rive::ImageBase::originYPropertyKey, payloadFloat(0.0f));
     ValueCodec::writeVarUint(writer, 0);
     return writer.bytes();
 }
@@ -71,17 +64,16 @@ std::string formatG(double value) {
 
 } // namespace
 
-bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics& diagnostics) const {
+bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, const InputFile& input,
+                                            std::vector<std::uint8_t>& output, Diagnostics& diagnostics) const {
     if (!plan.canWriteCapability("StaticVisual")) {
         diagnostics.error("static_visual_writer.not_writable", "preview plan does not allow static visual writing");
         return false;
     }
-    PictureWriterInputs inputs;
-    if (!readPictureWriterInputs(plan, inputs, diagnostics)) {
+    if (!input.require(diagnostics)) {
         return false;
     }
-    const std::vector<std::uint8_t>& resource = inputs.resource;
-    std::vector<std::uint8_t>& output = inputs.output;
+    const std::vector<std::uint8_t>& resource = input.bytes();
 
     const std::vector<RevResourceBlock> blocks =
         selectWritableImageBlocks(RevResourceReader().scanResources(resource, diagnostics));
@@ -105,9 +97,6 @@ bool StaticVisualWriter::writeStaticVisuals(const PreviewPlan& plan, Diagnostics
 
     const std::vector<std::uint8_t> record = imageRecord(scale);
     output.insert(output.end(), record.begin(), record.end());
-    if (!FileIo::writeAllBytesAtomic(plan.outputPath, output, diagnostics)) {
-        return false;
-    }
 
     std::string message = "static image preview record written for assetId=0";
     if (size.known()) {

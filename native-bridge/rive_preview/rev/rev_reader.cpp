@@ -1,6 +1,5 @@
 #include "rive_preview/rev/rev_reader.hpp"
 
-#include "rive_preview/core/file_io.hpp"
 #include "rive_preview/core/logger.hpp"
 #include "rive_preview/rev/rev_focus_region_reader.hpp"
 #include "rive_preview/rev/rev_header_reader.hpp"
@@ -32,6 +31,11 @@ const std::string* attribute(const RevAttributes& attributes, const char* key) {
 } // namespace
 
 RevDocument RevReader::readDocument(const std::string& path, Diagnostics& diagnostics) const {
+    return readDocument(InputFile::read(path), diagnostics);
+}
+
+RevDocument RevReader::readDocument(const InputFile& input, Diagnostics& diagnostics) const {
+    const std::string& path = input.path;
     static const std::vector<std::string> skeletonClasses = {"boneName", "skeletonPartName"};
     static const std::vector<std::string> animationClasses = {"animationName", "animationOrStateName"};
 
@@ -40,10 +44,10 @@ RevDocument RevReader::readDocument(const std::string& path, Diagnostics& diagno
     document.path = path;
     document.fileKind = FileKind::unknown;
 
-    std::vector<std::uint8_t> bytes;
-    if (!FileIo::readAllBytes(path, bytes, diagnostics)) {
+    if (!input.require(diagnostics)) {
         return document;
     }
+    const std::vector<std::uint8_t>& bytes = input.bytes();
     document.fileSize = bytes.size();
 
     const RevHeaderReader headerReader;
@@ -85,9 +89,13 @@ RevDocument RevReader::readDocument(const std::string& path, Diagnostics& diagno
 }
 
 EvidenceModel RevReader::readEvidence(const std::string& path, Diagnostics& diagnostics) const {
-    const RevDocument document = readDocument(path, diagnostics);
+    return readEvidence(InputFile::read(path), diagnostics);
+}
+
+EvidenceModel RevReader::readEvidence(const InputFile& input, Diagnostics& diagnostics) const {
+    const RevDocument document = readDocument(input, diagnostics);
     EvidenceModel model;
-    model.sourcePath = path;
+    model.sourcePath = input.path;
     model.fileKind = document.fileKind;
     for (const RevSection& section : document.sections) {
         if (section.name == "length-prefixed-strings") {

@@ -1,16 +1,11 @@
 #include "rive_preview/runtime_stream/value_codec.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 namespace quorlin::rive_preview {
 
 void ValueCodec::writeVarUint(ByteWriter& writer, std::uint64_t value) {
-    do {
-        std::uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value != 0) {
-            byte |= 0x80;
-        }
-        writer.writeU8(byte);
-    } while (value != 0);
+    writer.writeBytes(rive::var_uint::encode(value));
 }
 
 void ValueCodec::writeLengthPrefixedString(ByteWriter& writer, const std::string& text) {

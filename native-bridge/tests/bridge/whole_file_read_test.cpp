@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,16 +49,4 @@ TEST_F(WholeFileRead, PathsThatAreNotRegularFilesCannotBeOpened) {
     for (const std::string& path : {dir.string(), std::string("/dev/null"), std::string("/dev/zero"), fifo,
                                     (dir / "missing.riv").string(), std::string()})
         EXPECT_FALSE(readWholeFile(path).has_value()) << path;
-}
-
-TEST(ReadOpenedFile, ASizeThatCannotBeToldReadsAsEmpty) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ASSERT_EQ(::write(ends[1], "RIVE", 4), 4);
-    std::FILE* readEnd = ::fdopen(ends[0], "rb");
-    ASSERT_NE(readEnd, nullptr);
-    // A pipe has no size: seeking fails.
-    EXPECT_TRUE(readOpenedFile(readEnd).empty());
-    std::fclose(readEnd);
-    ::close(ends[1]);
 }

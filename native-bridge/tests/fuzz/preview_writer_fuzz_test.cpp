@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorlin::rive_preview;
@@ -80,14 +79,6 @@ TEST(PreviewWriterFuzz, PictureSizeReadersStayInBounds) {
 }
 
 TEST(PreviewWriterFuzz, RuntimeStreamWrapOfRandomRecordStreams) {
-    std::random_device seedSource;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("kelvara_preview_fuzz_" + std::to_string(seedSource()));
-    std::filesystem::create_directories(dir);
-    PreviewPlan plan;
-    plan.sourcePath = (dir / "source.rev").string();
-    plan.outputPath = (dir / "out.riv").string();
-
     std::mt19937 random(kSeed);
     // Small type keys and property keys, so that records are often known.
     static const std::uint8_t pieces[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x08, 0x0D, 0x0E, 0x17,
@@ -98,15 +89,13 @@ TEST(PreviewWriterFuzz, RuntimeStreamWrapOfRandomRecordStreams) {
         for (std::size_t i = 0; i < length; ++i) {
             source.push_back(pieces[random() % sizeof pieces]);
         }
-        {
-            std::ofstream out(plan.sourcePath, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
-        }
+        InputFile input;
+        input.path = "source.rev";
+        input.file.bytes = std::move(source);
+        Bytes output;
         Diagnostics diagnostics;
-        const bool wrapped = RuntimeStreamWriter().writeRuntimeStream(plan, diagnostics);
+        const bool wrapped = RuntimeStreamWriter().writeRuntimeStream(input, output, diagnostics);
         // A wrapped stream is only reported after the runtime accepted it.
         EXPECT_EQ(wrapped, diagnostics.entries().back().code == "runtime_stream_writer.wrapped");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }

@@ -9,6 +9,8 @@
 
 #include "support/corpus.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,16 +87,7 @@ void runReaders(const std::vector<std::uint8_t>& source) {
     expectRecordsInside(result.records, bytes, result.bodyOffset);
 }
 
-void appendVarUint(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    do {
-        std::uint8_t byte = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-        if (value != 0) {
-            byte |= 0x80;
-        }
-        out.push_back(byte);
-    } while (value != 0);
-}
+void appendVarUint(std::vector<std::uint8_t>& out, std::uint64_t value) { rive::var_uint::append(out, value); }
 
 // Records shaped like the real stream (type key, key/value pairs, 0 key) with
 // values whose width or declared length may not match the key's type.

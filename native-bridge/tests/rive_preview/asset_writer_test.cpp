@@ -47,7 +47,7 @@ TEST_F(AssetWriterTest, AppendsBackboardThenOneAssetPairPerImage) {
     ASSERT_EQ(second.size(), 163u);
     const PreviewPlan p = plan(concat({text("lead"), first, text("gap"), second, text("tail")}));
     Diagnostics d;
-    EXPECT_TRUE(AssetWriter().writeAssets(p, d));
+    EXPECT_TRUE(kelvara::test::writeAssets(p, d));
 
     const Bytes expected = concat({
         kSeed,
@@ -77,7 +77,7 @@ TEST_F(AssetWriterTest, WebpOfUnknownSizeIsWrittenWithZeroSize) {
     PreviewPlan p = plan({});
     p.resourceSourcePath = scratch.write("res.bin", webp.bytes());
     Diagnostics d;
-    EXPECT_TRUE(AssetWriter().writeAssets(p, d));
+    EXPECT_TRUE(kelvara::test::writeAssets(p, d));
     const Bytes out = readBytes(p.outputPath);
     const Bytes sizes = {0xD0, 0x01, 0, 0, 0, 0, 0xCF, 0x01, 0, 0, 0, 0, 0x00};
     EXPECT_NE(std::search(out.begin(), out.end(), sizes.begin(), sizes.end()), out.end());
@@ -91,7 +91,7 @@ TEST_F(AssetWriterTest, ExistingResourcesInTheOutput) {
     {
         const PreviewPlan p = plan(concat({kelvara::test::pngOfSize(1, 1), text("<svg>x</svg>")}), withSvg);
         Diagnostics d;
-        EXPECT_TRUE(AssetWriter().writeAssets(p, d));
+        EXPECT_TRUE(kelvara::test::writeAssets(p, d));
         ASSERT_EQ(codesOf(d), Codes{"asset_writer.assets_already_present"});
         EXPECT_EQ(d.entries()[0].message,
                   "output already contains embedded resources; skipping duplicate asset append: 1");
@@ -101,7 +101,7 @@ TEST_F(AssetWriterTest, ExistingResourcesInTheOutput) {
         const PreviewPlan p =
             plan(concat({kelvara::test::pngOfSize(1, 1), kelvara::test::pngOfSize(2, 2)}), withSvg);
         Diagnostics d;
-        EXPECT_FALSE(AssetWriter().writeAssets(p, d));
+        EXPECT_FALSE(kelvara::test::writeAssets(p, d));
         EXPECT_EQ(codesOf(d), Codes{"asset_writer.partial_existing_resources"});
         EXPECT_EQ(readBytes(p.outputPath), withSvg);
     }
@@ -114,28 +114,28 @@ TEST_F(AssetWriterTest, Refusals) {
         fixture.raw(kelvara::test::pngOfSize(1, 1)).riffHeader(4000).text("VP8L");
         const PreviewPlan p = plan(fixture.bytes());
         Diagnostics d;
-        EXPECT_FALSE(AssetWriter().writeAssets(p, d));
+        EXPECT_FALSE(kelvara::test::writeAssets(p, d));
         EXPECT_EQ(codesOf(d), Codes{"asset_writer.resource_out_of_bounds"});
         EXPECT_EQ(readBytes(p.outputPath), kSeed);
     }
     {
         const PreviewPlan p = plan(text("<svg>only</svg>"));
         Diagnostics d;
-        EXPECT_FALSE(AssetWriter().writeAssets(p, d));
+        EXPECT_FALSE(kelvara::test::writeAssets(p, d));
         EXPECT_EQ(codesOf(d), Codes{"asset_writer.no_image_resources"});
     }
     {
         PreviewPlan p = plan(kelvara::test::pngOfSize(1, 1));
         p.capabilities[0] = CapabilityResult::unsupported("Assets", "no");
         Diagnostics d;
-        EXPECT_FALSE(AssetWriter().writeAssets(p, d));
+        EXPECT_FALSE(kelvara::test::writeAssets(p, d));
         EXPECT_EQ(codesOf(d), Codes{"asset_writer.assets_not_writable"});
     }
     {
         PreviewPlan p = plan(kelvara::test::pngOfSize(1, 1));
         p.resourceSourcePath = scratch.path("missing.bin");
         Diagnostics d;
-        EXPECT_FALSE(AssetWriter().writeAssets(p, d));
+        EXPECT_FALSE(kelvara::test::writeAssets(p, d));
         EXPECT_EQ(codesOf(d), Codes{"file.read_failed"});
     }
 }

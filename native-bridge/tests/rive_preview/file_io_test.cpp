@@ -9,6 +9,10 @@
 #include <fstream>
 #include <random>
 
+#include <csignal>
+#include <iterator>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quorlin::rive_preview;
@@ -111,17 +115,28 @@ TEST_F(FileIoTest, AtomicWriteReplacesTargetAndLeavesNoTemporary) {
     EXPECT_TRUE(d.entries().empty());
 }
 
-// The old target must survive a temporary file that cannot be written.
+// The old target must survive a temporary file that cannot be written (here
+// a file-size limit of two bytes makes the write fail), and nothing of the
+// attempt stays in the folder.
 TEST_F(FileIoTest, AtomicWriteKeepsOldTargetWhenTemporaryFails) {
     const std::string target = path("a.riv");
     put(target, "old");
-    fs::create_directories(target + ".tmp"); // the temporary name is taken by a directory
     Diagnostics d;
-    EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+    {
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        struct rlimit small = previous;
+        small.rlim_cur = 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_FALSE(FileIo::writeAllBytesAtomic(target, kPayload, d));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
     EXPECT_EQ(codesOf(d), (std::vector<std::string>{"file.write_failed", "file.atomic_write_failed"}));
-    EXPECT_EQ(d.entries()[1].message, "failed to write temporary output file: " + target + ".tmp");
+    EXPECT_EQ(d.entries()[1].message.rfind("failed to write temporary output file: " + path(".a.riv."), 0), 0u);
     EXPECT_EQ(contents(target), (Bytes{'o', 'l', 'd'}));
-    EXPECT_TRUE(fs::is_directory(target + ".tmp")); // not ours to remove
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()), fs::directory_iterator()), 1);
 }
 
 // A failed rename removes the temporary file and leaves the target alone.
@@ -138,7 +153,7 @@ TEST_F(FileIoTest, AtomicWriteFailedRenameRemovesTemporaryAndKeepsTarget) {
     EXPECT_FALSE(fs::exists(target + ".tmp"));
 }
 
-// A link planted at the temporary name is replaced, never written through:
+// A link planted at the old shared temporary name is never written through:
 // the file it reaches keeps its bytes and the target ends as a plain file.
 TEST_F(FileIoTest, AtomicWriteNeverWritesThroughAPlantedTemporaryName) {
     struct Case {
@@ -161,7 +176,8 @@ TEST_F(FileIoTest, AtomicWriteNeverWritesThroughAPlantedTemporaryName) {
         EXPECT_EQ(contents(victim), (Bytes{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
         EXPECT_FALSE(fs::is_symlink(target));
         EXPECT_EQ(contents(target), kPayload);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".tmp")));
+        // Each write makes a temporary name of its own: the planted one is not touched.
+        EXPECT_TRUE(fs::exists(fs::symlink_status(target + ".tmp")));
     }
 }
 

@@ -7,6 +7,11 @@
 #include "rev_fixture_builder.hpp"
 #include "rive_preview/core/diagnostics.hpp"
 #include "rive_preview/model/preview_plan.hpp"
+#include "rive_preview/pipeline/asset_writer.hpp"
+#include "rive_preview/pipeline/preview_inputs.hpp"
+#include "rive_preview/pipeline/preview_planner.hpp"
+#include "rive_preview/pipeline/runtime_stream_writer.hpp"
+#include "rive_preview/pipeline/static_visual_writer.hpp"
 #include "support/corpus.hpp"
 #include "support/diagnostic_codes.hpp"
 
@@ -115,6 +120,61 @@ inline Bytes pngOfSize(std::uint32_t width, std::uint32_t height, std::size_t pa
     fixture.pngChunk("IDAT", Bytes(padding, 0x11));
     fixture.pngChunk("IEND", {});
     return fixture.bytes();
+}
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline quorlin::rive_preview::InputFile inputOf(const std::string& path) {
+    return quorlin::rive_preview::InputFile::read(path);
+}
+
+// The planner with its resource source read as the pipeline reads it.
+inline quorlin::rive_preview::PreviewPlan createPlan(const quorlin::rive_preview::EvidenceModel& evidence,
+                                                     const std::string& templatePath, const std::string& outputPath,
+                                                     const std::string& resourceSourcePath,
+                                                     quorlin::rive_preview::Diagnostics& diagnostics) {
+    return quorlin::rive_preview::PreviewPlanner().createPlan(
+        evidence, templatePath, outputPath, resourceSourcePath,
+        inputOf(resourceSourcePath.empty() ? evidence.sourcePath : resourceSourcePath), diagnostics);
+}
+
+// Runs one write phase as the riv writer does, over the plan's files: the
+// inputs read once and the output so far in memory, written back to the
+// plan's output path when the phase succeeded.
+template <typename Phase>
+bool runPhase(const quorlin::rive_preview::PreviewPlan& plan, Phase&& phase) {
+    const auto inputs = quorlin::rive_preview::PreviewInputs::of(plan);
+    Bytes output = fileExists(plan.outputPath) ? readBytes(plan.outputPath) : Bytes();
+    if (!phase(inputs, output)) {
+        return false;
+    }
+    writeFile(plan.outputPath, output);
+    return true;
+}
+
+inline bool writeStaticVisuals(const quorlin::rive_preview::PreviewPlan& plan,
+                               quorlin::rive_preview::Diagnostics& diagnostics) {
+    return runPhase(plan, [&](const quorlin::rive_preview::PreviewInputs& inputs, Bytes& output) {
+        return quorlin::rive_preview::StaticVisualWriter().writeStaticVisuals(plan, inputs.resource(), output,
+                                                                              diagnostics);
+    });
+}
+
+inline bool writeAssets(const quorlin::rive_preview::PreviewPlan& plan, quorlin::rive_preview::Diagnostics& diagnostics) {
+    return runPhase(plan, [&](const quorlin::rive_preview::PreviewInputs& inputs, Bytes& output) {
+        return quorlin::rive_preview::AssetWriter().writeAssets(plan, inputs.resource(), output, diagnostics);
+    });
+}
+
+inline bool writeRuntimeStream(const quorlin::rive_preview::PreviewPlan& plan,
+                               quorlin::rive_preview::Diagnostics& diagnostics) {
+    return runPhase(plan, [&](const quorlin::rive_preview::PreviewInputs& inputs, Bytes& output) {
+        return quorlin::rive_preview::RuntimeStreamWriter().writeRuntimeStream(inputs.source(), output, diagnostics);
+    });
 }
 
 // The template seed: a small runtime file from the corpus.

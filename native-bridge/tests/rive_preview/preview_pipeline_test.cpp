@@ -171,6 +171,46 @@ TEST_F(PreviewPipelineTest, FailedWriteWithoutAStreamKeepsThePlanClassification)
     EXPECT_EQ(codesOf(result.diagnostics).back(), "file.read_failed");
 }
 
+// A /proc file passes as a regular file of size 0 and may never end: as the
+// source or the template it is read to the limit for unsized files and
+// refused, and nothing is written; as the resource source it fails the
+// picture phases only, and the template copy stands.
+TEST_F(PreviewPipelineTest, EndlessProcFilesAsInputsEndInARefusal) {
+    const std::string endless = "/proc/self/pagemap";
+    const auto refusedRead = [](const PreviewResult& result) {
+        const auto& entries = result.diagnostics.entries();
+        return std::any_of(entries.begin(), entries.end(), [](const Diagnostic& entry) {
+            const std::string suffix = "file.too_large";
+            return entry.code.size() >= suffix.size() &&
+                   entry.code.compare(entry.code.size() - suffix.size(), suffix.size(), suffix) == 0;
+        });
+    };
+    {
+        PreviewRequest r = request(withPng(plainSource("images")));
+        r.sourcePath = endless;
+        const PreviewResult result = PreviewPipeline().buildPreview(r);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(refusedRead(result));
+        EXPECT_FALSE(fileExists(r.outputPath));
+    }
+    {
+        PreviewRequest r = request(withPng(plainSource("images")));
+        r.templatePath = endless;
+        const PreviewResult result = PreviewPipeline().buildPreview(r);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(codesOf(result.diagnostics).back(), "file.too_large");
+        EXPECT_FALSE(fileExists(r.outputPath));
+    }
+    {
+        PreviewRequest r = request(withPng(plainSource("images")));
+        r.resourceSourcePath = endless;
+        const PreviewResult result = PreviewPipeline().buildPreview(r);
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(refusedRead(result));
+        EXPECT_EQ(readBytes(r.outputPath), kSeed);
+    }
+}
+
 TEST_F(PreviewPipelineTest, CorpusTemplateSeedsAnEmptyPreview) {
     KELVARA_REQUIRE_CORPUS();
     PreviewRequest r = request(plainSource("nothing"));

@@ -83,7 +83,7 @@ TEST(PreviewPlanner, PlansByEvidence) {
         SCOPED_TRACE(c.label);
         Diagnostics d;
         const PreviewPlan plan =
-            PreviewPlanner().createPlan(evidence(scratch.path("src.rev"), c.kind, c.resources), "t.riv", "o.riv",
+            kelvara::test::createPlan(evidence(scratch.path("src.rev"), c.kind, c.resources), "t.riv", "o.riv",
                                         c.resourceSource, d);
         EXPECT_EQ(writableNames(plan), c.writable);
         EXPECT_EQ(plan.writePhases, c.phases);
@@ -107,7 +107,7 @@ TEST(PreviewPlanner, ReplacedAssetsCapabilityKeepsItsPlace) {
     const std::string withImage = scratch.write("image.bin", RevFixture().png1x1().bytes());
     Diagnostics d;
     const PreviewPlan plan =
-        PreviewPlanner().createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", withImage, d);
+        kelvara::test::createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", withImage, d);
     ASSERT_EQ(capabilityNames(plan), (Names{"Assets", "Timeline", "MeshSkin", "ProxyOwnership",
                                             "AnimationStateIsolation", "StaticVisual", "TemplateCopy"}));
     const CapabilityResult& assets = plan.capabilities[0];
@@ -130,7 +130,7 @@ TEST(PreviewPlanner, IncompleteEmptyAndSvgBlocksAreNotImages) {
     const std::string resource = scratch.write("r.bin", fixture.bytes());
     Diagnostics d;
     const PreviewPlan plan =
-        PreviewPlanner().createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", resource, d);
+        kelvara::test::createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", resource, d);
     EXPECT_FALSE(plan.canWriteCapability("Assets"));
     EXPECT_EQ(plan.classificationCode, "PARTIAL_SAFE_EMPTY_PREVIEW");
     EXPECT_EQ(d.entries().back().message,
@@ -141,7 +141,7 @@ TEST(PreviewPlanner, EmptyResourceArgumentFallsBackToTheSource) {
     const ScratchDir scratch;
     const std::string source = scratch.write("s.rev", RevFixture().text("abc").png1x1().bytes());
     Diagnostics d;
-    const PreviewPlan plan = PreviewPlanner().createPlan(evidence(source, FileKind::rev, false), "t.riv", "o.riv", "", d);
+    const PreviewPlan plan = kelvara::test::createPlan(evidence(source, FileKind::rev, false), "t.riv", "o.riv", "", d);
     EXPECT_EQ(plan.resourceSourcePath, source);
     EXPECT_EQ(plan.sourcePath, source);
     EXPECT_TRUE(plan.canWriteCapability("Assets"));
@@ -154,7 +154,7 @@ TEST(PreviewPlanner, UnreadableResourceSourceDisablesWriting) {
     const std::string missing = scratch.path("missing.bin");
     Diagnostics d;
     const PreviewPlan plan =
-        PreviewPlanner().createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", missing, d);
+        kelvara::test::createPlan(evidence("s.rev", FileKind::unknown, false), "t.riv", "o.riv", missing, d);
     EXPECT_FALSE(plan.allowWrite);
     EXPECT_EQ(plan.classificationCode, "PARTIAL_SAFE_EMPTY_PREVIEW");
     EXPECT_EQ(plan.writePhases, Names{"copy-template"});
@@ -167,7 +167,7 @@ TEST(PreviewPlanner, EarlierErrorInTheListDisablesWriting) {
     Diagnostics d;
     d.error("earlier.failure", "from the evidence reader");
     const PreviewPlan plan =
-        PreviewPlanner().createPlan(evidence("s.rev", FileKind::rev, true), "t.riv", "o.riv", "r.bin", d);
+        kelvara::test::createPlan(evidence("s.rev", FileKind::rev, true), "t.riv", "o.riv", "r.bin", d);
     EXPECT_FALSE(plan.allowWrite);
     EXPECT_EQ(plan.classificationCode, "B_RUNTIME_STREAM_DIRECT_WRAP_CANDIDATE");
     EXPECT_EQ(codesOf(d).back(), "preview_planner.write_disabled");

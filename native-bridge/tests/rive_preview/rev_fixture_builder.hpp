@@ -3,6 +3,8 @@
 // Builds synthetic revision-file bytes for the .rev reader tests: headers,
 // length-prefixed names, and embedded PNG, RIFF and SVG blocks.
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,14 +45,7 @@ public:
         return *this;
     }
     RevFixture& varint(std::uint64_t value) {
-        do {
-            std::uint8_t byte = value & 0x7F;
-            value >>= 7;
-            if (value != 0) {
-                byte |= 0x80;
-            }
-            m_bytes.push_back(byte);
-        } while (value != 0);
+        rive::var_uint::append(m_bytes, value);
         return *this;
     }
     RevFixture& u32le(std::uint32_t value) {

@@ -1,4 +1,5 @@
 #include "rive_preview/probes/keyframe/rev_keyframe_probe.hpp"
+
 #include "rive_preview/probes/keyframe/rev_keyframe_probe_semantics.hpp"
 
 #include "rive_preview/keyframe_signal_probe_fixture.hpp"
@@ -76,13 +77,6 @@ const BlockLocator& noBlocks() {
 
 // ---------------------------------------------------------------------------
 // Byte helpers
-
-TEST(RevKeyFrameProbeBytes, EncodeUVarInt) {
-    EXPECT_EQ(encodeUVarInt(0), (std::vector<std::uint8_t>{0x00}));
-    EXPECT_EQ(encodeUVarInt(30), (std::vector<std::uint8_t>{0x1E}));
-    EXPECT_EQ(encodeUVarInt(450), (std::vector<std::uint8_t>{0xC2, 0x03}));
-    EXPECT_EQ(encodeUVarInt(~0ull).size(), 10u);
-}
 
 TEST(RevKeyFrameProbeBytes, DecodeUVarBytesExactly) {
     struct Case {

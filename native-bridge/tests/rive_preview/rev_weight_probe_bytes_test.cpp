@@ -1,4 +1,5 @@
 #include "rive_preview/probes/weight/rev_weight_probe_bytes.hpp"
+
 #include "rive_preview/probes/weight/rev_weight_probe_records.hpp"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@
 namespace {
 
 using namespace quorlin::rive_preview::weight_probe;
-
-TEST(RevWeightProbeBytes, EncodesUnsignedLeb128) {
-    EXPECT_EQ(encodeUVarInt(0), (std::vector<std::uint8_t>{0x00}));
-    EXPECT_EQ(encodeUVarInt(127), (std::vector<std::uint8_t>{0x7F}));
-    EXPECT_EQ(encodeUVarInt(128), (std::vector<std::uint8_t>{0x80, 0x01}));
-    EXPECT_EQ(encodeUVarInt(215), (std::vector<std::uint8_t>{0xD7, 0x01}));
-    const std::vector<std::uint8_t> largest = encodeUVarInt(UINT64_MAX);
-    ASSERT_EQ(largest.size(), 10u);
-    EXPECT_EQ(largest.back(), 0x01);
-}
 
 TEST(RevWeightProbeBytes, DecodeStopsAtBufferEndAndTenthByte) {
     std::uint64_t value = 0;

@@ -1,5 +1,6 @@
 #include "rive_preview/probes/weight/rev_weight_probe_objects.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
 #include "rive_preview/rev_weight_probe_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(RevWeightProbeObjects, IndexAnswersLikeThePlainSearch) {
                 EXPECT_EQ(indexed.name, plain.name);
             }
             std::uint64_t hits = 0;
-            const std::vector<std::uint8_t> encoded = encodeUVarInt(id);
+            const std::vector<std::uint8_t> encoded = ::rive::var_uint::encode(id);
             for (std::uint64_t p = 2; p + encoded.size() <= bytes.size(); ++p) {
                 hits += (isRevObjectHeader(bytes[p - 2], bytes[p - 1]) && bytesEqualAt(bytes, p, encoded)) ? 1 : 0;
             }

@@ -51,7 +51,7 @@ TEST_F(RuntimeStreamWriterTest, WrapsTheUnchangedBodyBehindARiveHeader) {
     const Bytes body = kelvara::test::importableBody();
     const PreviewPlan p = plan(revLikeArt(body, 5));
     Diagnostics d;
-    ASSERT_TRUE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+    ASSERT_TRUE(kelvara::test::writeRuntimeStream(p, d));
 
     // Keys 4 (string), 7 and 8 (floats): one type word 0b101001.
     const Bytes header = {'R', 'I', 'V', 'E', 7, 2, 5, 4, 7, 8, 0, 0x29, 0, 0, 0};
@@ -93,7 +93,7 @@ TEST_F(RuntimeStreamWriterTest, TypeWordsPackFourKeysEach) {
         SCOPED_TRACE(c.label);
         const PreviewPlan p = plan(revLikeArt(c.body, 5));
         Diagnostics d;
-        ASSERT_TRUE(RuntimeStreamWriter().writeRuntimeStream(p, d)) << codesOf(d).back();
+        ASSERT_TRUE(kelvara::test::writeRuntimeStream(p, d)) << codesOf(d).back();
         EXPECT_EQ(readBytes(p.outputPath), concat(c.header, c.body));
     }
 }
@@ -101,7 +101,7 @@ TEST_F(RuntimeStreamWriterTest, TypeWordsPackFourKeysEach) {
 TEST_F(RuntimeStreamWriterTest, RecordsWithoutPropertiesGiveNoTypeWord) {
     const PreviewPlan p = plan(revLikeArt({0x17, 0x00, 0x01, 0x00}, 300));
     Diagnostics d;
-    ASSERT_TRUE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+    ASSERT_TRUE(kelvara::test::writeRuntimeStream(p, d));
     EXPECT_EQ(readBytes(p.outputPath), (Bytes{'R', 'I', 'V', 'E', 7, 2, 0xAC, 0x02, 0x00, 0x17, 0x00, 0x01, 0x00}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(RuntimeStreamWriterTest, OutOfRangeKeyIsCountedLeftInTheBodyAndFailsThePr
     // Key 65536 on the artboard: not declared, so the runtime cannot skip it.
     const PreviewPlan p = plan(revLikeArt({0x17, 0x00, 0x01, 0x80, 0x80, 0x04, 0x01, 0x00}));
     Diagnostics d;
-    EXPECT_FALSE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+    EXPECT_FALSE(kelvara::test::writeRuntimeStream(p, d));
     EXPECT_EQ(codesOf(d), (Codes{"runtime_record_parser.rev_like_art_probe", "runtime_stream_writer.import_failed"}));
     EXPECT_EQ(d.entries()[1].message, "wrapped runtime stream failed Rive import preflight");
     EXPECT_FALSE(fileExists(p.outputPath));
@@ -119,7 +119,7 @@ TEST_F(RuntimeStreamWriterTest, Refusals) {
     {
         const PreviewPlan p = plan({'R', 'I', 'V', 'E', 7, 0, 1, 0, 0x17, 0});
         Diagnostics d;
-        EXPECT_FALSE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+        EXPECT_FALSE(kelvara::test::writeRuntimeStream(p, d));
         EXPECT_EQ(codesOf(d).back(), "runtime_stream_writer.not_rev_like_art");
         EXPECT_EQ(d.entries().back().message, "source is not a rev-like ART runtime stream");
         EXPECT_FALSE(fileExists(p.outputPath));
@@ -127,7 +127,7 @@ TEST_F(RuntimeStreamWriterTest, Refusals) {
     {
         const PreviewPlan p = plan(revLikeArt({}));
         Diagnostics d;
-        EXPECT_FALSE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+        EXPECT_FALSE(kelvara::test::writeRuntimeStream(p, d));
         EXPECT_EQ(codesOf(d), (Codes{"runtime_record_parser.empty_rev_like_body",
                                      "runtime_stream_writer.no_runtime_records"}));
     }
@@ -135,7 +135,7 @@ TEST_F(RuntimeStreamWriterTest, Refusals) {
         PreviewPlan p = plan({});
         p.sourcePath = scratch.path("missing.rev");
         Diagnostics d;
-        EXPECT_FALSE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+        EXPECT_FALSE(kelvara::test::writeRuntimeStream(p, d));
         EXPECT_EQ(codesOf(d), Codes{"file.read_failed"});
     }
     {
@@ -143,7 +143,7 @@ TEST_F(RuntimeStreamWriterTest, Refusals) {
         const PreviewPlan p = plan(revLikeArt(kelvara::test::importableBody()));
         Diagnostics d;
         d.error("earlier.failure", "x");
-        EXPECT_FALSE(RuntimeStreamWriter().writeRuntimeStream(p, d));
+        EXPECT_FALSE(kelvara::test::writeRuntimeStream(p, d));
         EXPECT_FALSE(fileExists(p.outputPath));
     }
 }

@@ -26,7 +26,7 @@ protected:
 
     // Writes and returns the appended record; checks the earlier bytes stay.
     Bytes appended(const PreviewPlan& p, Diagnostics& d) {
-        EXPECT_TRUE(StaticVisualWriter().writeStaticVisuals(p, d));
+        EXPECT_TRUE(kelvara::test::writeStaticVisuals(p, d));
         const Bytes out = readBytes(p.outputPath);
         EXPECT_EQ(out.size(), kSeed.size() + 63);
         EXPECT_TRUE(std::equal(kSeed.begin(), kSeed.end(), out.begin()));
@@ -100,13 +100,13 @@ TEST_F(StaticVisualWriterTest, Refusals) {
         PreviewPlan p = plan(kelvara::test::pngOfSize(1, 1));
         p.capabilities.clear();
         Diagnostics d;
-        EXPECT_FALSE(StaticVisualWriter().writeStaticVisuals(p, d));
+        EXPECT_FALSE(kelvara::test::writeStaticVisuals(p, d));
         EXPECT_EQ(codesOf(d), Codes{"static_visual_writer.not_writable"});
     }
     {
         Diagnostics d;
         const PreviewPlan p = plan(RevFixture().svg("<rect/>").pngSignature().text("cut").bytes());
-        EXPECT_FALSE(StaticVisualWriter().writeStaticVisuals(p, d));
+        EXPECT_FALSE(kelvara::test::writeStaticVisuals(p, d));
         EXPECT_EQ(codesOf(d), Codes{"static_visual_writer.no_image_resources"});
         EXPECT_EQ(readBytes(p.outputPath), kSeed);
     }
@@ -116,15 +116,15 @@ TEST_F(StaticVisualWriterTest, Refusals) {
         RevFixture riff;
         riff.riffHeader(4000).text("VP8L").u32le(5).raw({0x2F, 0, 0, 0, 0});
         const PreviewPlan p = plan(riff.bytes());
-        EXPECT_FALSE(StaticVisualWriter().writeStaticVisuals(p, d));
+        EXPECT_FALSE(kelvara::test::writeStaticVisuals(p, d));
         EXPECT_EQ(codesOf(d), Codes{"static_visual_writer.resource_out_of_bounds"});
         EXPECT_EQ(readBytes(p.outputPath), kSeed);
     }
     {
         PreviewPlan p = plan(kelvara::test::pngOfSize(1, 1));
-        p.outputPath = scratch.path("never-written.riv");
+        p.resourceSourcePath = scratch.path("missing.bin");
         Diagnostics d;
-        EXPECT_FALSE(StaticVisualWriter().writeStaticVisuals(p, d));
+        EXPECT_FALSE(kelvara::test::writeStaticVisuals(p, d));
         EXPECT_EQ(codesOf(d), Codes{"file.read_failed"});
     }
 }

@@ -1,5 +1,7 @@
 #include "riv_writer.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,16 +93,7 @@ int RivWriter::propertyKey(const std::string& typeName, const std::string& name)
     return row != nullptr ? row->key : 0;
 }
 
-void RivWriter::writeVarUint(std::vector<uint8_t>& out, uint64_t value) {
-    do {
-        uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value != 0) {
-            byte |= 0x80;
-        }
-        out.push_back(byte);
-    } while (value != 0);
-}
+void RivWriter::writeVarUint(std::vector<uint8_t>& out, uint64_t value) { rive::var_uint::append(out, value); }
 
 void RivWriter::endRecord() {
     if (m_open) {

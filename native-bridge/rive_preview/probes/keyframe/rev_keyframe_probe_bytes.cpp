@@ -4,31 +4,8 @@
 namespace quorlin::rive_preview::keyframe_probe {
 
 namespace {
-constexpr std::uint64_t kMaxVarIntBytes = 10;
 constexpr std::uint64_t kMaxFieldLength = 64;
 } // namespace
-
-std::vector<std::uint8_t> encodeUVarInt(std::uint64_t value) {
-    std::vector<std::uint8_t> out;
-    do {
-        std::uint8_t b = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-        if (value != 0) {
-            b |= 0x80;
-        }
-        out.push_back(b);
-    } while (value != 0);
-    return out;
-}
-
-std::uint64_t encodedUVarIntLength(std::uint64_t value) {
-    std::uint64_t length = 1;
-    while (value >= 0x80) {
-        value >>= 7;
-        ++length;
-    }
-    return length;
-}
 
 bool decodeUVarBytesExactly(const Bytes& bytes, std::uint64_t start, std::uint64_t count, std::uint64_t& value) {
     value = 0;
@@ -36,22 +13,10 @@ bool decodeUVarBytesExactly(const Bytes& bytes, std::uint64_t start, std::uint64
     if (count == 0 || start > size || count > size - start) {
         return false;
     }
-    for (std::uint64_t i = 0; i < count && i < kMaxVarIntBytes; ++i) {
-        const std::uint8_t b = bytes[start + i];
-        if (i == kMaxVarIntBytes - 1) {
-            // The tenth byte carries only bit 63 and must end the value.
-            if (b >= 0x80) {
-                return false;
-            }
-            value |= static_cast<std::uint64_t>(b & 0x01) << 63;
-            return i == count - 1;
-        }
-        value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
-        if ((b & 0x80) == 0) {
-            return i == count - 1;
-        }
-    }
-    return false;
+    const ::rive::var_uint::Decoded decoded =
+        ::rive::var_uint::decode(bytes.data() + start, static_cast<std::size_t>(count));
+    value = decoded.value;
+    return decoded.ok() && decoded.length == count;
 }
 
 std::optional<LengthCodedField> readLengthCodedField(const Bytes& bytes, std::uint64_t pos) {
@@ -59,35 +24,19 @@ std::optional<LengthCodedField> readLengthCodedField(const Bytes& bytes, std::ui
     if (pos >= size) {
         return std::nullopt;
     }
-    std::uint64_t key = 0;
-    std::uint64_t last = pos;
-    bool terminated = false;
-    for (std::uint64_t i = 0; i < kMaxVarIntBytes && pos + i < size; ++i) {
-        const std::uint8_t b = bytes[pos + i];
-        if (i == kMaxVarIntBytes - 1) {
-            if (b >= 0x80) {
-                return std::nullopt;
-            }
-            key |= static_cast<std::uint64_t>(b & 0x01) << 63;
-            last = pos + i;
-            terminated = true;
-            break;
-        }
-        key |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
-        if ((b & 0x80) == 0) {
-            last = pos + i;
-            terminated = true;
-            break;
-        }
+    const ::rive::var_uint::Decoded key = ::rive::var_uint::decode(bytes.data() + pos, size - pos);
+    if (!key.ok()) {
+        return std::nullopt;
     }
-    if (!terminated || last + 1 >= size) {
+    const std::uint64_t last = pos + key.length - 1;
+    if (last + 1 >= size) {
         return std::nullopt;
     }
     const std::uint64_t length = bytes[last + 1];
     if (length > kMaxFieldLength || length > size - (last + 2)) {
         return std::nullopt;
     }
-    return LengthCodedField{key, last + 1, last + 2, last + 2 + length, length};
+    return LengthCodedField{key.value, last + 1, last + 2, last + 2 + length, length};
 }
 
 std::string bytesToHex(const Bytes& bytes, std::uint64_t begin, std::uint64_t end) {

@@ -2,6 +2,8 @@
 
 // Byte helpers and the key-frame type table shared by the keyframe probe's stages.
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -27,11 +29,6 @@ struct LengthCodedField {
     std::uint64_t valueEnd = 0;
     std::uint64_t length = 0;
 };
-
-std::vector<std::uint8_t> encodeUVarInt(std::uint64_t value);
-
-// Byte count of encodeUVarInt(value), without building it.
-std::uint64_t encodedUVarIntLength(std::uint64_t value);
 
 // True only when [start, start + count) holds exactly one LEB128 value; value
 // holds what was decoded so far even when the answer is false.
@@ -74,7 +71,7 @@ void forEachEncodedOffset(const Bytes& bytes, const std::vector<std::uint8_t>& p
 // Every offset at which the LEB128 encoding of typeKey occurs, in order.
 template <typename Visit>
 void forEachTypeKeyOccurrence(const Bytes& bytes, std::uint64_t typeKey, Visit&& visit) {
-    forEachEncodedOffset(bytes, encodeUVarInt(typeKey), 0, bytes.size(), std::forward<Visit>(visit));
+    forEachEncodedOffset(bytes, ::rive::var_uint::encode(typeKey), 0, bytes.size(), std::forward<Visit>(visit));
 }
 
 const std::vector<KeyFrameTypeInfo>& keyFrameTypes();

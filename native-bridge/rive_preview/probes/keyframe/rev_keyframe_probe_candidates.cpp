@@ -1,5 +1,6 @@
 #include "rive_preview/probes/keyframe/rev_keyframe_probe_candidates.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
 #include <algorithm>
 
 namespace quorlin::rive_preview::keyframe_probe {
@@ -161,7 +162,7 @@ LengthCodedKeyFrameCandidate makeKeyFrameCandidate(const BlockLocator& blocks, s
 
 std::uint64_t keyframeHeaderLength(const LengthCodedKeyFrameCandidate& candidate) {
     const auto at = candidate.fields.offset(KeyFrameField::keyedPropertyId);
-    const std::uint64_t headerStart = candidate.offset + encodedUVarIntLength(candidate.typeKey);
+    const std::uint64_t headerStart = candidate.offset + ::rive::var_uint::encodedLength(candidate.typeKey);
     if (!at || *at < headerStart) {
         return 0;
     }
@@ -211,7 +212,7 @@ bool CandidateRanges::inside(std::uint64_t offset) const {
 KeyFrameCandidates scanLengthCodedKeyFrameCandidates(const Bytes& bytes, const BlockLocator& blocks) {
     KeyFrameCandidates candidates;
     for (const auto& type : keyFrameTypes()) {
-        const std::uint64_t typeKeyLength = encodedUVarIntLength(type.typeKey);
+        const std::uint64_t typeKeyLength = ::rive::var_uint::encodedLength(type.typeKey);
         forEachTypeKeyOccurrence(bytes, type.typeKey, [&](std::uint64_t t) {
             if (auto candidate = findLengthCodedKeyFrameAt(bytes, blocks, type, t, typeKeyLength)) {
                 candidates.push_back(std::move(*candidate));

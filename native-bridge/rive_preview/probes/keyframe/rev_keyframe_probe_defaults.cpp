@@ -1,5 +1,6 @@
 #include "rive_preview/probes/keyframe/rev_keyframe_probe_defaults.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -107,7 +108,7 @@ std::optional<LengthCodedKeyFrameCandidate> scanDefaultAt(const Bytes& bytes, co
                                                           std::uint64_t occurrence, const KeyFrameTypeInfo& type,
                                                           std::uint64_t headerLength, const IdSet& allowed,
                                                           const DefaultScanFlags& flags) {
-    const std::uint64_t typeKeyLength = encodedUVarIntLength(type.typeKey);
+    const std::uint64_t typeKeyLength = ::rive::var_uint::encodedLength(type.typeKey);
     const std::uint64_t pos = occurrence + headerLength + typeKeyLength;
     if (pos >= bytes.size() || (bytes[pos] & 0x7F) != kKeyedPropertyIdKey) {
         return std::nullopt;
@@ -151,7 +152,7 @@ std::optional<LengthCodedKeyFrameCandidate> scanDefaultAt(const Bytes& bytes, co
             return std::nullopt;
         }
         // A record of the same type right behind suggests this one was cut short.
-        const std::vector<std::uint8_t> typeKeyBytes = encodeUVarInt(type.typeKey);
+        const std::vector<std::uint8_t> typeKeyBytes = ::rive::var_uint::encode(type.typeKey);
         if (p + typeKeyBytes.size() <= bytes.size() &&
             std::equal(typeKeyBytes.begin(), typeKeyBytes.end(), bytes.begin() + p)) {
             return std::nullopt;

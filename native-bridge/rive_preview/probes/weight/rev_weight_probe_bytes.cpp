@@ -1,49 +1,24 @@
 #include "rive_preview/probes/weight/rev_weight_probe_bytes.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <algorithm>
 #include <utility>
 
 namespace quorlin::rive_preview::weight_probe {
 
-std::vector<std::uint8_t> encodeUVarInt(std::uint64_t value) {
-    std::vector<std::uint8_t> encoded;
-    while (true) {
-        const bool more = value >= 128;
-        encoded.push_back(static_cast<std::uint8_t>((value & 0x7Fu) | (more ? 0x80u : 0u)));
-        value >>= 7;
-        if (!more) {
-            return encoded;
-        }
-    }
-}
-
 bool decodeUVarIntAt(const Bytes& bytes, std::uint64_t pos, std::uint64_t& value,
                      std::uint64_t& next) {
-    const std::uint64_t n = bytes.size();
-    if (pos >= n) {
+    if (pos >= bytes.size()) {
         return false;
     }
-    value = 0;
-    for (std::uint64_t k = 0; k < 10; ++k) {
-        if (k >= n - pos) {
-            return false;
-        }
-        const std::uint8_t b = bytes[pos + k];
-        if (k <= 8) {
-            value += static_cast<std::uint64_t>(b & 0x7Fu) << (7 * k);
-        } else {
-            // The tenth byte only carries bit 63.
-            value += static_cast<std::uint64_t>(b) << 63;
-            if ((b & 0x80u) != 0) {
-                return false;
-            }
-        }
-        if ((b & 0x80u) == 0) {
-            next = pos + k + 1;
-            return true;
-        }
+    const ::rive::var_uint::Decoded decoded = ::rive::var_uint::decode(bytes.data() + pos, bytes.size() - pos);
+    if (!decoded.ok()) {
+        return false;
     }
-    return false;
+    value = decoded.value;
+    next = pos + decoded.length;
+    return true;
 }
 
 bool decodeUVarBytesExactly(const Bytes& bytes, std::uint64_t pos, std::uint64_t len,

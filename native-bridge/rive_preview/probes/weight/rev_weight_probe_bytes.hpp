@@ -12,8 +12,6 @@ namespace quorlin::rive_preview::weight_probe {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::uint8_t> encodeUVarInt(std::uint64_t value);
-
 // Unsigned LEB128 at pos, at most ten bytes. On failure `next` is unchanged.
 bool decodeUVarIntAt(const Bytes& bytes, std::uint64_t pos, std::uint64_t& value,
                      std::uint64_t& next);

@@ -264,9 +264,10 @@ std::vector<RevTendonBoneIdEvidence> scanTendonBoneIds(const Bytes& bytes) {
         const std::uint64_t w = p < kTendonLookBehind ? 0 : p - kTendonLookBehind;
         if (p >= w + 5) {
             for (std::uint64_t q = w; q + 5 <= p; ++q) {
-                if (bytes[q] == 0x05 && bytes[q + 1] == 0x03 && bytes[q + 2] < 0x80 && bytes[q + 3] >= 0x80 &&
-                    bytes[q + 4] < 0x80) {
-                    tendon.parentId = (static_cast<std::uint64_t>(bytes[q + 4] & 0x7F) << 7) | (bytes[q + 3] & 0x7Fu);
+                std::uint64_t parentId = 0;
+                if (bytes[q] == 0x05 && bytes[q + 1] == 0x03 && bytes[q + 2] < 0x80 &&
+                    decodeUVarBytesExactly(bytes, q + 3, 2, parentId)) {
+                    tendon.parentId = parentId;
                     tendon.hasParentId = true;
                 }
             }

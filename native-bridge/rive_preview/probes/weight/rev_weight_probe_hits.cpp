@@ -1,5 +1,7 @@
 #include "rive_preview/probes/weight/rev_weight_probe_hits.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -35,7 +37,7 @@ struct MutableCluster {
 void appendRawUVarFieldHits(const Bytes& bytes, std::uint16_t key,
                             const std::set<std::uint64_t>& allowedLengths,
                             std::vector<RevRawFieldHit>& hits) {
-    const std::vector<std::uint8_t> encoded = encodeUVarInt(key);
+    const std::vector<std::uint8_t> encoded = ::rive::var_uint::encode(key);
     const std::uint64_t m = encoded.size();
     const std::uint64_t n = bytes.size();
     if (m >= n) {

@@ -1,5 +1,6 @@
 #include "rive_preview/probes/weight/rev_weight_probe_objects.hpp"
 
+#include "rive/core/var_uint_codec.hpp"
 #include <algorithm>
 
 namespace quorlin::rive_preview::weight_probe {
@@ -107,7 +108,7 @@ RevParentObjectEvidence readRevObjectAt(const Bytes& bytes, std::uint64_t p, std
 }
 
 bool findRevParentObjectById(const Bytes& bytes, std::uint64_t id, RevParentObjectEvidence& evidence) {
-    const std::vector<std::uint8_t> encoded = encodeUVarInt(id);
+    const std::vector<std::uint8_t> encoded = ::rive::var_uint::encode(id);
     const std::uint64_t m = encoded.size();
     const std::uint64_t n = bytes.size();
     if (n < m + 2) {
@@ -166,7 +167,7 @@ void RevObjectIndex::build() {
             continue;
         }
         // Only the canonical encoding of an id matches a search for that id.
-        const std::vector<std::uint8_t> encoded = encodeUVarInt(id);
+        const std::vector<std::uint8_t> encoded = ::rive::var_uint::encode(id);
         if (encoded.size() != next - p || !bytesEqualAt(bytes, p, encoded)) {
             continue;
         }
@@ -190,7 +191,7 @@ std::pair<const RevObjectIndex::Header*, const RevObjectIndex::Header*> RevObjec
 bool RevObjectIndex::uniqueTypedParentBefore(std::uint64_t id, std::uint64_t shellOffset,
                                              RevParentObjectEvidence& typedParent) {
     const std::uint64_t n = m_bytes.size();
-    const std::uint64_t m = encodeUVarInt(id).size();
+    const std::uint64_t m = ::rive::var_uint::encode(id).size();
     if (n < m + 2 || shellOffset < m + 2) {
         return false;
     }
@@ -235,7 +236,7 @@ bool RevObjectIndex::findParentObject(std::uint64_t id, RevParentObjectEvidence&
         }
         return cached->second.first;
     }
-    const std::uint64_t m = encodeUVarInt(id).size();
+    const std::uint64_t m = ::rive::var_uint::encode(id).size();
     bool found = false;
     bool haveFallback = false;
     RevParentObjectEvidence result;

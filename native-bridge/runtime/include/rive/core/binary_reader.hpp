@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rive/core/var_uint_codec.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,24 +27,13 @@ public:
     }
 
     uint64_t readVarUint64() {
-        uint64_t value = 0;
-        unsigned shift = 0;
-        while (m_position < m_size) {
-            const uint8_t byte = m_bytes[m_position++];
-            if (shift == 63 && (byte & 0x7E) != 0) {
-                break; // more than 64 bits
-            }
-            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0) {
-                return value;
-            }
-            shift += 7;
-            if (shift > 63) {
-                break;
-            }
+        const var_uint::Decoded decoded = var_uint::decode(m_bytes == nullptr ? nullptr : m_bytes + m_position, remaining());
+        if (!decoded.ok()) {
+            fail();
+            return 0;
         }
-        fail();
-        return 0;
+        m_position += decoded.length;
+        return decoded.value;
     }
 
     // A varuint that must fit 32 bits (ids, counts, enum values).
