@@ -1,6 +1,6 @@
 #include "playback/playback.hpp"
 
-#include "jni/jni_support.hpp"
+#include "common/native_log.hpp"
 #include "rive/animation/artboard_stepping.hpp"
 #include "rive/animation/state_machine_listener.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
@@ -113,7 +113,7 @@ bool bindDefaultViewModelInstance(RiveFileHandle* handle) {
     return true;
 }
 
-void setAnimation(RiveFileHandle* handle, jint artboard, jint animation) {
+void setAnimation(RiveFileHandle* handle, int artboard, int animation) {
     if (!switchArtboard(handle, artboard))
         return;
     if (animation < 0 || handle->artboard == nullptr ||
@@ -140,7 +140,7 @@ void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged)
         rive_native_log("RiveBridge: state machine mode smIndex=%d\n", stateMachine);
 }
 
-void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
+void setStateMachine(RiveFileHandle* handle, int artboard, int stateMachine) {
     if (!switchArtboard(handle, artboard))
         return;
     if (stateMachine < 0 || handle->artboard == nullptr ||

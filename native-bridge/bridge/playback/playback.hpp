@@ -2,10 +2,8 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
-
 // Frame timing and what plays on a handle. Invalid handles and indices change
-// nothing; none of these raises a Java exception.
+// nothing; none of these fails.
 
 namespace kelvara::bridge {
 
@@ -35,8 +33,8 @@ bool bindDefaultViewModelInstance(RiveFileHandle* handle);
 // view model bound and one settling pass; logged writes the bridge's lines.
 void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged);
 
-void setAnimation(RiveFileHandle* handle, jint artboard, jint animation);
-void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine);
+void setAnimation(RiveFileHandle* handle, int artboard, int animation);
+void setStateMachine(RiveFileHandle* handle, int artboard, int stateMachine);
 void setAnimationSpeed(RiveFileHandle* handle, float speed);
 void pauseAnimation(RiveFileHandle* handle);
 void resumeAnimation(RiveFileHandle* handle);

@@ -154,7 +154,7 @@ void writeListener(std::ostringstream& out, rive::Artboard& artboard, const rive
 
 } // namespace
 
-std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y) {
+std::string debugPointerHitReport(RiveFileHandle* handle, int artboard, int stateMachine, float x, float y) {
     std::ostringstream out;
     // JSON has no NaN or infinity: such values are written as null.
     quorlin::rive_preview::spellNonFiniteNumbers(out, quorlin::rive_preview::NonFiniteNumber::null);

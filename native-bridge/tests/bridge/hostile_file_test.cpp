@@ -2,6 +2,7 @@
 // trees deep enough to overflow a thread's stack, skeletons whose motion
 // export would need gigabytes, and numbers JSON has no spelling for.
 #include "playback/playback.hpp"
+#include "result_text.hpp"
 #include "reports/pointer_hit_report.hpp"
 #include "many_listeners_file.hpp"
 #include "riv_writer.hpp"
@@ -163,10 +164,10 @@ TEST(HostileFile, ManyListenersOverManyShapesStartWithinAMemoryBudget) {
 // document limit with a failure instead.
 TEST(HostileFile, MotionExportOfAHugeSkeletonFailsClearly) {
     const TempFile deep("deep.riv", boneChainFile(10000));
-    const SkeletonMotionExport exported = skeletonMotionExport(deep.path(), 0, 0, 60.0f, 1.0f, "1");
-    ASSERT_NE(exported.failure, nullptr);
-    EXPECT_STREQ(exported.failure, "Skeleton motion export exceeds 256 MiB");
-    EXPECT_TRUE(exported.json.empty());
+    const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(deep.path(), 0, 0, 60.0f, 1.0f, "1");
+    ASSERT_FALSE(exported.ok());
+    EXPECT_EQ(kelvara::test::failureOf(exported), "Skeleton motion export exceeds 256 MiB");
+    EXPECT_TRUE(kelvara::test::textOf(exported).empty());
 }
 
 // The caller's NaN or infinite speed still gives a document that parses; the
@@ -180,8 +181,8 @@ TEST(HostileFile, MotionExportWithNonFiniteSettingsIsValidJson) {
         float speed;
     } settings[] = {{nan, inf}, {-inf, nan}, {inf, -inf}};
     for (const auto& setting : settings) {
-        const SkeletonMotionExport exported = skeletonMotionExport(small.path(), 0, 0, setting.fps, setting.speed, "1");
-        ASSERT_EQ(exported.failure, nullptr);
-        EXPECT_NO_THROW(kelvara::test::parseJson(exported.json)) << exported.json.substr(0, 2000);
+        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(small.path(), 0, 0, setting.fps, setting.speed, "1");
+        ASSERT_EQ(kelvara::test::failureOf(exported), "");
+        EXPECT_NO_THROW(kelvara::test::parseJson(kelvara::test::textOf(exported))) << kelvara::test::textOf(exported).substr(0, 2000);
     }
 }

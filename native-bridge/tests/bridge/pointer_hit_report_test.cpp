@@ -4,7 +4,6 @@
 #include "reports/pointer_hit_report.hpp"
 
 #include "handles/file_loading.hpp"
-#include "in_process_jvm.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
@@ -208,12 +207,10 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
 
 TEST(PointerHitReportCorpus, ReportsEveryListenerOfARealMachine) {
     KELVARA_REQUIRE_CORPUS();
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::string path = (kelvara::test::corpusRivDir() / "artwork/coin_demo.riv").string();
-    jstring javaPath = env->NewStringUTF(path.c_str());
-    std::unique_ptr<RiveFileHandle> handle(loadFileForInspector(env, javaPath));
-    env->DeleteLocalRef(javaPath);
+    FileHandleResult loaded = loadFileForInspector(path);
+    ASSERT_TRUE(loaded.ok());
+    std::unique_ptr<RiveFileHandle> handle = std::move(loaded.value());
     ASSERT_NE(handle, nullptr);
     ASSERT_GT(handle->file->artboardCount(), 0u);
     std::unique_ptr<rive::ArtboardInstance> probe = handle->file->artboardAt(0);

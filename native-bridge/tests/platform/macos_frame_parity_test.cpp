@@ -5,6 +5,7 @@
 #include "render/frame_road.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
+#include "vector_frame_sink.hpp"
 #include "render/rive_context.hpp"
 #include "support/corpus.hpp"
 
@@ -73,8 +74,9 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxGlFrames) {
     ASSERT_EQ(failure, nullptr) << failure;
     const jlong glContext = native.createContext(env, nullptr);
     ASSERT_NE(glContext, 0);
-    RiveContext* cgContext = createContext(env);
-    ASSERT_NE(cgContext, nullptr);
+    const Result<RiveContext*> madeContext = createContext();
+    ASSERT_TRUE(madeContext.ok());
+    RiveContext* cgContext = madeContext.value();
 
     constexpr int kWidth = 256;
     constexpr int kHeight = 192;
@@ -85,8 +87,10 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxGlFrames) {
         SCOPED_TRACE(path.string());
         jstring javaPath = env->NewStringUTF(path.c_str());
         const jlong glFile = native.loadFile(env, nullptr, glContext, javaPath);
-        RiveFileHandle* cgFile = loadFile(env, cgContext, javaPath);
+        FileHandleResult loaded = loadFile(cgContext, path.string());
         env->DeleteLocalRef(javaPath);
+        ASSERT_TRUE(loaded.ok());
+        RiveFileHandle* cgFile = loaded.value().release();
         ASSERT_FALSE(env->ExceptionCheck());
         ASSERT_NE(glFile, 0);
         ASSERT_NE(cgFile, nullptr);
@@ -94,7 +98,8 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxGlFrames) {
         // First frames: both at step 0, so the same pose.
         const std::vector<std::uint8_t> expected =
             bytesOf(env, native.renderFrame(env, nullptr, glContext, glFile, kWidth, kHeight));
-        const std::vector<std::uint8_t> actual = bytesOf(env, renderFrame(env, cgContext, cgFile, kWidth, kHeight));
+        const std::vector<std::uint8_t> actual =
+            kelvara::test::frameBytes(cgContext, cgFile, kWidth, kHeight).value_or(std::vector<std::uint8_t>{});
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
         ASSERT_EQ(actual.size(), expected.size());
         int worst = 0;

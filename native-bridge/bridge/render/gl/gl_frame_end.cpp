@@ -1,5 +1,5 @@
 // The GL end of the frame road: frames are drawn into the context's
-// offscreen texture and read back into the Java array.
+// offscreen texture and read back into the caller's frame sink.
 #include "render/frame_road.hpp"
 
 #include "render/gl/gl_proc_lookup.hpp"
@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kClearColor = 0xFF1E1E1E;
 
 // (Re)makes the context's texture and target for a new frame size.
-void rebuildTarget(RiveContext* context, jint width, jint height) {
+void rebuildTarget(RiveContext* context, int width, int height) {
     const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
     if (context->texture != 0) {
         gl.DeleteTextures(1, &context->texture);
@@ -50,14 +50,14 @@ GLint maxTextureSize() {
 
 } // namespace
 
-bool frameEndAccepts(RiveContext*, jint width, jint height) {
+bool frameEndAccepts(RiveContext*, int width, int height) {
     // A frame the GL context cannot hold (or no context at all) would only
     // allocate gigabytes to read back nothing.
     const GLint maxSide = maxTextureSize();
     return width <= maxSide && height <= maxSide;
 }
 
-jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+bool drawFrameEnd(RiveContext* context, RiveFileHandle* handle, int width, int height, FrameSink& sink) {
     rive::gpu::RenderContext& renderContext = *context->renderContext;
     auto* glImpl = renderContext.static_impl_cast<rive::gpu::RenderContextGLImpl>();
     glImpl->invalidateGLState();
@@ -85,29 +85,27 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
     flush.renderTarget = context->renderTarget.get();
     flush.currentFrameNumber = frameNumber;
     flush.safeFrameNumber = frameNumber >= 3 ? frameNumber - 2 : 0;
-    // The Java array is made while the frame is drawn: zeroing megabytes of
-    // fresh pages is a good part of a large frame's time on this thread.
-    jbyteArray result = nullptr;
-    flush.whileDrawing = [&] { result = env->NewByteArray(width * height * 4); };
+    // The sink's memory is made while the frame is drawn: zeroing megabytes
+    // of fresh pages is a good part of a large frame's time on this thread.
+    bool reserved = false;
+    flush.whileDrawing = [&] { reserved = sink.reserve(width, height); };
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
-    // The texture holds the frame top row first, as the result does, so the
-    // pixels are read straight into the Java array.
-    if (result != nullptr) {
-        result = fillFrameArray(env, result, [&](void* out) {
-            context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-            gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-            gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-            gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-            gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-        });
-    }
-    if (result == nullptr)
-        return nullptr;
+    // The texture holds the frame top row first, as the sink wants, so the
+    // pixels are read straight into it.
+    const bool filled = reserved && sink.fill([&](void* out) {
+        context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+        gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    });
+    if (!filled)
+        return false;
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Flush();
-    return result;
+    return true;
 }
 
 } // namespace kelvara::bridge
