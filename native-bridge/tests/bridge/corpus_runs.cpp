@@ -217,7 +217,6 @@ RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& r
     releaseActiveRuntime(handle);
     handle->stateMachine = handle->artboard->stateMachineAt(0);
     handle->stateMachineIndex = 0;
-    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
     bindDefaultViewModelInstance(handle);
     return handle;
 }

@@ -141,7 +141,6 @@ TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstanc
     handle->animation = handle->artboard->animationAt(0);
     handle->stateMachine = handle->artboard->stateMachineAt(0);
     handle->stateMachineIndex = 0;
-    handle->manualStateMachineAdvance = true;
     handle->hasLastFrameTime = true;
     handle->hasPointerEpoch = true;
     handle->speed = 2.0f;
@@ -164,7 +163,6 @@ TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstanc
     EXPECT_EQ(handle->animation, nullptr);
     EXPECT_EQ(handle->stateMachine, nullptr);
     EXPECT_EQ(handle->stateMachineIndex, -1);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
     EXPECT_FALSE(handle->hasLastFrameTime);
     EXPECT_FALSE(handle->hasPointerEpoch);
     // Speed and pause belong to the handle, not to the runtime.

@@ -219,7 +219,7 @@ TEST_F(PlaybackTest, SetStateMachineBindsTheDefaultViewModelAndSettles) {
     setStateMachine(handle.get(), 0, 0);
     ASSERT_NE(handle->stateMachine, nullptr);
     EXPECT_EQ(handle->stateMachineIndex, 0);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
+    EXPECT_FALSE(handle->stateMachine->settlesStepwise());
     EXPECT_NE(handle->viewModel, nullptr);
     EXPECT_EQ(handle->stateMachine->viewModelInstance(), handle->viewModel->instance());
     ASSERT_NE(handle->artboard->dataContext(), nullptr); // the artboard shares it
@@ -323,7 +323,7 @@ TEST(NestedStepping, ANestedMachineStepsOncePerFrame) {
         } else {
             setStateMachine(&handle, 0, 0);
             ASSERT_NE(handle.stateMachine, nullptr);
-            handle.manualStateMachineAdvance = mode == Mode::manualSettle;
+            handle.stateMachine->settlesStepwise(mode == Mode::manualSettle);
         }
         ASSERT_EQ(handle.artboard->nestedArtboards().size(), 1u);
         const rive::ArtboardInstance* counter = handle.artboard->nestedArtboards()[0]->artboardInstance();

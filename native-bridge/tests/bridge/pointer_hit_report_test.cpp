@@ -192,7 +192,7 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     EXPECT_EQ(handle->stateMachineIndex, 1);
     EXPECT_FALSE(handle->hasLastFrameTime);
     EXPECT_FALSE(handle->hasPointerEpoch);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
+    EXPECT_FALSE(handle->stateMachine->settlesStepwise());
 
     // An inspector-like handle without an active instance gets one, and it
     // stays. (A machine never outlives its artboard instance: drop it first.)
