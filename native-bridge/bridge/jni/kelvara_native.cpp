@@ -149,7 +149,8 @@ KELVARA_JNI(jlong, loadFileWithAssets)
 }
 
 KELVARA_JNI(jlong, loadFileForInspector)(JNIEnv* env, jobject, jstring path) {
-    return guardedCall(jlong{0}, [&] { return registeredFile(env, loadFileForInspector(toOptionalString(env, path))); });
+    return guardedCall(jlong{0},
+                       [&] { return registeredFile(env, loadFileForInspector(toOptionalString(env, path))); });
 }
 
 KELVARA_JNI(void, destroyFile)(JNIEnv*, jobject, jlong file) {
@@ -198,7 +199,8 @@ KELVARA_JNI(void, resumeAnimation)(JNIEnv* env, jobject, jlong file) {
 // State-machine inputs and pointer events.
 
 KELVARA_JNI(void, setSMInputBool)(JNIEnv* env, jobject, jlong file, jint, jstring name, jboolean value) {
-    withFile(env, file, [&](RiveFileHandle* handle) { setSMInputBool(handle, toOptionalString(env, name), isTrue(value)); });
+    withFile(env, file,
+             [&](RiveFileHandle* handle) { setSMInputBool(handle, toOptionalString(env, name), isTrue(value)); });
 }
 
 KELVARA_JNI(void, setSMInputNumber)(JNIEnv* env, jobject, jlong file, jint, jstring name, jfloat value) {
@@ -254,13 +256,13 @@ KELVARA_JNI(jboolean, setViewModelEnum)(JNIEnv* env, jobject, jlong file, jstrin
 }
 
 KELVARA_JNI(jboolean, fireViewModelTrigger)(JNIEnv* env, jobject, jlong file, jstring path) {
-    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
-        return fireViewModelTrigger(handle, toOptionalString(env, path));
-    });
+    return withFile(env, file, jboolean{JNI_FALSE},
+                    [&](RiveFileHandle* handle) { return fireViewModelTrigger(handle, toOptionalString(env, path)); });
 }
 
 KELVARA_JNI(jstring, getLastViewModelApplyError)(JNIEnv* env, jobject, jlong file) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getLastViewModelApplyError(handle); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getLastViewModelApplyError(handle); });
 }
 
 // Content queries.
@@ -274,7 +276,8 @@ KELVARA_JNI(jint, getArtboardCount)(JNIEnv* env, jobject, jlong file) {
 }
 
 KELVARA_JNI(jstring, getArtboardName)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getArtboardName(handle, artboard); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getArtboardName(handle, artboard); });
 }
 
 KELVARA_JNI(jfloat, getArtboardWidth)(JNIEnv* env, jobject, jlong file, jint artboard) {
@@ -286,23 +289,30 @@ KELVARA_JNI(jfloat, getArtboardHeight)(JNIEnv* env, jobject, jlong file, jint ar
 }
 
 KELVARA_JNI(jboolean, isDefaultArtboard)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) { return isDefaultArtboard(handle, artboard); });
+    return withFile(env, file, jboolean{JNI_FALSE},
+                    [&](RiveFileHandle* handle) { return isDefaultArtboard(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getDefaultViewModelName)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getDefaultViewModelName(handle, artboard); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getDefaultViewModelName(handle, artboard); });
 }
 
 KELVARA_JNI(jint, getDefaultViewModelPropertyCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getDefaultViewModelPropertyCount(handle, artboard); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getDefaultViewModelPropertyCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getDefaultViewModelPropertyName)(JNIEnv* env, jobject, jlong file, jint artboard, jint property) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getDefaultViewModelPropertyName(handle, artboard, property); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return getDefaultViewModelPropertyName(handle, artboard, property);
+    });
 }
 
 KELVARA_JNI(jint, getDefaultViewModelPropertyType)(JNIEnv* env, jobject, jlong file, jint artboard, jint property) {
-    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getDefaultViewModelPropertyType(handle, artboard, property); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) {
+        return getDefaultViewModelPropertyType(handle, artboard, property);
+    });
 }
 
 KELVARA_JNI(jint, getAnimationCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
@@ -310,19 +320,23 @@ KELVARA_JNI(jint, getAnimationCount)(JNIEnv* env, jobject, jlong file, jint artb
 }
 
 KELVARA_JNI(jstring, getAnimationName)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getAnimationName(handle, artboard, animation); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getAnimationName(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jfloat, getAnimationDuration)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) { return getAnimationDuration(handle, artboard, animation); });
+    return withFile(env, file, jfloat{0},
+                    [&](RiveFileHandle* handle) { return getAnimationDuration(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jfloat, getAnimationFPS)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) { return getAnimationFPS(handle, artboard, animation); });
+    return withFile(env, file, jfloat{0},
+                    [&](RiveFileHandle* handle) { return getAnimationFPS(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jint, getAnimationLoop)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getAnimationLoop(handle, artboard, animation); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getAnimationLoop(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jint, getStateMachineCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
@@ -330,27 +344,37 @@ KELVARA_JNI(jint, getStateMachineCount)(JNIEnv* env, jobject, jlong file, jint a
 }
 
 KELVARA_JNI(jstring, getStateMachineName)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getStateMachineName(handle, artboard, stateMachine); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getStateMachineName(handle, artboard, stateMachine); });
 }
 
 KELVARA_JNI(jint, getSMInputCount)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
-    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getSMInputCount(handle, artboard, stateMachine); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getSMInputCount(handle, artboard, stateMachine); });
 }
 
 KELVARA_JNI(jstring, getSMInputName)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getSMInputName(handle, artboard, stateMachine, input); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getSMInputName(handle, artboard, stateMachine, input); });
 }
 
 KELVARA_JNI(jint, getSMInputType)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return withFile(env, file, jint{-1}, [&](RiveFileHandle* handle) { return getSMInputType(handle, artboard, stateMachine, input); });
+    return withFile(env, file, jint{-1},
+                    [&](RiveFileHandle* handle) { return getSMInputType(handle, artboard, stateMachine, input); });
 }
 
-KELVARA_JNI(jboolean, getSMInputDefaultBool)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) { return getSMInputDefaultBool(handle, artboard, stateMachine, input); });
+KELVARA_JNI(jboolean, getSMInputDefaultBool)
+(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return getSMInputDefaultBool(handle, artboard, stateMachine, input);
+    });
 }
 
-KELVARA_JNI(jfloat, getSMInputDefaultNumber)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) { return getSMInputDefaultNumber(handle, artboard, stateMachine, input); });
+KELVARA_JNI(jfloat, getSMInputDefaultNumber)
+(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
+    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) {
+        return getSMInputDefaultNumber(handle, artboard, stateMachine, input);
+    });
 }
 
 KELVARA_JNI(jint, getEventCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
@@ -358,7 +382,8 @@ KELVARA_JNI(jint, getEventCount)(JNIEnv* env, jobject, jlong file, jint artboard
 }
 
 KELVARA_JNI(jstring, getEventName)(JNIEnv* env, jobject, jlong file, jint artboard, jint, jint event) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getEventName(handle, artboard, event); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getEventName(handle, artboard, event); });
 }
 
 KELVARA_JNI(jint, getEventType)(JNIEnv* env, jobject, jlong file, jint artboard, jint, jint event) {
@@ -366,15 +391,18 @@ KELVARA_JNI(jint, getEventType)(JNIEnv* env, jobject, jlong file, jint artboard,
 }
 
 KELVARA_JNI(jint, getNestedArtboardCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getNestedArtboardCount(handle, artboard); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getNestedArtboardName)(JNIEnv* env, jobject, jlong file, jint artboard, jint nested) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getNestedArtboardName(handle, artboard, nested); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardName(handle, artboard, nested); });
 }
 
 KELVARA_JNI(jstring, getNestedArtboardSourceName)(JNIEnv* env, jobject, jlong file, jint artboard, jint nested) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getNestedArtboardSourceName(handle, artboard, nested); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardSourceName(handle, artboard, nested); });
 }
 
 KELVARA_JNI(jint, getAssetCount)(JNIEnv* env, jobject, jlong file) {
@@ -395,7 +423,8 @@ KELVARA_JNI(jint, getAssetSizeBytes)(JNIEnv*, jobject) {
 }
 
 KELVARA_JNI(jstring, getAssetCdnUuid)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getAssetCdnUuid(handle, asset); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getAssetCdnUuid(handle, asset); });
 }
 
 KELVARA_JNI(jstring, getAssetCdnUrl)(JNIEnv* env, jobject, jlong file, jint asset) {
@@ -418,8 +447,9 @@ KELVARA_JNI(jstring, getStateMachineGraphJson)(JNIEnv* env, jobject, jlong file,
 
 KELVARA_JNI(jstring, debugPointerHitJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jfloat x, jfloat y) {
-    return withFile(env, file, jstring{nullptr},
-                    [&](RiveFileHandle* handle) { return debugPointerHitReport(handle, artboard, stateMachine, x, y); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return debugPointerHitReport(handle, artboard, stateMachine, x, y);
+    });
 }
 
 KELVARA_JNI(jstring, getSkeletonJson)
@@ -430,8 +460,9 @@ KELVARA_JNI(jstring, getSkeletonJson)
 
 KELVARA_JNI(jstring, getMeshOverlayJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint viewWidth, jint viewHeight) {
-    return withFile(env, file, jstring{nullptr},
-                    [&](RiveFileHandle* handle) { return getMeshOverlayJson(handle, artboard, viewWidth, viewHeight); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return getMeshOverlayJson(handle, artboard, viewWidth, viewHeight);
+    });
 }
 
 KELVARA_JNI(jstring, exportSkeletonMotionJson)
@@ -455,9 +486,9 @@ KELVARA_JNI(jstring, getDeepInspectJson)(JNIEnv* env, jobject, jstring path) {
 KELVARA_JNI(jstring, buildRevPreviewJson)
 (JNIEnv* env, jobject, jstring sourcePath, jstring templatePath, jstring outputPath, jstring resourceSourcePath) {
     return guardedCall(jstring{nullptr}, [&] {
-        return newJavaString(env, buildRevPreviewJson(toStdString(env, sourcePath), toStdString(env, templatePath),
-                                                      toStdString(env, outputPath),
-                                                      toStdString(env, resourceSourcePath)));
+        return newJavaString(env,
+                             buildRevPreviewJson(toStdString(env, sourcePath), toStdString(env, templatePath),
+                                                 toStdString(env, outputPath), toStdString(env, resourceSourcePath)));
     });
 }
 

@@ -31,6 +31,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -164,10 +166,10 @@ TEST(HostileFile, ManyListenersOverManyShapesStartWithinAMemoryBudget) {
 // document limit with a failure instead.
 TEST(HostileFile, MotionExportOfAHugeSkeletonFailsClearly) {
     const TempFile deep("deep.riv", boneChainFile(10000));
-    const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(deep.path(), 0, 0, 60.0f, 1.0f, "1");
+    const Result<std::string> exported = exportSkeletonMotionJson(deep.path(), 0, 0, 60.0f, 1.0f, "1");
     ASSERT_FALSE(exported.ok());
-    EXPECT_EQ(kelvara::test::failureOf(exported), "Skeleton motion export exceeds 256 MiB");
-    EXPECT_TRUE(kelvara::test::textOf(exported).empty());
+    EXPECT_EQ(failureOf(exported), "Skeleton motion export exceeds 256 MiB");
+    EXPECT_TRUE(textOf(exported).empty());
 }
 
 // The caller's NaN or infinite speed still gives a document that parses; the
@@ -181,8 +183,8 @@ TEST(HostileFile, MotionExportWithNonFiniteSettingsIsValidJson) {
         float speed;
     } settings[] = {{nan, inf}, {-inf, nan}, {inf, -inf}};
     for (const auto& setting : settings) {
-        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(small.path(), 0, 0, setting.fps, setting.speed, "1");
-        ASSERT_EQ(kelvara::test::failureOf(exported), "");
-        EXPECT_NO_THROW(kelvara::test::parseJson(kelvara::test::textOf(exported))) << kelvara::test::textOf(exported).substr(0, 2000);
+        const Result<std::string> exported = exportSkeletonMotionJson(small.path(), 0, 0, setting.fps, setting.speed, "1");
+        ASSERT_EQ(failureOf(exported), "");
+        EXPECT_NO_THROW(kelvara::test::parseJson(textOf(exported))) << textOf(exported).substr(0, 2000);
     }
 }

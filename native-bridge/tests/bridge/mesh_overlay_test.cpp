@@ -15,6 +15,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -59,14 +61,14 @@ TEST_F(MeshOverlayEntry, RefusesWithItsTextsAndNull) {
         {&inspector, 0, "Mesh overlay artboard is not active"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kelvara::test::failureOf(getMeshOverlayJson(c.handle, c.artboard, 100, 100)), c.message)
+        EXPECT_EQ(failureOf(getMeshOverlayJson(c.handle, c.artboard, 100, 100)), c.message)
             << c.artboard;
     }
     EXPECT_EQ(handle->artboardIndex, 0); // never switched
 }
 
 TEST_F(MeshOverlayEntry, HandsOnTheCollectorsText) {
-    const kelvara::bridge::Result<std::string> text = getMeshOverlayJson(handle.get(), 0, 320, 240);
+    const Result<std::string> text = getMeshOverlayJson(handle.get(), 0, 320, 240);
     ASSERT_TRUE(text.ok());
     const std::string& json = text.value();
     EXPECT_EQ(json, quorlin::tessivo::buildRuntimeMeshOverlayJson(handle->artboard.get(), 0, 320, 240));

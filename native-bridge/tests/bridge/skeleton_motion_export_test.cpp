@@ -30,6 +30,8 @@
 #include <unistd.h>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -215,9 +217,9 @@ protected:
     }
 
     static Json exportJson(int animation, float fps, float speed) {
-        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, animation, fps, speed, "1.2.3");
-        EXPECT_EQ(kelvara::test::failureOf(exported), "") << kelvara::test::failureOf(exported);
-        return parse(kelvara::test::textOf(exported));
+        const Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, animation, fps, speed, "1.2.3");
+        EXPECT_EQ(failureOf(exported), "") << failureOf(exported);
+        return parse(textOf(exported));
     }
 
     static std::filesystem::path* path;
@@ -226,9 +228,9 @@ protected:
 std::filesystem::path* MotionRig::path = nullptr;
 
 TEST_F(MotionRig, WritesTheDocumentInItsKeyOrder) {
-    const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, 0, 30.0f, 1.0f, "1.2.3");
-    ASSERT_EQ(kelvara::test::failureOf(exported), "");
-    const Json doc = parse(kelvara::test::textOf(exported));
+    const Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, 0, 30.0f, 1.0f, "1.2.3");
+    ASSERT_EQ(failureOf(exported), "");
+    const Json doc = parse(textOf(exported));
     EXPECT_EQ(doc.keys(), (std::vector<std::string>{"schemaVersion", "kind", "generator", "source", "export",
                                                     "artboard", "animation", "stateMachines", "coordinateSystems",
                                                     "skeleton", "frames"}));
@@ -249,8 +251,8 @@ TEST_F(MotionRig, WritesTheDocumentInItsKeyOrder) {
                              "\"durationSeconds\":1,\"fps\":60,\"durationFrames\":60,\"speed\":1,"
                              "\"rawDurationSeconds\":1,\"workStart\":4294967295,\"workEnd\":4294967295,"
                              "\"enableWorkArea\":false,\"quantize\":false,\"loop\":\"oneShot\"},";
-    EXPECT_EQ(kelvara::test::textOf(exported).substr(0, head.size()), head);
-    EXPECT_NE(kelvara::test::textOf(exported).find(",\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":"
+    EXPECT_EQ(textOf(exported).substr(0, head.size()), head);
+    EXPECT_NE(textOf(exported).find(",\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":"
                                  "\"riveArtboardUnits\",\"origin\":\"riveArtboard\",\"yAxis\":\"down\","
                                  "\"screenCoordinates\":\"not included in v1 primary frames\"},\"skeleton\":"),
               std::string::npos);
@@ -443,10 +445,10 @@ TEST_F(MotionRig, FailuresNameTheirCause) {
         {path->string(), 0, 3, "Invalid animation index for skeleton export"},
     };
     for (const Case& c : cases) {
-        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(c.path, c.artboard, c.animation, 30.0f, 1.0f, "");
+        const Result<std::string> exported = exportSkeletonMotionJson(c.path, c.artboard, c.animation, 30.0f, 1.0f, "");
         ASSERT_FALSE(exported.ok()) << c.path;
-        EXPECT_EQ(kelvara::test::failureOf(exported), c.text) << c.path << " " << c.artboard << " " << c.animation;
-        EXPECT_TRUE(kelvara::test::textOf(exported).empty());
+        EXPECT_EQ(failureOf(exported), c.text) << c.path << " " << c.artboard << " " << c.animation;
+        EXPECT_TRUE(textOf(exported).empty());
     }
     std::filesystem::remove(empty);
     std::filesystem::remove(junk);
@@ -455,11 +457,11 @@ TEST_F(MotionRig, FailuresNameTheirCause) {
 // What the host hands over unset: a null version is an empty one, a null
 // path an unreadable file.
 TEST_F(MotionRig, EmptyArgumentsGiveTheDocumentOrTheFailure) {
-    const std::string unversioned = kelvara::test::textOf(exportSkeletonMotionJson(path->string(), 0, 1, 30.0f, 1.0f, ""));
+    const std::string unversioned = textOf(exportSkeletonMotionJson(path->string(), 0, 1, 30.0f, 1.0f, ""));
     EXPECT_NE(unversioned.find("\"version\":\"\""), std::string::npos);
-    EXPECT_EQ(kelvara::test::failureOf(exportSkeletonMotionJson("", 0, 0, 30.0f, 1.0f, "")),
+    EXPECT_EQ(failureOf(exportSkeletonMotionJson("", 0, 0, 30.0f, 1.0f, "")),
               "Unable to read .riv file for skeleton export");
-    EXPECT_EQ(kelvara::test::failureOf(exportSkeletonMotionJson(path->string(), 0, 5, 30.0f, 1.0f, "9.9")),
+    EXPECT_EQ(failureOf(exportSkeletonMotionJson(path->string(), 0, 5, 30.0f, 1.0f, "9.9")),
               "Invalid animation index for skeleton export");
 }
 
@@ -502,9 +504,9 @@ TEST(MotionCorpus, MatchesTheReferencePoses) {
         const std::filesystem::path pose = kelvara::test::corpusGoldenDir() / (std::string(name) + ".pose.json");
         ASSERT_TRUE(std::filesystem::exists(riv) && std::filesystem::exists(pose));
         // Four samples per second meet the reference times 0, 0.25, 0.5, 1 and 2 s.
-        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(riv.string(), 0, 0, 4.0f, 1.0f, "test");
-        ASSERT_EQ(kelvara::test::failureOf(exported), "") << kelvara::test::failureOf(exported);
-        const Json doc = parse(kelvara::test::textOf(exported));
+        const Result<std::string> exported = exportSkeletonMotionJson(riv.string(), 0, 0, 4.0f, 1.0f, "test");
+        ASSERT_EQ(failureOf(exported), "") << failureOf(exported);
+        const Json doc = parse(textOf(exported));
         expectSevenDigitNumbers(doc);
         const Json& skeleton = doc["skeleton"];
         const std::size_t boneCount = skeleton["nodes"].items.size();
@@ -577,13 +579,13 @@ TEST(MotionCorpus, EveryFileWithBonesExports) {
                              "artwork/falling.riv"}) {
         SCOPED_TRACE(name);
         const std::string path = (kelvara::test::corpusRivDir() / name).string();
-        const kelvara::bridge::Result<std::string> exported = exportSkeletonMotionJson(path, 0, 0, 10.0f, 1.0f, "test");
+        const Result<std::string> exported = exportSkeletonMotionJson(path, 0, 0, 10.0f, 1.0f, "test");
         if (!exported.ok()) {
             // Files without animations on their first artboard.
-            EXPECT_EQ(kelvara::test::failureOf(exported), "Invalid animation index for skeleton export");
+            EXPECT_EQ(failureOf(exported), "Invalid animation index for skeleton export");
             continue;
         }
-        const Json doc = parse(kelvara::test::textOf(exported));
+        const Json doc = parse(textOf(exported));
         const std::size_t boneCount = doc["skeleton"]["bones"].items.size();
         for (const Json& frame : doc["frames"].items)
             ASSERT_EQ(frame["bones"].items.size(), boneCount);

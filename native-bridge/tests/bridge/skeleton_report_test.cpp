@@ -20,6 +20,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -60,9 +62,9 @@ protected:
     }
 
     std::string report(int artboard, int viewWidth, int viewHeight) {
-        const kelvara::bridge::Result<std::string> made = getSkeletonJson(handle.get(), artboard, viewWidth, viewHeight);
-        EXPECT_EQ(kelvara::test::failureOf(made), "") << kelvara::test::failureOf(made);
-        return kelvara::test::textOf(made);
+        const Result<std::string> made = getSkeletonJson(handle.get(), artboard, viewWidth, viewHeight);
+        EXPECT_EQ(failureOf(made), "") << failureOf(made);
+        return textOf(made);
     }
 
     std::unique_ptr<RiveFileHandle> handle;
@@ -134,15 +136,15 @@ TEST_F(SkeletonReportTest, RefusesMissingHandlesIndicesAndInactiveArtboards) {
         {handle.get(), 1, "Skeleton artboard is not active"},
     };
     for (const Case& c : cases) {
-        const kelvara::bridge::Result<std::string> made = getSkeletonJson(c.handle, c.artboard, 100, 100);
+        const Result<std::string> made = getSkeletonJson(c.handle, c.artboard, 100, 100);
         ASSERT_FALSE(made.ok()) << "artboard " << c.artboard;
-        EXPECT_EQ(kelvara::test::failureOf(made), c.error);
-        EXPECT_TRUE(kelvara::test::textOf(made).empty());
+        EXPECT_EQ(failureOf(made), c.error);
+        EXPECT_TRUE(textOf(made).empty());
     }
     EXPECT_EQ(handle->artboardIndex, 0); // never switches
 
     handle->artboard.reset(); // as on an inspector handle
-    EXPECT_EQ(kelvara::test::failureOf(getSkeletonJson(handle.get(), 0, 100, 100)), "Skeleton artboard is not active");
+    EXPECT_EQ(failureOf(getSkeletonJson(handle.get(), 0, 100, 100)), "Skeleton artboard is not active");
 }
 
 TEST_F(SkeletonReportTest, TakesAFrameStepFromTheHandlesClock) {
@@ -157,11 +159,11 @@ TEST_F(SkeletonReportTest, TakesAFrameStepFromTheHandlesClock) {
 
 // The host is told with a RuntimeException carrying the text.
 TEST_F(SkeletonReportTest, FailsAsARuntimeFailure) {
-    const kelvara::bridge::Result<std::string> made = getSkeletonJson(handle.get(), 1, 0, 0);
+    const Result<std::string> made = getSkeletonJson(handle.get(), 1, 0, 0);
     ASSERT_FALSE(made.ok());
-    EXPECT_EQ(made.failure().kind, kelvara::bridge::FailureKind::runtime);
+    EXPECT_EQ(made.failure().kind, FailureKind::runtime);
     EXPECT_EQ(made.failure().message, "Skeleton artboard is not active");
-    EXPECT_EQ(kelvara::test::textOf(getSkeletonJson(handle.get(), 0, 0, 0)), report(0, 0, 0));
+    EXPECT_EQ(textOf(getSkeletonJson(handle.get(), 0, 0, 0)), report(0, 0, 0));
 }
 
 TEST(SkeletonReportCorpus, PlacesEveryBoneOfARealRigInsideTheView) {
@@ -175,13 +177,13 @@ TEST(SkeletonReportCorpus, PlacesEveryBoneOfARealRigInsideTheView) {
     bool found = false;
     for (int a = 0; a < static_cast<int>(handle->file->artboardCount()) && !found; ++a) {
         ASSERT_TRUE(switchArtboard(handle.get(), a));
-        const kelvara::bridge::Result<std::string> made = getSkeletonJson(handle.get(), a, 800, 600);
-        ASSERT_EQ(kelvara::test::failureOf(made), "");
-        if (kelvara::test::textOf(made).find("\"bones\":[]") != std::string::npos)
+        const Result<std::string> made = getSkeletonJson(handle.get(), a, 800, 600);
+        ASSERT_EQ(failureOf(made), "");
+        if (textOf(made).find("\"bones\":[]") != std::string::npos)
             continue;
         found = true;
-        EXPECT_NE(kelvara::test::textOf(made).find("\"root\":true"), std::string::npos);
-        EXPECT_EQ(kelvara::test::textOf(made).find("nan"), std::string::npos) << kelvara::test::textOf(made);
+        EXPECT_NE(textOf(made).find("\"root\":true"), std::string::npos);
+        EXPECT_EQ(textOf(made).find("nan"), std::string::npos) << textOf(made);
     }
     EXPECT_TRUE(found) << "no artboard with bones in " << path;
 }
@@ -203,7 +205,7 @@ TEST(SkeletonReportPose, ReportsThePoseOfTheActiveAnimation) {
     ASSERT_TRUE(switchArtboard(&handle, 0));
     setAnimation(&handle, 0, 0);
     ASSERT_NE(handle.animation, nullptr);
-    const kelvara::bridge::Result<std::string> made = getSkeletonJson(&handle, 0, 0, 0);
-    ASSERT_EQ(kelvara::test::failureOf(made), "") << kelvara::test::failureOf(made);
-    EXPECT_NE(kelvara::test::textOf(made).find("\"startX\":40,\"startY\":0,\"endX\":50"), std::string::npos) << kelvara::test::textOf(made);
+    const Result<std::string> made = getSkeletonJson(&handle, 0, 0, 0);
+    ASSERT_EQ(failureOf(made), "") << failureOf(made);
+    EXPECT_NE(textOf(made).find("\"startX\":40,\"startY\":0,\"endX\":50"), std::string::npos) << textOf(made);
 }

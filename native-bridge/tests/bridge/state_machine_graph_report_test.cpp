@@ -44,6 +44,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -348,13 +350,13 @@ TEST_F(CorpusGraph, MissingDefinitionsFailWithOneText) {
         int stateMachine;
     } misses[] = {{-1, 0}, {artboards, 0}, {0, -1}, {0, machines}, {-2147483647 - 1, 0}, {0, 2147483647}};
     for (const auto& miss : misses)
-        EXPECT_EQ(kelvara::test::failureOf(getStateMachineGraphJson(handle.get(), miss.artboard, miss.stateMachine)),
+        EXPECT_EQ(failureOf(getStateMachineGraphJson(handle.get(), miss.artboard, miss.stateMachine)),
                   "Invalid state machine index")
             << miss.artboard << ", " << miss.stateMachine;
 
-    EXPECT_EQ(kelvara::test::failureOf(getStateMachineGraphJson(nullptr, 0, 0)), "Invalid state machine index");
+    EXPECT_EQ(failureOf(getStateMachineGraphJson(nullptr, 0, 0)), "Invalid state machine index");
     RiveFileHandle withoutFile;
-    EXPECT_EQ(kelvara::test::failureOf(getStateMachineGraphJson(&withoutFile, 0, 0)), "Invalid state machine index");
+    EXPECT_EQ(failureOf(getStateMachineGraphJson(&withoutFile, 0, 0)), "Invalid state machine index");
 }
 
 // JSON has no NaN or infinity: the report writes null for them, and stays a
