@@ -19,6 +19,7 @@
 #include "render/frame_road.hpp"
 #include "headless_egl.h"
 #include "in_process_jvm.hpp"
+#include "jni/java_frame_sink.hpp"
 #include "render/rive_context.hpp"
 
 #include <benchmark/benchmark.h>
@@ -50,16 +51,16 @@ void renderFrames(benchmark::State& state, const std::string& backend, Mode mode
         return;
     }
     setenv("KELVARA_RENDERER", backend.c_str(), 1);
-    RiveContext* context = createContext(env);
+    Result<RiveContext*> made = createContext();
     unsetenv("KELVARA_RENDERER");
+    RiveContext* context = made.ok() ? made.value() : nullptr;
     RiveFileHandle* file = nullptr;
     if (context != nullptr) {
-        jstring jpath = env->NewStringUTF(path->c_str());
-        file = loadFile(env, context, jpath);
-        env->DeleteLocalRef(jpath);
+        FileHandleResult loaded = loadFile(context, path->string());
+        if (loaded.ok())
+            file = loaded.value().release();
     }
     if (file == nullptr) {
-        env->ExceptionClear();
         state.SkipWithError("no context or file");
     } else {
         context->renderContext->cpuFrameAlwaysRedraw(mode == Mode::whole);
@@ -68,13 +69,15 @@ void renderFrames(benchmark::State& state, const std::string& backend, Mode mode
         // for the arrays: without them a slow frame would be timed alone.
         for (int warm = 0; warm < 3; ++warm) {
             env->PushLocalFrame(4);
-            benchmark::DoNotOptimize(renderFrame(env, context, file, width, height));
+            JavaFrameSink sink(env);
+            benchmark::DoNotOptimize(renderFrame(context, file, width, height, sink));
             env->PopLocalFrame(nullptr);
         }
         for (auto _ : state) {
             env->PushLocalFrame(4);
-            jbyteArray frame = renderFrame(env, context, file, width, height);
-            benchmark::DoNotOptimize(frame);
+            JavaFrameSink sink(env);
+            renderFrame(context, file, width, height, sink);
+            benchmark::DoNotOptimize(sink.frame());
             env->PopLocalFrame(nullptr);
         }
     }

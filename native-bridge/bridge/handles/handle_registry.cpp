@@ -1,19 +1,33 @@
 #include "handles/handle_registry.hpp"
 
-#include <cstdint>
+#include <condition_variable>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace kelvara::bridge {
 
 namespace {
 
+struct Slot {
+    HandleKind kind;
+    bool inUse = false;
+    // Being destroyed: no new call may hold it.
+    bool retiring = false;
+};
+
 struct Registry {
     std::mutex mutex;
-    std::unordered_set<std::uintptr_t> contexts;
-    std::unordered_set<std::uintptr_t> files;
+    // Signalled whenever a call lets go of a handle.
+    std::condition_variable released;
+    // Node-based, so a slot stays put while others come and go.
+    std::unordered_map<std::uintptr_t, Slot> slots;
 
-    std::unordered_set<std::uintptr_t>& of(HandleKind kind) { return kind == HandleKind::context ? contexts : files; }
+    Slot* live(HandleKind kind, std::uintptr_t key) {
+        auto found = slots.find(key);
+        if (found == slots.end() || found->second.kind != kind || found->second.retiring)
+            return nullptr;
+        return &found->second;
+    }
 };
 
 // Never destroyed: entry points may still run while static objects die.
@@ -22,7 +36,7 @@ Registry& registry() {
     return *instance;
 }
 
-std::uintptr_t key(jlong handle) { return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(handle)); }
+std::uintptr_t key(std::int64_t handle) { return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(handle)); }
 
 } // namespace
 
@@ -31,23 +45,60 @@ void registerHandle(HandleKind kind, const void* object) {
         return;
     Registry& live = registry();
     std::lock_guard<std::mutex> lock(live.mutex);
-    live.of(kind).insert(reinterpret_cast<std::uintptr_t>(object));
+    live.slots.insert_or_assign(reinterpret_cast<std::uintptr_t>(object), Slot{kind});
 }
 
-bool isLiveHandle(HandleKind kind, jlong handle) {
+bool isLiveHandle(HandleKind kind, std::int64_t handle) {
     if (handle == 0)
         return false;
     Registry& live = registry();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.of(kind).count(key(handle)) != 0;
+    return live.live(kind, key(handle)) != nullptr;
 }
 
-bool unregisterHandle(HandleKind kind, jlong handle) {
+bool retireHandle(HandleKind kind, std::int64_t handle) {
     if (handle == 0)
         return false;
     Registry& live = registry();
+    std::unique_lock<std::mutex> lock(live.mutex);
+    Slot* slot = live.live(kind, key(handle));
+    if (slot == nullptr)
+        return false;
+    slot->retiring = true;
+    live.released.wait(lock, [slot] { return !slot->inUse; });
+    live.slots.erase(key(handle));
+    return true;
+}
+
+HandleLease::HandleLease(HandleKind kind, std::int64_t handle) {
+    if (handle == 0)
+        return;
+    Registry& live = registry();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.of(kind).erase(key(handle)) != 0;
+    Slot* slot = live.live(kind, key(handle));
+    if (slot == nullptr)
+        return;
+    if (slot->inUse) {
+        m_state = State::busy;
+        return;
+    }
+    slot->inUse = true;
+    m_key = key(handle);
+    m_state = State::held;
+}
+
+HandleLease::~HandleLease() {
+    if (m_state != State::held)
+        return;
+    Registry& live = registry();
+    {
+        std::lock_guard<std::mutex> lock(live.mutex);
+        // A retiring slot is still there: retireHandle erases it only after this.
+        auto found = live.slots.find(m_key);
+        if (found != live.slots.end())
+            found->second.inUse = false;
+    }
+    live.released.notify_all();
 }
 
 } // namespace kelvara::bridge

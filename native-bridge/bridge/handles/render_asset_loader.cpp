@@ -1,23 +1,9 @@
 #include "handles/render_asset_loader.hpp"
 
-#include "jni/jni_support.hpp"
+#include "common/native_log.hpp"
 #include "rive/simple_array.hpp"
 
-#include <algorithm>
-
 namespace kelvara::bridge {
-
-namespace {
-
-std::vector<std::uint8_t> javaBytes(JNIEnv* env, jbyteArray array) {
-    const jsize length = env->GetArrayLength(array);
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max<jsize>(length, 0)));
-    if (!bytes.empty())
-        env->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(bytes.data()));
-    return bytes;
-}
-
-} // namespace
 
 bool RenderAssetLoader::loadContents(rive::FileAsset& asset, rive::Span<const std::uint8_t> inBandBytes,
                                      rive::Factory* factory) {
@@ -58,24 +44,6 @@ void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, std::
     const size_t slash = name.rfind('/');
     if (slash != std::string::npos && slash + 1 < name.size())
         bytesByKey[name.substr(slash + 1)] = shared;
-}
-
-AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray bytes) {
-    AssetBytesByKey bytesByKey;
-    if (names == nullptr || bytes == nullptr)
-        return bytesByKey;
-    const jsize count = std::min(env->GetArrayLength(names), env->GetArrayLength(bytes));
-    for (jsize i = 0; i < count; ++i) {
-        auto name = static_cast<jstring>(env->GetObjectArrayElement(names, i));
-        auto data = static_cast<jbyteArray>(env->GetObjectArrayElement(bytes, i));
-        if (name != nullptr && data != nullptr)
-            storeAssetBytes(bytesByKey, toStdString(env, name), javaBytes(env, data));
-        if (name != nullptr)
-            env->DeleteLocalRef(name);
-        if (data != nullptr)
-            env->DeleteLocalRef(data);
-    }
-    return bytesByKey;
 }
 
 } // namespace kelvara::bridge

@@ -5,8 +5,6 @@
 #include "rive/file_asset_loader.hpp"
 #include "rive/span.hpp"
 
-#include <jni.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -60,10 +58,5 @@ std::string cdnAssetKey(const rive::FileAsset& asset);
 // basename too (one copy for both), replacing earlier values. Empty names
 // and bytes are skipped.
 void storeAssetBytes(AssetBytesByKey& bytesByKey, const std::string& name, std::vector<std::uint8_t> bytes);
-
-// The key map of the host's name/bytes pairs: the first n pairs of the two
-// arrays (n the shorter length), skipping null elements; empty when either
-// array is null.
-AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray bytes);
 
 } // namespace kelvara::bridge

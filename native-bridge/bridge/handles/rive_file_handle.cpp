@@ -16,7 +16,6 @@ void releaseActiveRuntime(RiveFileHandle* handle) {
     handle->animation.reset();
     handle->viewModel.reset();
     handle->stateMachineIndex = -1;
-    handle->manualStateMachineAdvance = false;
     handle->hasLastFrameTime = false;
     handle->hasPointerEpoch = false;
 }

@@ -36,7 +36,6 @@ struct RiveFileHandle {
     rive::rcp<rive::ViewModelInstanceRuntime> viewModel;
     int artboardIndex = -1;
     int stateMachineIndex = -1;
-    bool manualStateMachineAdvance = false;
     std::string lastViewModelApplyError;
     std::shared_ptr<FrameSurface> frameSurface;
     std::int64_t lastFrameTime = 0;

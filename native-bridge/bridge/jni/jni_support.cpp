@@ -2,18 +2,41 @@
 
 #include "rive_preview/core/modified_utf8.hpp"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 namespace kelvara::bridge {
+
+namespace {
+
+std::vector<std::uint8_t> javaBytes(JNIEnv* env, jbyteArray array) {
+    const jsize length = env->GetArrayLength(array);
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max<jsize>(length, 0)));
+    if (!bytes.empty())
+        env->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(bytes.data()));
+    return bytes;
+}
+
+const char* exceptionClass(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::fileNotFound:
+        return "java/io/FileNotFoundException";
+    case FailureKind::illegalState:
+        return "java/lang/IllegalStateException";
+    case FailureKind::runtime:
+        break;
+    }
+    return "java/lang/RuntimeException";
+}
+
+} // namespace
 
 std::string toStdString(JNIEnv* env, jstring text) {
     if (text == nullptr)
         return std::string();
     const char* chars = env->GetStringUTFChars(text, nullptr);
     if (chars == nullptr)
-        return std::string();
+        throw JavaExceptionPending();
     std::string bytes;
     try {
         bytes = chars;
@@ -25,8 +48,41 @@ std::string toStdString(JNIEnv* env, jstring text) {
     return bytes;
 }
 
+std::optional<std::string> toOptionalString(JNIEnv* env, jstring text) {
+    if (text == nullptr)
+        return std::nullopt;
+    return toStdString(env, text);
+}
+
 jstring newJavaString(JNIEnv* env, const std::string& text) {
     return env->NewStringUTF(quorlin::rive_preview::toModifiedUtf8(text).c_str());
+}
+
+jbyteArray newJavaBytes(JNIEnv* env, const std::uint8_t* bytes, std::size_t length) {
+    const auto size = static_cast<jsize>(length);
+    jbyteArray array = env->NewByteArray(size);
+    if (array == nullptr)
+        return nullptr;
+    env->SetByteArrayRegion(array, 0, size, reinterpret_cast<const jbyte*>(bytes));
+    return array;
+}
+
+AssetBytesByKey assetBytesFromJava(JNIEnv* env, jobjectArray names, jobjectArray bytes) {
+    AssetBytesByKey bytesByKey;
+    if (names == nullptr || bytes == nullptr)
+        return bytesByKey;
+    const jsize count = std::min(env->GetArrayLength(names), env->GetArrayLength(bytes));
+    for (jsize i = 0; i < count; ++i) {
+        auto name = static_cast<jstring>(env->GetObjectArrayElement(names, i));
+        auto data = static_cast<jbyteArray>(env->GetObjectArrayElement(bytes, i));
+        if (name != nullptr && data != nullptr)
+            storeAssetBytes(bytesByKey, toStdString(env, name), javaBytes(env, data));
+        if (name != nullptr)
+            env->DeleteLocalRef(name);
+        if (data != nullptr)
+            env->DeleteLocalRef(data);
+    }
+    return bytesByKey;
 }
 
 void throwJavaException(JNIEnv* env, const char* className, const char* message) {
@@ -37,12 +93,8 @@ void throwJavaException(JNIEnv* env, const char* className, const char* message)
     env->DeleteLocalRef(type);
 }
 
-void throwRuntimeException(JNIEnv* env, const char* message) {
-    throwJavaException(env, "java/lang/RuntimeException", message);
-}
-
-void throwFileNotFoundException(JNIEnv* env, const std::string& path) {
-    throwJavaException(env, "java/io/FileNotFoundException", path.c_str());
+void raiseFailure(JNIEnv* env, const Failure& failure) {
+    throwJavaException(env, exceptionClass(failure.kind), failure.message.c_str());
 }
 
 ScopedUtfChars::ScopedUtfChars(JNIEnv* env, jstring text) : m_env(env), m_text(text) {
@@ -56,13 +108,3 @@ ScopedUtfChars::~ScopedUtfChars() {
 }
 
 } // namespace kelvara::bridge
-
-void rive_native_log(const char* format, ...) {
-    const char* value = std::getenv("KELVARA_NATIVE_LOG");
-    if (value == nullptr || value[0] != '1' || value[1] != '\0')
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-}

@@ -1,20 +1,25 @@
 // The JNI entry points of com.quorlin.kelvara.bridge.RiveBridge. Each one only
-// converts handles and hands over to the function that does the work, inside
-// a guard that keeps C++ exceptions from reaching the JVM. The second JNI
-// argument (class or object) is never read.
+// converts its arguments, holds the handles it names for the call, hands over
+// to the plain function that does the work and turns the answer into a Java
+// value (a failure into its exception), inside a guard that keeps C++
+// exceptions from reaching the JVM. The second JNI argument (class or object)
+// is never read.
 
-#include "reports/content_queries.hpp"
 #include "deep_inspect/deep_inspect_entry.hpp"
 #include "handles/file_loading.hpp"
-#include "render/frame_road.hpp"
 #include "handles/handle_registry.hpp"
-#include "reports/inspection_reports.hpp"
+#include "jni/java_frame_sink.hpp"
 #include "jni/jni_support.hpp"
 #include "playback/playback.hpp"
-#include "preview/preview_entry.hpp"
-#include "render/rive_context.hpp"
 #include "playback/state_machine_inputs.hpp"
 #include "playback/view_model_setters.hpp"
+#include "preview/preview_entry.hpp"
+#include "render/frame_road.hpp"
+#include "render/rive_context.hpp"
+#include "reports/content_queries.hpp"
+#include "reports/inspection_reports.hpp"
+
+#include <memory>
 
 #define KELVARA_JNI(result, name) JNIEXPORT result JNICALL Java_com_quorlin_kelvara_bridge_RiveBridge_##name
 
@@ -22,19 +27,84 @@ using namespace kelvara::bridge;
 
 namespace {
 
-// A handle that is not live for its kind (destroyed, never made, or of the
-// other kind) reads as no object at all.
-RiveContext* contextFrom(jlong handle) {
-    return isLiveHandle(HandleKind::context, handle) ? handleFrom<RiveContext>(handle) : nullptr;
+// The host serialises calls per handle; one that does not gets this instead
+// of two calls racing over one object.
+void raiseBusy(JNIEnv* env, HandleKind kind) {
+    raiseFailure(env, Failure{FailureKind::illegalState, kind == HandleKind::file
+                                                             ? "File handle is in use by another call"
+                                                             : "Context handle is in use by another call"});
 }
 
-RiveFileHandle* fileFrom(jlong handle) {
-    return isLiveHandle(HandleKind::file, handle) ? handleFrom<RiveFileHandle>(handle) : nullptr;
+// Runs body with the file behind the handle held for the call (null when the
+// handle is not live, as for handle 0) and answers what it returns. A handle
+// another call holds raises IllegalStateException and runs nothing.
+template <typename J, typename Body> J withFile(JNIEnv* env, jlong file, J failure, Body&& body) {
+    return guardedCall(failure, [&]() -> J {
+        const HandleLease lease(HandleKind::file, file);
+        if (lease.busy()) {
+            raiseBusy(env, HandleKind::file);
+            return failure;
+        }
+        return answer(env, body(lease.as<RiveFileHandle>()), failure);
+    });
 }
 
-jlong registered(HandleKind kind, void* object) {
-    registerHandle(kind, object);
-    return toHandle(object);
+template <typename Body> void withFile(JNIEnv* env, jlong file, Body&& body) {
+    guardedCall([&] {
+        const HandleLease lease(HandleKind::file, file);
+        if (lease.busy()) {
+            raiseBusy(env, HandleKind::file);
+            return;
+        }
+        body(lease.as<RiveFileHandle>());
+    });
+}
+
+// The same with a context handle.
+template <typename J, typename Body> J withContext(JNIEnv* env, jlong context, J failure, Body&& body) {
+    return guardedCall(failure, [&]() -> J {
+        const HandleLease lease(HandleKind::context, context);
+        if (lease.busy()) {
+            raiseBusy(env, HandleKind::context);
+            return failure;
+        }
+        return body(lease.as<RiveContext>());
+    });
+}
+
+// A loaded file as a registered handle; a failure raises and gives 0.
+jlong registeredFile(JNIEnv* env, FileHandleResult loaded) {
+    if (!loaded.ok()) {
+        raiseFailure(env, loaded.failure());
+        return 0;
+    }
+    std::unique_ptr<RiveFileHandle>& handle = loaded.value();
+    registerHandle(HandleKind::file, handle.get());
+    return toHandle(handle.release());
+}
+
+jobjectArray javaStringArray(JNIEnv* env, const std::vector<std::optional<std::string>>& texts) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (stringClass == nullptr)
+        return nullptr;
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (array == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        jstring text = newJavaString(env, *texts[i]);
+        if (text == nullptr)
+            return nullptr;
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
+        env->DeleteLocalRef(text);
+    }
+    return array;
+}
+
+bool isTrue(jboolean value) {
+    return value == JNI_TRUE;
 }
 
 } // namespace
@@ -44,260 +114,307 @@ extern "C" {
 // Context and file lifecycle.
 
 KELVARA_JNI(jlong, createContext)(JNIEnv* env, jobject) {
-    return guardedCall(jlong{0}, [&] { return registered(HandleKind::context, createContext(env)); });
+    return guardedCall(jlong{0}, [&]() -> jlong {
+        Result<RiveContext*> made = createContext();
+        if (!made.ok()) {
+            raiseFailure(env, made.failure());
+            return 0;
+        }
+        registerHandle(HandleKind::context, made.value());
+        return toHandle(made.value());
+    });
 }
 
 KELVARA_JNI(void, destroyContext)(JNIEnv*, jobject, jlong context) {
     guardedCall([&] {
-        if (unregisterHandle(HandleKind::context, context))
+        if (retireHandle(HandleKind::context, context))
             destroyContext(handleFrom<RiveContext>(context));
     });
 }
 
 KELVARA_JNI(jlong, loadFile)(JNIEnv* env, jobject, jlong context, jstring path) {
-    return guardedCall(jlong{0},
-                       [&] { return registered(HandleKind::file, loadFile(env, contextFrom(context), path)); });
+    return withContext(env, context, jlong{0}, [&](RiveContext* live) {
+        return registeredFile(env, loadFile(live, toOptionalString(env, path)));
+    });
 }
 
 KELVARA_JNI(jlong, loadFileWithAssets)
 (JNIEnv* env, jobject, jlong context, jstring path, jobjectArray assetNames, jobjectArray assetBytes) {
-    return guardedCall(jlong{0}, [&] {
-        return registered(HandleKind::file,
-                          loadFileWithAssets(env, contextFrom(context), path, assetNames, assetBytes));
+    return withContext(env, context, jlong{0}, [&](RiveContext* live) {
+        if (live == nullptr)
+            return jlong{0};
+        const std::optional<std::string> pathText = toOptionalString(env, path);
+        return registeredFile(env, loadFileWithAssets(live, pathText, assetBytesFromJava(env, assetNames, assetBytes)));
     });
 }
 
 KELVARA_JNI(jlong, loadFileForInspector)(JNIEnv* env, jobject, jstring path) {
-    return guardedCall(jlong{0}, [&] { return registered(HandleKind::file, loadFileForInspector(env, path)); });
+    return guardedCall(jlong{0},
+                       [&] { return registeredFile(env, loadFileForInspector(toOptionalString(env, path))); });
 }
 
 KELVARA_JNI(void, destroyFile)(JNIEnv*, jobject, jlong file) {
     guardedCall([&] {
-        if (unregisterHandle(HandleKind::file, file))
+        if (retireHandle(HandleKind::file, file))
             destroyFile(handleFrom<RiveFileHandle>(file));
     });
 }
 
 KELVARA_JNI(jobjectArray, getAnimationNames)(JNIEnv* env, jobject, jstring path) {
-    return guardedCall(jobjectArray{nullptr}, [&] { return getAnimationNames(env, path); });
+    return guardedCall(jobjectArray{nullptr},
+                       [&] { return javaStringArray(env, getAnimationNames(toOptionalString(env, path))); });
 }
 
 // Rendering and playback.
 
 KELVARA_JNI(jbyteArray, renderFrame)(JNIEnv* env, jobject, jlong context, jlong file, jint width, jint height) {
-    return guardedCall(jbyteArray{nullptr},
-                       [&] { return renderFrame(env, contextFrom(context), fileFrom(file), width, height); });
+    return withContext(env, context, jbyteArray{nullptr}, [&](RiveContext* live) {
+        return withFile(env, file, jbyteArray{nullptr}, [&](RiveFileHandle* handle) {
+            JavaFrameSink sink(env);
+            return renderFrame(live, handle, width, height, sink) ? sink.frame() : nullptr;
+        });
+    });
 }
 
-KELVARA_JNI(void, setAnimation)(JNIEnv*, jobject, jlong file, jint artboard, jint animation) {
-    guardedCall([&] { setAnimation(fileFrom(file), artboard, animation); });
+KELVARA_JNI(void, setAnimation)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
+    withFile(env, file, [&](RiveFileHandle* handle) { setAnimation(handle, artboard, animation); });
 }
 
-KELVARA_JNI(void, setStateMachine)(JNIEnv*, jobject, jlong file, jint artboard, jint stateMachine) {
-    guardedCall([&] { setStateMachine(fileFrom(file), artboard, stateMachine); });
+KELVARA_JNI(void, setStateMachine)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
+    withFile(env, file, [&](RiveFileHandle* handle) { setStateMachine(handle, artboard, stateMachine); });
 }
 
-KELVARA_JNI(void, setAnimationSpeed)(JNIEnv*, jobject, jlong file, jfloat speed) {
-    guardedCall([&] { setAnimationSpeed(fileFrom(file), speed); });
+KELVARA_JNI(void, setAnimationSpeed)(JNIEnv* env, jobject, jlong file, jfloat speed) {
+    withFile(env, file, [&](RiveFileHandle* handle) { setAnimationSpeed(handle, speed); });
 }
 
-KELVARA_JNI(void, pauseAnimation)(JNIEnv*, jobject, jlong file) {
-    guardedCall([&] { pauseAnimation(fileFrom(file)); });
+KELVARA_JNI(void, pauseAnimation)(JNIEnv* env, jobject, jlong file) {
+    withFile(env, file, [&](RiveFileHandle* handle) { pauseAnimation(handle); });
 }
 
-KELVARA_JNI(void, resumeAnimation)(JNIEnv*, jobject, jlong file) {
-    guardedCall([&] { resumeAnimation(fileFrom(file)); });
+KELVARA_JNI(void, resumeAnimation)(JNIEnv* env, jobject, jlong file) {
+    withFile(env, file, [&](RiveFileHandle* handle) { resumeAnimation(handle); });
 }
 
 // State-machine inputs and pointer events.
 
 KELVARA_JNI(void, setSMInputBool)(JNIEnv* env, jobject, jlong file, jint, jstring name, jboolean value) {
-    guardedCall([&] { setSMInputBool(env, fileFrom(file), name, value); });
+    withFile(env, file,
+             [&](RiveFileHandle* handle) { setSMInputBool(handle, toOptionalString(env, name), isTrue(value)); });
 }
 
 KELVARA_JNI(void, setSMInputNumber)(JNIEnv* env, jobject, jlong file, jint, jstring name, jfloat value) {
-    guardedCall([&] { setSMInputNumber(env, fileFrom(file), name, value); });
+    withFile(env, file, [&](RiveFileHandle* handle) { setSMInputNumber(handle, toOptionalString(env, name), value); });
 }
 
 KELVARA_JNI(void, fireSMTrigger)(JNIEnv* env, jobject, jlong file, jint, jstring name) {
-    guardedCall([&] { fireSMTrigger(env, fileFrom(file), name); });
+    withFile(env, file, [&](RiveFileHandle* handle) { fireSMTrigger(handle, toOptionalString(env, name)); });
 }
 
-KELVARA_JNI(jboolean, pointerDown)(JNIEnv*, jobject, jlong file, jfloat x, jfloat y) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return pointerDown(fileFrom(file), x, y); });
+KELVARA_JNI(jboolean, pointerDown)(JNIEnv* env, jobject, jlong file, jfloat x, jfloat y) {
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) { return pointerDown(handle, x, y); });
 }
 
-KELVARA_JNI(jboolean, pointerMove)(JNIEnv*, jobject, jlong file, jfloat x, jfloat y) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return pointerMove(fileFrom(file), x, y); });
+KELVARA_JNI(jboolean, pointerMove)(JNIEnv* env, jobject, jlong file, jfloat x, jfloat y) {
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) { return pointerMove(handle, x, y); });
 }
 
-KELVARA_JNI(jboolean, pointerUp)(JNIEnv*, jobject, jlong file, jfloat x, jfloat y) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return pointerUp(fileFrom(file), x, y); });
+KELVARA_JNI(jboolean, pointerUp)(JNIEnv* env, jobject, jlong file, jfloat x, jfloat y) {
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) { return pointerUp(handle, x, y); });
 }
 
 // View-model properties.
 
 KELVARA_JNI(jboolean, setViewModelBool)(JNIEnv* env, jobject, jlong file, jstring path, jboolean value) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return setViewModelBool(env, fileFrom(file), path, value); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return setViewModelBool(handle, toOptionalString(env, path), isTrue(value));
+    });
 }
 
 KELVARA_JNI(jboolean, setViewModelNumber)(JNIEnv* env, jobject, jlong file, jstring path, jfloat value) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return setViewModelNumber(env, fileFrom(file), path, value); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return setViewModelNumber(handle, toOptionalString(env, path), value);
+    });
 }
 
 KELVARA_JNI(jboolean, setViewModelString)(JNIEnv* env, jobject, jlong file, jstring path, jstring value) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return setViewModelString(env, fileFrom(file), path, value); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return setViewModelString(handle, toOptionalString(env, path), toOptionalString(env, value));
+    });
 }
 
 KELVARA_JNI(jboolean, setViewModelColor)(JNIEnv* env, jobject, jlong file, jstring path, jint color) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return setViewModelColor(env, fileFrom(file), path, color); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return setViewModelColor(handle, toOptionalString(env, path), color);
+    });
 }
 
 KELVARA_JNI(jboolean, setViewModelEnum)(JNIEnv* env, jobject, jlong file, jstring path, jstring value) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return setViewModelEnum(env, fileFrom(file), path, value); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return setViewModelEnum(handle, toOptionalString(env, path), toOptionalString(env, value));
+    });
 }
 
 KELVARA_JNI(jboolean, fireViewModelTrigger)(JNIEnv* env, jobject, jlong file, jstring path) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return fireViewModelTrigger(env, fileFrom(file), path); });
+    return withFile(env, file, jboolean{JNI_FALSE},
+                    [&](RiveFileHandle* handle) { return fireViewModelTrigger(handle, toOptionalString(env, path)); });
 }
 
 KELVARA_JNI(jstring, getLastViewModelApplyError)(JNIEnv* env, jobject, jlong file) {
-    return guardedCall(jstring{nullptr}, [&] { return getLastViewModelApplyError(env, fileFrom(file)); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getLastViewModelApplyError(handle); });
 }
 
 // Content queries.
 
 KELVARA_JNI(jint, getFileRuntimeVersion)(JNIEnv* env, jobject, jlong file) {
-    return guardedCall(jint{0}, [&] { return getFileRuntimeVersion(env, fileFrom(file)); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getFileRuntimeVersion(handle); });
 }
 
 KELVARA_JNI(jint, getArtboardCount)(JNIEnv* env, jobject, jlong file) {
-    return guardedCall(jint{0}, [&] { return getArtboardCount(env, fileFrom(file)); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getArtboardCount(handle); });
 }
 
 KELVARA_JNI(jstring, getArtboardName)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jstring{nullptr}, [&] { return getArtboardName(env, fileFrom(file), artboard); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getArtboardName(handle, artboard); });
 }
 
 KELVARA_JNI(jfloat, getArtboardWidth)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jfloat{0}, [&] { return getArtboardWidth(env, fileFrom(file), artboard); });
+    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) { return getArtboardWidth(handle, artboard); });
 }
 
 KELVARA_JNI(jfloat, getArtboardHeight)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jfloat{0}, [&] { return getArtboardHeight(env, fileFrom(file), artboard); });
+    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) { return getArtboardHeight(handle, artboard); });
 }
 
 KELVARA_JNI(jboolean, isDefaultArtboard)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jboolean{JNI_FALSE}, [&] { return isDefaultArtboard(env, fileFrom(file), artboard); });
+    return withFile(env, file, jboolean{JNI_FALSE},
+                    [&](RiveFileHandle* handle) { return isDefaultArtboard(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getDefaultViewModelName)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jstring{nullptr}, [&] { return getDefaultViewModelName(env, fileFrom(file), artboard); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getDefaultViewModelName(handle, artboard); });
 }
 
 KELVARA_JNI(jint, getDefaultViewModelPropertyCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jint{0}, [&] { return getDefaultViewModelPropertyCount(env, fileFrom(file), artboard); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getDefaultViewModelPropertyCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getDefaultViewModelPropertyName)(JNIEnv* env, jobject, jlong file, jint artboard, jint property) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getDefaultViewModelPropertyName(env, fileFrom(file), artboard, property); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return getDefaultViewModelPropertyName(handle, artboard, property);
+    });
 }
 
 KELVARA_JNI(jint, getDefaultViewModelPropertyType)(JNIEnv* env, jobject, jlong file, jint artboard, jint property) {
-    return guardedCall(jint{0},
-                       [&] { return getDefaultViewModelPropertyType(env, fileFrom(file), artboard, property); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) {
+        return getDefaultViewModelPropertyType(handle, artboard, property);
+    });
 }
 
 KELVARA_JNI(jint, getAnimationCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jint{0}, [&] { return getAnimationCount(env, fileFrom(file), artboard); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getAnimationCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getAnimationName)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return guardedCall(jstring{nullptr}, [&] { return getAnimationName(env, fileFrom(file), artboard, animation); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getAnimationName(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jfloat, getAnimationDuration)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return guardedCall(jfloat{0}, [&] { return getAnimationDuration(env, fileFrom(file), artboard, animation); });
+    return withFile(env, file, jfloat{0},
+                    [&](RiveFileHandle* handle) { return getAnimationDuration(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jfloat, getAnimationFPS)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return guardedCall(jfloat{0}, [&] { return getAnimationFPS(env, fileFrom(file), artboard, animation); });
+    return withFile(env, file, jfloat{0},
+                    [&](RiveFileHandle* handle) { return getAnimationFPS(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jint, getAnimationLoop)(JNIEnv* env, jobject, jlong file, jint artboard, jint animation) {
-    return guardedCall(jint{0}, [&] { return getAnimationLoop(env, fileFrom(file), artboard, animation); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getAnimationLoop(handle, artboard, animation); });
 }
 
 KELVARA_JNI(jint, getStateMachineCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jint{0}, [&] { return getStateMachineCount(env, fileFrom(file), artboard); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getStateMachineCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getStateMachineName)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getStateMachineName(env, fileFrom(file), artboard, stateMachine); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getStateMachineName(handle, artboard, stateMachine); });
 }
 
 KELVARA_JNI(jint, getSMInputCount)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
-    return guardedCall(jint{0}, [&] { return getSMInputCount(env, fileFrom(file), artboard, stateMachine); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getSMInputCount(handle, artboard, stateMachine); });
 }
 
 KELVARA_JNI(jstring, getSMInputName)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getSMInputName(env, fileFrom(file), artboard, stateMachine, input); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getSMInputName(handle, artboard, stateMachine, input); });
 }
 
 KELVARA_JNI(jint, getSMInputType)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return guardedCall(jint{-1}, [&] { return getSMInputType(env, fileFrom(file), artboard, stateMachine, input); });
+    return withFile(env, file, jint{-1},
+                    [&](RiveFileHandle* handle) { return getSMInputType(handle, artboard, stateMachine, input); });
 }
 
 KELVARA_JNI(jboolean, getSMInputDefaultBool)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return guardedCall(jboolean{JNI_FALSE},
-                       [&] { return getSMInputDefaultBool(env, fileFrom(file), artboard, stateMachine, input); });
+    return withFile(env, file, jboolean{JNI_FALSE}, [&](RiveFileHandle* handle) {
+        return getSMInputDefaultBool(handle, artboard, stateMachine, input);
+    });
 }
 
 KELVARA_JNI(jfloat, getSMInputDefaultNumber)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jint input) {
-    return guardedCall(jfloat{0},
-                       [&] { return getSMInputDefaultNumber(env, fileFrom(file), artboard, stateMachine, input); });
+    return withFile(env, file, jfloat{0}, [&](RiveFileHandle* handle) {
+        return getSMInputDefaultNumber(handle, artboard, stateMachine, input);
+    });
 }
 
 KELVARA_JNI(jint, getEventCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jint{0}, [&] { return getEventCount(env, fileFrom(file), artboard); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getEventCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getEventName)(JNIEnv* env, jobject, jlong file, jint artboard, jint, jint event) {
-    return guardedCall(jstring{nullptr}, [&] { return getEventName(env, fileFrom(file), artboard, event); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getEventName(handle, artboard, event); });
 }
 
 KELVARA_JNI(jint, getEventType)(JNIEnv* env, jobject, jlong file, jint artboard, jint, jint event) {
-    return guardedCall(jint{0}, [&] { return getEventType(env, fileFrom(file), artboard, event); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getEventType(handle, artboard, event); });
 }
 
 KELVARA_JNI(jint, getNestedArtboardCount)(JNIEnv* env, jobject, jlong file, jint artboard) {
-    return guardedCall(jint{0}, [&] { return getNestedArtboardCount(env, fileFrom(file), artboard); });
+    return withFile(env, file, jint{0},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardCount(handle, artboard); });
 }
 
 KELVARA_JNI(jstring, getNestedArtboardName)(JNIEnv* env, jobject, jlong file, jint artboard, jint nested) {
-    return guardedCall(jstring{nullptr}, [&] { return getNestedArtboardName(env, fileFrom(file), artboard, nested); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardName(handle, artboard, nested); });
 }
 
 KELVARA_JNI(jstring, getNestedArtboardSourceName)(JNIEnv* env, jobject, jlong file, jint artboard, jint nested) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getNestedArtboardSourceName(env, fileFrom(file), artboard, nested); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getNestedArtboardSourceName(handle, artboard, nested); });
 }
 
 KELVARA_JNI(jint, getAssetCount)(JNIEnv* env, jobject, jlong file) {
-    return guardedCall(jint{0}, [&] { return getAssetCount(env, fileFrom(file)); });
+    return withFile(env, file, jint{0}, [&](RiveFileHandle* handle) { return getAssetCount(handle); });
 }
 
 KELVARA_JNI(jstring, getAssetName)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return guardedCall(jstring{nullptr}, [&] { return getAssetName(env, fileFrom(file), asset); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getAssetName(handle, asset); });
 }
 
 KELVARA_JNI(jint, getAssetType)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return guardedCall(jint{-1}, [&] { return getAssetType(env, fileFrom(file), asset); });
+    return withFile(env, file, jint{-1}, [&](RiveFileHandle* handle) { return getAssetType(handle, asset); });
 }
 
 // Reads none of its arguments, so the host may declare any.
@@ -306,60 +423,72 @@ KELVARA_JNI(jint, getAssetSizeBytes)(JNIEnv*, jobject) {
 }
 
 KELVARA_JNI(jstring, getAssetCdnUuid)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return guardedCall(jstring{nullptr}, [&] { return getAssetCdnUuid(env, fileFrom(file), asset); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getAssetCdnUuid(handle, asset); });
 }
 
 KELVARA_JNI(jstring, getAssetCdnUrl)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return guardedCall(jstring{nullptr}, [&] { return getAssetCdnUrl(env, fileFrom(file), asset); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) { return getAssetCdnUrl(handle, asset); });
 }
 
 KELVARA_JNI(jbyteArray, getAssetBytes)(JNIEnv* env, jobject, jlong file, jint asset) {
-    return guardedCall(jbyteArray{nullptr}, [&] { return getAssetBytes(env, fileFrom(file), asset); });
+    return withFile(env, file, jbyteArray{nullptr}, [&](RiveFileHandle* handle) -> jbyteArray {
+        const std::vector<std::uint8_t>* bytes = getAssetBytes(handle, asset);
+        return bytes != nullptr ? newJavaBytes(env, bytes->data(), bytes->size()) : nullptr;
+    });
 }
 
 // Inspection reports and file-level tools.
 
 KELVARA_JNI(jstring, getStateMachineGraphJson)(JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getStateMachineGraphJson(env, fileFrom(file), artboard, stateMachine); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getStateMachineGraphJson(handle, artboard, stateMachine); });
 }
 
 KELVARA_JNI(jstring, debugPointerHitJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint stateMachine, jfloat x, jfloat y) {
-    return guardedCall(jstring{nullptr}, [&] {
-        const std::string report = debugPointerHitReport(fileFrom(file), artboard, stateMachine, x, y);
-        return newJavaString(env, report);
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return debugPointerHitReport(handle, artboard, stateMachine, x, y);
     });
 }
 
 KELVARA_JNI(jstring, getSkeletonJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint viewWidth, jint viewHeight) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getSkeletonJson(env, fileFrom(file), artboard, viewWidth, viewHeight); });
+    return withFile(env, file, jstring{nullptr},
+                    [&](RiveFileHandle* handle) { return getSkeletonJson(handle, artboard, viewWidth, viewHeight); });
 }
 
 KELVARA_JNI(jstring, getMeshOverlayJson)
 (JNIEnv* env, jobject, jlong file, jint artboard, jint viewWidth, jint viewHeight) {
-    return guardedCall(jstring{nullptr},
-                       [&] { return getMeshOverlayJson(env, fileFrom(file), artboard, viewWidth, viewHeight); });
+    return withFile(env, file, jstring{nullptr}, [&](RiveFileHandle* handle) {
+        return getMeshOverlayJson(handle, artboard, viewWidth, viewHeight);
+    });
 }
 
 KELVARA_JNI(jstring, exportSkeletonMotionJson)
 (JNIEnv* env, jobject, jstring rivPath, jint artboard, jint animation, jfloat sampleFps, jfloat playbackSpeed,
  jstring generatorVersion) {
     return guardedCall(jstring{nullptr}, [&] {
-        return exportSkeletonMotionJson(env, rivPath, artboard, animation, sampleFps, playbackSpeed, generatorVersion);
+        return answer(env,
+                      exportSkeletonMotionJson(toStdString(env, rivPath), artboard, animation, sampleFps, playbackSpeed,
+                                               toStdString(env, generatorVersion)),
+                      jstring{nullptr});
     });
 }
 
 KELVARA_JNI(jstring, getDeepInspectJson)(JNIEnv* env, jobject, jstring path) {
-    return guardedCall(jstring{nullptr}, [&] { return getDeepInspectJson(env, path); });
+    return guardedCall(jstring{nullptr}, [&]() -> jstring {
+        const std::string report = getDeepInspectJson(toStdString(env, path));
+        return report.empty() ? nullptr : newJavaString(env, report);
+    });
 }
 
 KELVARA_JNI(jstring, buildRevPreviewJson)
 (JNIEnv* env, jobject, jstring sourcePath, jstring templatePath, jstring outputPath, jstring resourceSourcePath) {
     return guardedCall(jstring{nullptr}, [&] {
-        return buildRevPreviewJson(env, sourcePath, templatePath, outputPath, resourceSourcePath);
+        return newJavaString(env,
+                             buildRevPreviewJson(toStdString(env, sourcePath), toStdString(env, templatePath),
+                                                 toStdString(env, outputPath), toStdString(env, resourceSourcePath)));
     });
 }
 

@@ -1,8 +1,6 @@
 #include "playback/playback.hpp"
 
-#include "jni/jni_support.hpp"
-#include "rive/animation/artboard_stepping.hpp"
-#include "rive/animation/state_machine_listener.hpp"
+#include "common/native_log.hpp"
 #include "rive/viewmodel/viewmodel_instance.hpp"
 
 #include <algorithm>
@@ -16,15 +14,9 @@ constexpr float kNanosPerSecond = 1e9f;
 constexpr float kLargestStep = 0.1f;
 constexpr float kAnimationMix = 1.0f;
 using namespace rive::AdvanceFlag;
-// A frame of linear playback (or of none) and the first pass of the manual
-// settle are new frames; the settle passes after it step nested machines
-// only when they change state.
+// A frame of linear playback (or of none) is a new frame.
 constexpr uint32_t kFrameAdvance = AdvanceNested | Animate | NewFrame;
-constexpr uint32_t kFirstSettleAdvance = AdvanceNested | Animate | IsRoot | NewFrame;
-constexpr uint32_t kSettleAdvance = AdvanceNested | Animate | IsRoot;
-static_assert(kFrameAdvance == 0x0b && kFirstSettleAdvance == 0x0f && kSettleAdvance == 0x07,
-              "advance flags as the runtime numbers them");
-constexpr int kMaxSettlePasses = 5;
+static_assert(kFrameAdvance == 0x0b, "advance flags as the runtime numbers them");
 
 std::int64_t steadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -33,22 +25,6 @@ std::int64_t steadyNanos() {
 
 
 } // namespace
-
-bool needsManualAdvance(const rive::StateMachineInstance* instance) {
-    const rive::StateMachine* machine = instance != nullptr ? instance->stateMachine() : nullptr;
-    if (machine == nullptr)
-        return false;
-    for (size_t i = 0; i < machine->listenerCount(); ++i) {
-        const rive::StateMachineListener* listener = machine->listener(i);
-        if (listener == nullptr)
-            return true;
-        for (const rive::Core* inputType : listener->inputTypes()) {
-            if (inputType == nullptr)
-                return true;
-        }
-    }
-    return false;
-}
 
 float advanceDelta(RiveFileHandle* handle) {
     const std::int64_t now = steadyNanos();
@@ -78,25 +54,7 @@ void advanceCurrentPose(RiveFileHandle* handle, float step) {
 void advanceStateMachinePreview(RiveFileHandle* handle, float step) {
     if (handle == nullptr || handle->artboard == nullptr || handle->stateMachine == nullptr)
         return;
-    rive::StateMachineInstance& machine = *handle->stateMachine;
-    rive::ArtboardInstance& artboard = *handle->artboard;
-    if (!handle->manualStateMachineAdvance) {
-        machine.advanceAndApply(step);
-        return;
-    }
-    machine.advance(step, false);
-    artboard.advanceInternal(step, kFirstSettleAdvance);
-    for (int pass = 0;; ++pass) {
-        bool changed = artboard.updatePass(true);
-        if (machine.tryChangeState()) {
-            machine.advance(0.0f, false);
-            changed = true;
-        }
-        const bool advanced = artboard.advanceInternal(0.0f, kSettleAdvance);
-        machine.reset();
-        if (!((changed || advanced || rive::artboardHasDirt(artboard)) && pass < kMaxSettlePasses - 1))
-            break;
-    }
+    handle->stateMachine->advanceAndSettle(step);
 }
 
 bool bindDefaultViewModelInstance(RiveFileHandle* handle) {
@@ -113,7 +71,7 @@ bool bindDefaultViewModelInstance(RiveFileHandle* handle) {
     return true;
 }
 
-void setAnimation(RiveFileHandle* handle, jint artboard, jint animation) {
+void setAnimation(RiveFileHandle* handle, int artboard, int animation) {
     if (!switchArtboard(handle, artboard))
         return;
     if (animation < 0 || handle->artboard == nullptr ||
@@ -128,7 +86,6 @@ void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged)
     releaseActiveRuntime(handle);
     handle->stateMachine = handle->artboard->stateMachineAt(static_cast<size_t>(stateMachine));
     handle->stateMachineIndex = stateMachine;
-    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
     handle->hasLastFrameTime = false;
     handle->hasPointerEpoch = false;
     if (handle->stateMachine == nullptr)
@@ -140,7 +97,7 @@ void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged)
         rive_native_log("RiveBridge: state machine mode smIndex=%d\n", stateMachine);
 }
 
-void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine) {
+void setStateMachine(RiveFileHandle* handle, int artboard, int stateMachine) {
     if (!switchArtboard(handle, artboard))
         return;
     if (stateMachine < 0 || handle->artboard == nullptr ||

@@ -2,10 +2,8 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
-
 // Frame timing and what plays on a handle. Invalid handles and indices change
-// nothing; none of these raises a Java exception.
+// nothing; none of these fails.
 
 namespace kelvara::bridge {
 
@@ -18,25 +16,22 @@ float advanceDelta(RiveFileHandle* handle);
 // 1) and the artboard, by step. Null handles are ignored.
 void advanceCurrentPose(RiveFileHandle* handle, float step);
 
-// Advances the active state machine by step and lets it settle. Called with 0
-// after inputs, pointer hits and view-model changes.
+// Advances the active state machine by step and lets it settle (the
+// machine's own advanceAndSettle). Called with 0 after inputs, pointer hits
+// and view-model changes.
 void advanceStateMachinePreview(RiveFileHandle* handle, float step);
-
-// Machines with an empty listener slot, or a listener with an empty input
-// type, are settled step by step instead of with advanceAndApply.
-bool needsManualAdvance(const rive::StateMachineInstance* instance);
 
 // Binds a fresh default view-model instance of the artboard to the active
 // state machine and keeps a runtime over it; false when there is none.
 bool bindDefaultViewModelInstance(RiveFileHandle* handle);
 
 // Makes a checked state-machine index of the handle's artboard the active
-// runtime: a fresh instance, its settle mode, cleared clocks, the default
+// runtime: a fresh instance, cleared clocks, the default
 // view model bound and one settling pass; logged writes the bridge's lines.
 void activateStateMachine(RiveFileHandle* handle, int stateMachine, bool logged);
 
-void setAnimation(RiveFileHandle* handle, jint artboard, jint animation);
-void setStateMachine(RiveFileHandle* handle, jint artboard, jint stateMachine);
+void setAnimation(RiveFileHandle* handle, int artboard, int animation);
+void setStateMachine(RiveFileHandle* handle, int artboard, int stateMachine);
 void setAnimationSpeed(RiveFileHandle* handle, float speed);
 void pauseAnimation(RiveFileHandle* handle);
 void resumeAnimation(RiveFileHandle* handle);

@@ -1,6 +1,5 @@
 #include "playback/state_machine_inputs.hpp"
 
-#include "jni/jni_support.hpp"
 #include "playback/playback.hpp"
 
 #include <chrono>
@@ -19,38 +18,38 @@ std::int64_t steadyNanos() {
         .count();
 }
 
-// Runs apply with the input name's bytes when the handle has a state
-// machine and the characters could be read.
-template <typename Apply> void withInputName(JNIEnv* env, RiveFileHandle* handle, jstring name, Apply apply) {
-    const ScopedUtfChars chars(env, name);
-    if (handle != nullptr && handle->stateMachine != nullptr && chars.get() != nullptr)
-        apply(*handle->stateMachine, std::string(chars.get()));
+// Runs apply with the input name when the handle has a state machine and a
+// name was given.
+template <typename Apply>
+void withInputName(RiveFileHandle* handle, const std::optional<std::string>& name, Apply apply) {
+    if (handle != nullptr && handle->stateMachine != nullptr && name)
+        apply(*handle->stateMachine, *name);
 }
 
-jboolean sendPointer(RiveFileHandle* handle, rive::HitResult result) {
+bool sendPointer(RiveFileHandle* handle, rive::HitResult result) {
     if (result != rive::HitResult::none)
         advanceStateMachinePreview(handle, 0.0f);
-    return result == rive::HitResult::none ? JNI_FALSE : JNI_TRUE;
+    return result != rive::HitResult::none;
 }
 
 } // namespace
 
-void setSMInputBool(JNIEnv* env, RiveFileHandle* handle, jstring name, jboolean value) {
-    withInputName(env, handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
+void setSMInputBool(RiveFileHandle* handle, const std::optional<std::string>& name, bool value) {
+    withInputName(handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
         if (rive::SMIBool* found = machine.getBool(input))
-            found->value(value == JNI_TRUE);
+            found->value(value);
     });
 }
 
-void setSMInputNumber(JNIEnv* env, RiveFileHandle* handle, jstring name, float value) {
-    withInputName(env, handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
+void setSMInputNumber(RiveFileHandle* handle, const std::optional<std::string>& name, float value) {
+    withInputName(handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
         if (rive::SMINumber* found = machine.getNumber(input))
             found->value(value);
     });
 }
 
-void fireSMTrigger(JNIEnv* env, RiveFileHandle* handle, jstring name) {
-    withInputName(env, handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
+void fireSMTrigger(RiveFileHandle* handle, const std::optional<std::string>& name) {
+    withInputName(handle, name, [&](rive::StateMachineInstance& machine, const std::string& input) {
         if (rive::SMITrigger* found = machine.getTrigger(input)) {
             found->fire();
             advanceStateMachinePreview(handle, 0.0f);
@@ -58,15 +57,15 @@ void fireSMTrigger(JNIEnv* env, RiveFileHandle* handle, jstring name) {
     });
 }
 
-jboolean pointerDown(RiveFileHandle* handle, float x, float y) {
+bool pointerDown(RiveFileHandle* handle, float x, float y) {
     if (handle == nullptr || handle->stateMachine == nullptr)
-        return JNI_FALSE;
+        return false;
     return sendPointer(handle, handle->stateMachine->pointerDown(x, y, kPointerId));
 }
 
-jboolean pointerMove(RiveFileHandle* handle, float x, float y) {
+bool pointerMove(RiveFileHandle* handle, float x, float y) {
     if (handle == nullptr || handle->stateMachine == nullptr)
-        return JNI_FALSE;
+        return false;
     const std::int64_t now = steadyNanos();
     float time = 0.0f;
     if (handle->hasPointerEpoch) {
@@ -78,9 +77,9 @@ jboolean pointerMove(RiveFileHandle* handle, float x, float y) {
     return sendPointer(handle, handle->stateMachine->pointerMove(x, y, time, kPointerId));
 }
 
-jboolean pointerUp(RiveFileHandle* handle, float x, float y) {
+bool pointerUp(RiveFileHandle* handle, float x, float y) {
     if (handle == nullptr || handle->stateMachine == nullptr)
-        return JNI_FALSE;
+        return false;
     return sendPointer(handle, handle->stateMachine->pointerUp(x, y, kPointerId));
 }
 

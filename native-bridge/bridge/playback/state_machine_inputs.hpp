@@ -2,20 +2,21 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
+#include <optional>
+#include <string>
 
 // Inputs and pointer events of the handle's active state machine. Without a
-// handle, a state machine or the named input they do nothing (pointer events
-// then return false); none raises a Java exception.
+// handle, a state machine, a name or the named input they do nothing (pointer
+// events then return false); none fails.
 
 namespace kelvara::bridge {
 
-void setSMInputBool(JNIEnv* env, RiveFileHandle* handle, jstring name, jboolean value);
-void setSMInputNumber(JNIEnv* env, RiveFileHandle* handle, jstring name, float value);
-void fireSMTrigger(JNIEnv* env, RiveFileHandle* handle, jstring name);
+void setSMInputBool(RiveFileHandle* handle, const std::optional<std::string>& name, bool value);
+void setSMInputNumber(RiveFileHandle* handle, const std::optional<std::string>& name, float value);
+void fireSMTrigger(RiveFileHandle* handle, const std::optional<std::string>& name);
 
-jboolean pointerDown(RiveFileHandle* handle, float x, float y);
-jboolean pointerMove(RiveFileHandle* handle, float x, float y);
-jboolean pointerUp(RiveFileHandle* handle, float x, float y);
+bool pointerDown(RiveFileHandle* handle, float x, float y);
+bool pointerMove(RiveFileHandle* handle, float x, float y);
+bool pointerUp(RiveFileHandle* handle, float x, float y);
 
 } // namespace kelvara::bridge

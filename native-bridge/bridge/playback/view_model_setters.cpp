@@ -1,5 +1,4 @@
 #include "playback/view_model_setters.hpp"
-#include "jni/jni_support.hpp"
 
 #include "playback/playback.hpp"
 #include "rive/nested_artboard.hpp"
@@ -20,9 +19,9 @@ rive::rcp<rive::ViewModelInstanceRuntime> runtimeOver(RiveFileHandle* handle,
 // The common road of every setter but Number: the bound view model first,
 // then the nested artboard the path's head names.
 template <typename Lookup, typename Apply>
-jboolean applyByPath(RiveFileHandle* handle, const char* path, const char* typeWord, Lookup lookup, Apply apply) {
+bool applyByPath(RiveFileHandle* handle, const char* path, const char* typeWord, Lookup lookup, Apply apply) {
     if (!prepareViewModelApply(handle, path, typeWord))
-        return JNI_FALSE;
+        return false;
     auto* property = lookup(*handle->viewModel, std::string(path));
     rive::rcp<rive::ViewModelInstanceRuntime> nested;
     if (property == nullptr) {
@@ -32,11 +31,16 @@ jboolean applyByPath(RiveFileHandle* handle, const char* path, const char* typeW
             property = lookup(*nested, leaf);
     }
     if (property == nullptr)
-        return JNI_FALSE;
+        return false;
     apply(*property);
     advanceStateMachinePreview(handle, 0.0f);
     handle->lastViewModelApplyError.clear();
-    return JNI_TRUE;
+    return true;
+}
+
+// The path's characters; null when the host gave none.
+const char* pathChars(const OptionalText& path) {
+    return path ? path->c_str() : nullptr;
 }
 
 } // namespace
@@ -123,26 +127,24 @@ rive::rcp<rive::ViewModelInstanceRuntime> bindDefaultRuntimeForNestedArtboard(Ri
     return runtimeOver(handle, fresh);
 }
 
-jboolean setViewModelBool(JNIEnv* env, RiveFileHandle* handle, jstring path, jboolean value) {
-    const ScopedUtfChars chars(env, path);
+bool setViewModelBool(RiveFileHandle* handle, const OptionalText& path, bool value) {
     return applyByPath(
-        handle, chars.get(), "Boolean",
+        handle, pathChars(path), "Boolean",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyBoolean(p); },
-        [&](rive::ViewModelInstanceBooleanRuntime& property) { property.value(value == JNI_TRUE); });
+        [&](rive::ViewModelInstanceBooleanRuntime& property) { property.value(value); });
 }
 
-jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, float value) {
-    const ScopedUtfChars chars(env, path);
-    const char* pathChars = chars.get();
-    if (!prepareViewModelApply(handle, pathChars, "Number"))
-        return JNI_FALSE;
-    rive::ViewModelInstanceNumberRuntime* property = handle->viewModel->propertyNumber(pathChars);
+bool setViewModelNumber(RiveFileHandle* handle, const OptionalText& path, float value) {
+    const char* chars = pathChars(path);
+    if (!prepareViewModelApply(handle, chars, "Number"))
+        return false;
+    rive::ViewModelInstanceNumberRuntime* property = handle->viewModel->propertyNumber(chars);
     // Candidates are all built before the search, so every nested artboard
     // gets its fresh default instance bound.
     std::vector<rive::rcp<rive::ViewModelInstanceRuntime>> candidates;
     std::string head;
     std::string leaf;
-    if (property == nullptr && handle->artboard != nullptr && splitNestedViewModelPath(pathChars, head, leaf)) {
+    if (property == nullptr && handle->artboard != nullptr && splitNestedViewModelPath(chars, head, leaf)) {
         rive::NestedArtboard* nested = findNestedArtboardInstance(handle->artboard.get(), head);
         auto add = [&](rive::NestedArtboard* artboard) {
             if (auto existing = runtimeForNestedArtboard(handle, artboard))
@@ -164,66 +166,60 @@ jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, f
     }
     if (property == nullptr) {
         handle->lastViewModelApplyError =
-            !leaf.empty() ? std::string("ViewModel property '") + pathChars +
+            !leaf.empty() ? std::string("ViewModel property '") + chars +
                                 "' is missing on the active ViewModel and nested property '" + leaf +
                                 "' was not found as Number"
                           : std::string("ViewModel property path is not nested and is not Number");
-        return JNI_FALSE;
+        return false;
     }
     property->value(value);
     advanceStateMachinePreview(handle, 0.0f);
     handle->lastViewModelApplyError.clear();
-    return JNI_TRUE;
+    return true;
 }
 
-jboolean setViewModelString(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value) {
-    const ScopedUtfChars chars(env, path);
-    const ScopedUtfChars valueChars(env, value);
-    if (valueChars.get() == nullptr) {
+bool setViewModelString(RiveFileHandle* handle, const OptionalText& path, const OptionalText& value) {
+    if (!value) {
         if (handle != nullptr)
             handle->lastViewModelApplyError = "Missing ViewModel string value";
-        return JNI_FALSE;
+        return false;
     }
-    const std::string text = valueChars.get();
+    const std::string& text = *value;
     return applyByPath(
-        handle, chars.get(), "String",
+        handle, pathChars(path), "String",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyString(p); },
         [&](rive::ViewModelInstanceStringRuntime& property) { property.value(text); });
 }
 
-jboolean setViewModelColor(JNIEnv* env, RiveFileHandle* handle, jstring path, jint color) {
-    const ScopedUtfChars chars(env, path);
+bool setViewModelColor(RiveFileHandle* handle, const OptionalText& path, int color) {
     return applyByPath(
-        handle, chars.get(), "Color",
+        handle, pathChars(path), "Color",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyColor(p); },
-        [&](rive::ViewModelInstanceColorRuntime& property) { property.value(static_cast<int>(color)); });
+        [&](rive::ViewModelInstanceColorRuntime& property) { property.value(color); });
 }
 
-jboolean setViewModelEnum(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value) {
-    const ScopedUtfChars chars(env, path);
-    const ScopedUtfChars valueChars(env, value);
-    if (valueChars.get() == nullptr) {
+bool setViewModelEnum(RiveFileHandle* handle, const OptionalText& path, const OptionalText& value) {
+    if (!value) {
         if (handle != nullptr)
             handle->lastViewModelApplyError = "Missing ViewModel enum value";
-        return JNI_FALSE;
+        return false;
     }
-    const std::string name = valueChars.get();
+    const std::string& name = *value;
     return applyByPath(
-        handle, chars.get(), "Enum",
+        handle, pathChars(path), "Enum",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyEnum(p); },
         [&](rive::ViewModelInstanceEnumRuntime& property) { property.value(name); });
 }
 
-jboolean fireViewModelTrigger(JNIEnv* env, RiveFileHandle* handle, jstring path) {
-    const ScopedUtfChars chars(env, path);
+bool fireViewModelTrigger(RiveFileHandle* handle, const OptionalText& path) {
     return applyByPath(
-        handle, chars.get(), "Trigger",
+        handle, pathChars(path), "Trigger",
         [](rive::ViewModelInstanceRuntime& runtime, const std::string& p) { return runtime.propertyTrigger(p); },
         [](rive::ViewModelInstanceTriggerRuntime& property) { property.trigger(); });
 }
 
-jstring getLastViewModelApplyError(JNIEnv* env, RiveFileHandle* handle) {
-    return newJavaString(env, handle == nullptr ? std::string() : handle->lastViewModelApplyError);
+std::string getLastViewModelApplyError(const RiveFileHandle* handle) {
+    return handle == nullptr ? std::string() : handle->lastViewModelApplyError;
 }
 
 } // namespace kelvara::bridge

@@ -2,25 +2,26 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
-
+#include <optional>
 #include <string>
 
 // View-model properties of the handle's bound instance, by path. Every
 // failure returns false and, for a non-null handle, leaves its text in
-// lastViewModelApplyError; none raises a Java exception.
+// lastViewModelApplyError. A path or value is nothing when the host gave none.
 
 namespace kelvara::bridge {
 
-jboolean setViewModelBool(JNIEnv* env, RiveFileHandle* handle, jstring path, jboolean value);
-jboolean setViewModelNumber(JNIEnv* env, RiveFileHandle* handle, jstring path, float value);
-jboolean setViewModelString(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value);
-jboolean setViewModelColor(JNIEnv* env, RiveFileHandle* handle, jstring path, jint color);
-jboolean setViewModelEnum(JNIEnv* env, RiveFileHandle* handle, jstring path, jstring value);
-jboolean fireViewModelTrigger(JNIEnv* env, RiveFileHandle* handle, jstring path);
+using OptionalText = std::optional<std::string>;
+
+bool setViewModelBool(RiveFileHandle* handle, const OptionalText& path, bool value);
+bool setViewModelNumber(RiveFileHandle* handle, const OptionalText& path, float value);
+bool setViewModelString(RiveFileHandle* handle, const OptionalText& path, const OptionalText& value);
+bool setViewModelColor(RiveFileHandle* handle, const OptionalText& path, int color);
+bool setViewModelEnum(RiveFileHandle* handle, const OptionalText& path, const OptionalText& value);
+bool fireViewModelTrigger(RiveFileHandle* handle, const OptionalText& path);
 
 // The last setter error of the handle; "" for a null handle.
-jstring getLastViewModelApplyError(JNIEnv* env, RiveFileHandle* handle);
+std::string getLastViewModelApplyError(const RiveFileHandle* handle);
 
 // Clears the handle's error and checks that a path is given and a view model
 // is bound; with a type word, pre-sets the "missing or is not" text.

@@ -1,6 +1,5 @@
 #include "preview/preview_entry.hpp"
 
-#include "jni/jni_support.hpp"
 #include "rive_preview/model/json_writer.hpp"
 #include "rive_preview/pipeline/preview_pipeline.hpp"
 #include "rive_preview/model/preview_request.hpp"
@@ -34,17 +33,16 @@ std::string previewResultJson(const std::function<PreviewResult()>& build) {
     }
 }
 
-jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePath, jstring outputPath,
-                            jstring resourceSourcePath) {
-    const std::string text = previewResultJson([&] {
+std::string buildRevPreviewJson(const std::string& sourcePath, const std::string& templatePath,
+                                const std::string& outputPath, const std::string& resourceSourcePath) {
+    return previewResultJson([&] {
         PreviewRequest request;
-        request.sourcePath = toStdString(env, sourcePath);
-        request.templatePath = toStdString(env, templatePath);
-        request.outputPath = toStdString(env, outputPath);
-        request.resourceSourcePath = toStdString(env, resourceSourcePath);
+        request.sourcePath = sourcePath;
+        request.templatePath = templatePath;
+        request.outputPath = outputPath;
+        request.resourceSourcePath = resourceSourcePath;
         return PreviewPipeline().buildPreview(request);
     });
-    return newJavaString(env, text);
 }
 
 } // namespace kelvara::bridge

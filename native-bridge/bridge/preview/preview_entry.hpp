@@ -2,8 +2,6 @@
 
 #include "rive_preview/model/preview_result.hpp"
 
-#include <jni.h>
-
 #include <functional>
 #include <string>
 
@@ -11,8 +9,8 @@ namespace kelvara::bridge {
 
 // Builds a previewable .riv from a .rev file and returns the outcome as JSON;
 // every failure, exceptions included, is a JSON result with ok false.
-jstring buildRevPreviewJson(JNIEnv* env, jstring sourcePath, jstring templatePath, jstring outputPath,
-                            jstring resourceSourcePath);
+std::string buildRevPreviewJson(const std::string& sourcePath, const std::string& templatePath,
+                                const std::string& outputPath, const std::string& resourceSourcePath);
 
 // The JSON text of the result `build` returns; an exception it raises becomes
 // a failed result with the one error "rev_preview.pipeline_exception".

@@ -14,20 +14,20 @@ constexpr std::int64_t kMaxJavaArrayLength = 2147483647;
 
 } // namespace
 
-jbyteArray renderFrame(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+bool renderFrame(RiveContext* context, RiveFileHandle* handle, int width, int height, FrameSink& sink) {
     if (context == nullptr || handle == nullptr || width <= 0 || height <= 0)
-        return nullptr;
+        return false;
     // Inspector handles were imported without render objects.
     if (handle->artboard == nullptr || handle->inspectorLoader != nullptr)
-        return nullptr;
+        return false;
     if (static_cast<std::int64_t>(width) * height * 4 > kMaxJavaArrayLength)
-        return nullptr;
+        return false;
     if (!frameEndAccepts(context, width, height))
-        return nullptr;
+        return false;
 
     const float step = advanceDelta(handle);
     advanceCurrentPose(handle, step);
-    return drawFrameEnd(env, context, handle, width, height);
+    return drawFrameEnd(context, handle, width, height, sink);
 }
 
 void drawFitted(rive::Renderer& renderer, rive::Artboard& artboard, int width, int height) {
@@ -36,22 +36,6 @@ void drawFitted(rive::Renderer& renderer, rive::Artboard& artboard, int width, i
         rive::containCentred(static_cast<float>(width), static_cast<float>(height), artboard.bounds()));
     artboard.draw(&renderer);
     renderer.restore();
-}
-
-jbyteArray newFrameArray(JNIEnv* env, jint width, jint height, const std::function<void(void* bytes)>& fill) {
-    jbyteArray result = env->NewByteArray(width * height * 4);
-    if (result == nullptr)
-        return nullptr;
-    return fillFrameArray(env, result, fill);
-}
-
-jbyteArray fillFrameArray(JNIEnv* env, jbyteArray array, const std::function<void(void* bytes)>& fill) {
-    void* out = env->GetPrimitiveArrayCritical(array, nullptr);
-    if (out == nullptr)
-        return nullptr;
-    fill(out);
-    env->ReleasePrimitiveArrayCritical(array, out, 0);
-    return array;
 }
 
 } // namespace kelvara::bridge

@@ -6,10 +6,9 @@
 #include "render/cg/macos_render_context.hpp"
 #else
 
+#include "common/result.hpp"
 #include "rive/gpu/render_context.hpp"
 #include "rive/gpu/texture_render_target_gl.hpp"
-
-#include <jni.h>
 
 #include <cstdint>
 #include <memory>
@@ -33,9 +32,10 @@ inline rive::Factory* contextFactory(RiveContext* context) {
     return context->renderContext.get();
 }
 
-// Loads the GL entry points and makes a context over the current GL context;
-// null with a Java exception raised when that fails.
-RiveContext* createContext(JNIEnv* env);
+// Loads the GL entry points and makes a context over the current GL context
+// (owned by the caller, freed with destroyContext); a runtime failure when
+// that fails.
+Result<RiveContext*> createContext();
 
 // Frees the context and its texture; null is ignored. The GL context of
 // creation must be current.

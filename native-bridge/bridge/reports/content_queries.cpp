@@ -1,6 +1,5 @@
 #include "reports/content_queries.hpp"
 
-#include "jni/jni_support.hpp"
 #include "handles/render_asset_loader.hpp"
 
 #include "rive/animation/linear_animation.hpp"
@@ -29,7 +28,7 @@ namespace {
 
 // Lookups of the file's definitions (never the handle's instances), each
 // null when it fails. Indices are compared as signed values with the counts.
-bool inRange(jint index, size_t count) {
+bool inRange(int index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count;
 }
 
@@ -37,7 +36,7 @@ const rive::File* fileLookup(const RiveFileHandle* handle) {
     return handle != nullptr ? handle->file.get() : nullptr;
 }
 
-const rive::Artboard* artboardLookup(const RiveFileHandle* handle, jint artboard) {
+const rive::Artboard* artboardLookup(const RiveFileHandle* handle, int artboard) {
     const rive::File* file = fileLookup(handle);
     if (file == nullptr || !inRange(artboard, file->artboardCount()))
         return nullptr;
@@ -45,7 +44,7 @@ const rive::Artboard* artboardLookup(const RiveFileHandle* handle, jint artboard
 }
 
 // The animation slot may be empty although the lookup holds.
-bool animationLookup(const RiveFileHandle* handle, jint artboard, jint animation,
+bool animationLookup(const RiveFileHandle* handle, int artboard, int animation,
                      const rive::LinearAnimation*& found) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr || !inRange(animation, source->animationCount()))
@@ -54,7 +53,7 @@ bool animationLookup(const RiveFileHandle* handle, jint artboard, jint animation
     return true;
 }
 
-const rive::StateMachine* stateMachineLookup(const RiveFileHandle* handle, jint artboard, jint stateMachine) {
+const rive::StateMachine* stateMachineLookup(const RiveFileHandle* handle, int artboard, int stateMachine) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr || !inRange(stateMachine, source->stateMachineCount()))
         return nullptr;
@@ -62,7 +61,7 @@ const rive::StateMachine* stateMachineLookup(const RiveFileHandle* handle, jint 
 }
 
 // The input slot may be empty although the lookup holds.
-bool inputLookup(const RiveFileHandle* handle, jint artboard, jint stateMachine, jint input,
+bool inputLookup(const RiveFileHandle* handle, int artboard, int stateMachine, int input,
                  const rive::StateMachineInput*& found) {
     const rive::StateMachine* machine = stateMachineLookup(handle, artboard, stateMachine);
     if (machine == nullptr || !inRange(input, machine->inputCount()))
@@ -71,7 +70,7 @@ bool inputLookup(const RiveFileHandle* handle, jint artboard, jint stateMachine,
     return true;
 }
 
-const rive::ViewModelRuntime* defaultViewModel(const RiveFileHandle* handle, jint artboard) {
+const rive::ViewModelRuntime* defaultViewModel(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
         return nullptr;
@@ -79,7 +78,7 @@ const rive::ViewModelRuntime* defaultViewModel(const RiveFileHandle* handle, jin
 }
 
 // The asset list; the slot may be empty although the lookup holds.
-bool assetLookup(const RiveFileHandle* handle, jint asset, const rive::FileAsset*& found) {
+bool assetLookup(const RiveFileHandle* handle, int asset, const rive::FileAsset*& found) {
     const rive::File* file = fileLookup(handle);
     if (file == nullptr || !inRange(asset, file->assets().size()))
         return false;
@@ -98,21 +97,16 @@ constexpr const char* kInvalidEventIndex = "Invalid event index";
 constexpr const char* kInvalidNestedArtboardIndex = "Invalid nested artboard index";
 constexpr const char* kInvalidAssetIndex = "Invalid asset index";
 
-template <typename T> T fail(JNIEnv* env, const char* message, T failure) {
-    throwRuntimeException(env, message);
-    return failure;
-}
-
 // The asset getters tell a missing file from an index outside the list.
-template <typename T> T failAsset(JNIEnv* env, const RiveFileHandle* handle, T failure) {
-    return fail(env, fileLookup(handle) == nullptr ? kInvalidFileHandle : kInvalidAssetIndex, failure);
+Failure assetFailure(const RiveFileHandle* handle) {
+    return runtimeFailure(fileLookup(handle) == nullptr ? kInvalidFileHandle : kInvalidAssetIndex);
 }
 
 // The place of the first of `Kinds` that `found` is, or -1: the type codes the Java side reads.
-template <typename... Kinds> jint kindCode(const rive::Core* found) {
+template <typename... Kinds> int kindCode(const rive::Core* found) {
     if (found == nullptr)
         return -1;
-    jint code = 0;
+    int code = 0;
     for (bool is : {found->is<Kinds>()...}) {
         if (is)
             return code;
@@ -121,112 +115,108 @@ template <typename... Kinds> jint kindCode(const rive::Core* found) {
     return -1;
 }
 
-jstring javaString(JNIEnv* env, const std::string& bytes) {
-    return newJavaString(env, bytes);
-}
-
 // A text of the asset at index; "" for an empty slot.
-template <typename Read> jstring assetString(JNIEnv* env, RiveFileHandle* handle, jint asset, Read read) {
+template <typename Read> Result<std::string> assetString(const RiveFileHandle* handle, int asset, Read read) {
     const rive::FileAsset* found = nullptr;
     if (!assetLookup(handle, asset, found))
-        return failAsset(env, handle, jstring{nullptr});
-    return javaString(env, found != nullptr ? read(*found) : std::string());
+        return assetFailure(handle);
+    return found != nullptr ? read(*found) : std::string();
 }
 
 } // namespace
 
-jint getFileRuntimeVersion(JNIEnv* env, RiveFileHandle* handle) {
+Result<int> getFileRuntimeVersion(const RiveFileHandle* handle) {
     if (fileLookup(handle) == nullptr)
-        return fail(env, kInvalidFileHandle, jint{0});
+        return runtimeFailure(kInvalidFileHandle);
     return 7;
 }
 
-jint getArtboardCount(JNIEnv* env, RiveFileHandle* handle) {
+Result<int> getArtboardCount(const RiveFileHandle* handle) {
     const rive::File* file = fileLookup(handle);
     if (file == nullptr)
-        return fail(env, kInvalidFileHandle, jint{0});
-    return static_cast<jint>(file->artboardCount());
+        return runtimeFailure(kInvalidFileHandle);
+    return static_cast<int>(file->artboardCount());
 }
 
-jstring getArtboardName(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<std::string> getArtboardName(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboardIndex, jstring{nullptr});
-    return javaString(env, source->name());
+        return runtimeFailure(kInvalidArtboardIndex);
+    return source->name();
 }
 
-jfloat getArtboardWidth(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<float> getArtboardWidth(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboardIndex, jfloat{0});
+        return runtimeFailure(kInvalidArtboardIndex);
     return source->width();
 }
 
-jfloat getArtboardHeight(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<float> getArtboardHeight(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboardIndex, jfloat{0});
+        return runtimeFailure(kInvalidArtboardIndex);
     return source->height();
 }
 
-jboolean isDefaultArtboard(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<bool> isDefaultArtboard(const RiveFileHandle* handle, int artboard) {
     const rive::File* file = fileLookup(handle);
     if (file == nullptr)
-        return fail(env, kInvalidFileHandle, jboolean{JNI_FALSE});
+        return runtimeFailure(kInvalidFileHandle);
     if (!inRange(artboard, file->artboardCount()))
-        return JNI_FALSE;
+        return false;
     const rive::Artboard* source = file->artboard(static_cast<size_t>(artboard));
-    return source != nullptr && source == file->artboard() ? JNI_TRUE : JNI_FALSE;
+    return source != nullptr && source == file->artboard();
 }
 
-jstring getDefaultViewModelName(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+std::string getDefaultViewModelName(const RiveFileHandle* handle, int artboard) {
     const rive::ViewModelRuntime* viewModel = defaultViewModel(handle, artboard);
-    return javaString(env, viewModel != nullptr ? viewModel->name() : std::string());
+    return viewModel != nullptr ? viewModel->name() : std::string();
 }
 
-jint getDefaultViewModelPropertyCount(JNIEnv*, RiveFileHandle* handle, jint artboard) {
+int getDefaultViewModelPropertyCount(const RiveFileHandle* handle, int artboard) {
     const rive::ViewModelRuntime* viewModel = defaultViewModel(handle, artboard);
-    return viewModel != nullptr ? static_cast<jint>(viewModel->propertyCount()) : 0;
+    return viewModel != nullptr ? static_cast<int>(viewModel->propertyCount()) : 0;
 }
 
-jstring getDefaultViewModelPropertyName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint property) {
+std::string getDefaultViewModelPropertyName(const RiveFileHandle* handle, int artboard, int property) {
     const rive::ViewModelRuntime* viewModel = defaultViewModel(handle, artboard);
     if (viewModel == nullptr)
-        return javaString(env, std::string());
+        return std::string();
     const std::vector<rive::PropertyData> properties = viewModel->properties();
     if (!inRange(property, properties.size()))
-        return javaString(env, std::string());
-    return javaString(env, properties[static_cast<size_t>(property)].name);
+        return std::string();
+    return properties[static_cast<size_t>(property)].name;
 }
 
-jint getDefaultViewModelPropertyType(JNIEnv*, RiveFileHandle* handle, jint artboard, jint property) {
+int getDefaultViewModelPropertyType(const RiveFileHandle* handle, int artboard, int property) {
     const rive::ViewModelRuntime* viewModel = defaultViewModel(handle, artboard);
     if (viewModel == nullptr)
         return 0;
     const std::vector<rive::PropertyData> properties = viewModel->properties();
     if (!inRange(property, properties.size()))
         return 0;
-    return static_cast<jint>(properties[static_cast<size_t>(property)].type);
+    return static_cast<int>(properties[static_cast<size_t>(property)].type);
 }
 
-jint getAnimationCount(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<int> getAnimationCount(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jint{0});
-    return static_cast<jint>(source->animationCount());
+        return runtimeFailure(kInvalidArtboard);
+    return static_cast<int>(source->animationCount());
 }
 
-jstring getAnimationName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation) {
+Result<std::string> getAnimationName(const RiveFileHandle* handle, int artboard, int animation) {
     const rive::LinearAnimation* found = nullptr;
     if (!animationLookup(handle, artboard, animation, found))
-        return fail(env, kInvalidAnimationIndex, jstring{nullptr});
-    return javaString(env, found != nullptr ? found->name() : std::string());
+        return runtimeFailure(kInvalidAnimationIndex);
+    return found != nullptr ? found->name() : std::string();
 }
 
-jfloat getAnimationDuration(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation) {
+Result<float> getAnimationDuration(const RiveFileHandle* handle, int artboard, int animation) {
     const rive::LinearAnimation* found = nullptr;
     if (!animationLookup(handle, artboard, animation, found))
-        return fail(env, kInvalidAnimationIndex, jfloat{0});
+        return runtimeFailure(kInvalidAnimationIndex);
     if (found == nullptr)
         return 0;
     const auto fps = static_cast<float>(found->fps());
@@ -234,156 +224,156 @@ jfloat getAnimationDuration(JNIEnv* env, RiveFileHandle* handle, jint artboard, 
     return fps == 0.0f ? 0.0f : frames / fps;
 }
 
-jfloat getAnimationFPS(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation) {
+Result<float> getAnimationFPS(const RiveFileHandle* handle, int artboard, int animation) {
     const rive::LinearAnimation* found = nullptr;
     if (!animationLookup(handle, artboard, animation, found))
-        return fail(env, kInvalidAnimationIndex, jfloat{0});
+        return runtimeFailure(kInvalidAnimationIndex);
     return found != nullptr ? static_cast<float>(found->fps()) : 0.0f;
 }
 
-jint getAnimationLoop(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation) {
+Result<int> getAnimationLoop(const RiveFileHandle* handle, int artboard, int animation) {
     const rive::LinearAnimation* found = nullptr;
     if (!animationLookup(handle, artboard, animation, found))
-        return fail(env, kInvalidAnimationIndex, jint{0});
-    return found != nullptr ? static_cast<jint>(found->loop()) : 0;
+        return runtimeFailure(kInvalidAnimationIndex);
+    return found != nullptr ? static_cast<int>(found->loop()) : 0;
 }
 
-jint getStateMachineCount(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<int> getStateMachineCount(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jint{0});
-    return static_cast<jint>(source->stateMachineCount());
+        return runtimeFailure(kInvalidArtboard);
+    return static_cast<int>(source->stateMachineCount());
 }
 
-jstring getStateMachineName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine) {
+Result<std::string> getStateMachineName(const RiveFileHandle* handle, int artboard, int stateMachine) {
     const rive::StateMachine* machine = stateMachineLookup(handle, artboard, stateMachine);
     if (machine == nullptr)
-        return fail(env, kInvalidStateMachineIndex, jstring{nullptr});
-    return javaString(env, machine->name());
+        return runtimeFailure(kInvalidStateMachineIndex);
+    return machine->name();
 }
 
-jint getSMInputCount(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine) {
+Result<int> getSMInputCount(const RiveFileHandle* handle, int artboard, int stateMachine) {
     const rive::StateMachine* machine = stateMachineLookup(handle, artboard, stateMachine);
     if (machine == nullptr)
-        return fail(env, kInvalidSM, jint{0});
-    return static_cast<jint>(machine->inputCount());
+        return runtimeFailure(kInvalidSM);
+    return static_cast<int>(machine->inputCount());
 }
 
-jstring getSMInputName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input) {
+Result<std::string> getSMInputName(const RiveFileHandle* handle, int artboard, int stateMachine, int input) {
     const rive::StateMachineInput* found = nullptr;
     if (!inputLookup(handle, artboard, stateMachine, input, found))
-        return fail(env, kInvalidInputIndex, jstring{nullptr});
-    return javaString(env, found != nullptr ? found->name() : std::string());
+        return runtimeFailure(kInvalidInputIndex);
+    return found != nullptr ? found->name() : std::string();
 }
 
-jint getSMInputType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input) {
+Result<int> getSMInputType(const RiveFileHandle* handle, int artboard, int stateMachine, int input) {
     const rive::StateMachineInput* found = nullptr;
     if (!inputLookup(handle, artboard, stateMachine, input, found))
-        return fail(env, kInvalidInputIndex, jint{-1});
+        return runtimeFailure(kInvalidInputIndex);
     return kindCode<rive::StateMachineBool, rive::StateMachineNumber, rive::StateMachineTrigger>(found);
 }
 
-jboolean getSMInputDefaultBool(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input) {
+Result<bool> getSMInputDefaultBool(const RiveFileHandle* handle, int artboard, int stateMachine, int input) {
     const rive::StateMachineInput* found = nullptr;
     if (!inputLookup(handle, artboard, stateMachine, input, found))
-        return fail(env, kInvalidInputIndex, jboolean{JNI_FALSE});
+        return runtimeFailure(kInvalidInputIndex);
     if (found == nullptr || !found->is<rive::StateMachineBool>())
-        return JNI_FALSE;
-    return found->as<rive::StateMachineBool>()->value() ? JNI_TRUE : JNI_FALSE;
+        return false;
+    return found->as<rive::StateMachineBool>()->value() ? true : false;
 }
 
-jfloat getSMInputDefaultNumber(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input) {
+Result<float> getSMInputDefaultNumber(const RiveFileHandle* handle, int artboard, int stateMachine, int input) {
     const rive::StateMachineInput* found = nullptr;
     if (!inputLookup(handle, artboard, stateMachine, input, found))
-        return fail(env, kInvalidInputIndex, jfloat{0});
+        return runtimeFailure(kInvalidInputIndex);
     if (found == nullptr || !found->is<rive::StateMachineNumber>())
         return 0;
     return found->as<rive::StateMachineNumber>()->value();
 }
 
-jint getEventCount(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<int> getEventCount(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jint{0});
-    return static_cast<jint>(source->find<rive::Event>().size());
+        return runtimeFailure(kInvalidArtboard);
+    return static_cast<int>(source->find<rive::Event>().size());
 }
 
-jstring getEventName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint event) {
+Result<std::string> getEventName(const RiveFileHandle* handle, int artboard, int event) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jstring{nullptr});
+        return runtimeFailure(kInvalidArtboard);
     const std::vector<rive::Event*> events = source->find<rive::Event>();
     if (!inRange(event, events.size()))
-        return fail(env, kInvalidEventIndex, jstring{nullptr});
-    return javaString(env, events[static_cast<size_t>(event)]->name());
+        return runtimeFailure(kInvalidEventIndex);
+    return events[static_cast<size_t>(event)]->name();
 }
 
-jint getEventType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint event) {
+Result<int> getEventType(const RiveFileHandle* handle, int artboard, int event) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jint{0});
+        return runtimeFailure(kInvalidArtboard);
     const std::vector<rive::Event*> events = source->find<rive::Event>();
     if (!inRange(event, events.size()))
-        return fail(env, kInvalidEventIndex, jint{0});
+        return runtimeFailure(kInvalidEventIndex);
     return events[static_cast<size_t>(event)]->is<rive::OpenUrlEvent>() ? 1 : 0;
 }
 
-jint getNestedArtboardCount(JNIEnv* env, RiveFileHandle* handle, jint artboard) {
+Result<int> getNestedArtboardCount(const RiveFileHandle* handle, int artboard) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jint{0});
-    return static_cast<jint>(source->nestedArtboards().size());
+        return runtimeFailure(kInvalidArtboard);
+    return static_cast<int>(source->nestedArtboards().size());
 }
 
-jstring getNestedArtboardName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint nested) {
+Result<std::string> getNestedArtboardName(const RiveFileHandle* handle, int artboard, int nested) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jstring{nullptr});
+        return runtimeFailure(kInvalidArtboard);
     const std::vector<rive::NestedArtboard*> list = source->nestedArtboards();
     if (!inRange(nested, list.size()))
-        return fail(env, kInvalidNestedArtboardIndex, jstring{nullptr});
-    return javaString(env, list[static_cast<size_t>(nested)]->name());
+        return runtimeFailure(kInvalidNestedArtboardIndex);
+    return list[static_cast<size_t>(nested)]->name();
 }
 
-jstring getNestedArtboardSourceName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint nested) {
+Result<std::string> getNestedArtboardSourceName(const RiveFileHandle* handle, int artboard, int nested) {
     const rive::Artboard* source = artboardLookup(handle, artboard);
     if (source == nullptr)
-        return fail(env, kInvalidArtboard, jstring{nullptr});
+        return runtimeFailure(kInvalidArtboard);
     const std::vector<rive::NestedArtboard*> list = source->nestedArtboards();
     if (!inRange(nested, list.size()))
-        return fail(env, kInvalidNestedArtboardIndex, jstring{nullptr});
+        return runtimeFailure(kInvalidNestedArtboardIndex);
     const std::uint32_t id = list[static_cast<size_t>(nested)]->artboardId();
     const rive::Artboard* hosted = id < handle->file->artboardCount() ? handle->file->artboard(id) : nullptr;
-    return javaString(env, hosted != nullptr ? hosted->name() : std::string());
+    return hosted != nullptr ? hosted->name() : std::string();
 }
 
-jint getAssetCount(JNIEnv* env, RiveFileHandle* handle) {
+Result<int> getAssetCount(const RiveFileHandle* handle) {
     const rive::File* file = fileLookup(handle);
     if (file == nullptr)
-        return fail(env, kInvalidFileHandle, jint{0});
-    return static_cast<jint>(file->assets().size());
+        return runtimeFailure(kInvalidFileHandle);
+    return static_cast<int>(file->assets().size());
 }
 
-jstring getAssetName(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return a.name(); });
+Result<std::string> getAssetName(const RiveFileHandle* handle, int asset) {
+    return assetString(handle, asset, [](const rive::FileAsset& a) { return a.name(); });
 }
 
-jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset) {
+Result<int> getAssetType(const RiveFileHandle* handle, int asset) {
     const rive::FileAsset* found = nullptr;
     if (!assetLookup(handle, asset, found))
-        return failAsset(env, handle, jint{-1});
+        return assetFailure(handle);
     return kindCode<rive::FontAsset, rive::ImageAsset, rive::AudioAsset>(found);
 }
 
-jstring getAssetCdnUuid(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return a.cdnUuidStr(); });
+Result<std::string> getAssetCdnUuid(const RiveFileHandle* handle, int asset) {
+    return assetString(handle, asset, [](const rive::FileAsset& a) { return a.cdnUuidStr(); });
 }
 
-jstring getAssetCdnUrl(JNIEnv* env, RiveFileHandle* handle, jint asset) {
-    return assetString(env, handle, asset, [](const rive::FileAsset& a) { return cdnAssetKey(a); });
+Result<std::string> getAssetCdnUrl(const RiveFileHandle* handle, int asset) {
+    return assetString(handle, asset, [](const rive::FileAsset& a) { return cdnAssetKey(a); });
 }
 
-jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset) {
+const std::vector<std::uint8_t>* getAssetBytes(const RiveFileHandle* handle, int asset) {
     if (handle == nullptr || handle->inspectorLoader == nullptr)
         return nullptr;
     const rive::FileAsset* found = nullptr;
@@ -393,12 +383,7 @@ jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset) {
     const auto bytes = recorded.find(found);
     if (bytes == recorded.end() || bytes->second.empty())
         return nullptr;
-    const auto length = static_cast<jsize>(bytes->second.size());
-    jbyteArray array = env->NewByteArray(length);
-    if (array == nullptr)
-        return nullptr;
-    env->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(bytes->second.data()));
-    return array;
+    return &bytes->second;
 }
 
 } // namespace kelvara::bridge

@@ -2,52 +2,59 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
+#include "common/result.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // What a loaded file contains, read from the file's definitions. A failed
-// lookup raises its RuntimeException and returns the getter's failure value.
+// lookup is a runtime failure with the text the host shows.
 
 namespace kelvara::bridge {
 
-jint getFileRuntimeVersion(JNIEnv* env, RiveFileHandle* handle);
-jint getArtboardCount(JNIEnv* env, RiveFileHandle* handle);
-jstring getArtboardName(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jfloat getArtboardWidth(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jfloat getArtboardHeight(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jboolean isDefaultArtboard(JNIEnv* env, RiveFileHandle* handle, jint artboard);
+Result<int> getFileRuntimeVersion(const RiveFileHandle* handle);
+Result<int> getArtboardCount(const RiveFileHandle* handle);
+Result<std::string> getArtboardName(const RiveFileHandle* handle, int artboard);
+Result<float> getArtboardWidth(const RiveFileHandle* handle, int artboard);
+Result<float> getArtboardHeight(const RiveFileHandle* handle, int artboard);
+Result<bool> isDefaultArtboard(const RiveFileHandle* handle, int artboard);
 
-jstring getDefaultViewModelName(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jint getDefaultViewModelPropertyCount(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jstring getDefaultViewModelPropertyName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint property);
-jint getDefaultViewModelPropertyType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint property);
+// The default view model's name and properties answer "" or 0 when missing.
+std::string getDefaultViewModelName(const RiveFileHandle* handle, int artboard);
+int getDefaultViewModelPropertyCount(const RiveFileHandle* handle, int artboard);
+std::string getDefaultViewModelPropertyName(const RiveFileHandle* handle, int artboard, int property);
+int getDefaultViewModelPropertyType(const RiveFileHandle* handle, int artboard, int property);
 
-jint getAnimationCount(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jstring getAnimationName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation);
-jfloat getAnimationDuration(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation);
-jfloat getAnimationFPS(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation);
-jint getAnimationLoop(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint animation);
+Result<int> getAnimationCount(const RiveFileHandle* handle, int artboard);
+Result<std::string> getAnimationName(const RiveFileHandle* handle, int artboard, int animation);
+Result<float> getAnimationDuration(const RiveFileHandle* handle, int artboard, int animation);
+Result<float> getAnimationFPS(const RiveFileHandle* handle, int artboard, int animation);
+Result<int> getAnimationLoop(const RiveFileHandle* handle, int artboard, int animation);
 
-jint getStateMachineCount(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jstring getStateMachineName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine);
-jint getSMInputCount(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine);
-jstring getSMInputName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input);
-jint getSMInputType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input);
-jboolean getSMInputDefaultBool(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input);
-jfloat getSMInputDefaultNumber(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine, jint input);
+Result<int> getStateMachineCount(const RiveFileHandle* handle, int artboard);
+Result<std::string> getStateMachineName(const RiveFileHandle* handle, int artboard, int stateMachine);
+Result<int> getSMInputCount(const RiveFileHandle* handle, int artboard, int stateMachine);
+Result<std::string> getSMInputName(const RiveFileHandle* handle, int artboard, int stateMachine, int input);
+Result<int> getSMInputType(const RiveFileHandle* handle, int artboard, int stateMachine, int input);
+Result<bool> getSMInputDefaultBool(const RiveFileHandle* handle, int artboard, int stateMachine, int input);
+Result<float> getSMInputDefaultNumber(const RiveFileHandle* handle, int artboard, int stateMachine, int input);
 
-jint getEventCount(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jstring getEventName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint event);
-jint getEventType(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint event);
+Result<int> getEventCount(const RiveFileHandle* handle, int artboard);
+Result<std::string> getEventName(const RiveFileHandle* handle, int artboard, int event);
+Result<int> getEventType(const RiveFileHandle* handle, int artboard, int event);
 
-jint getNestedArtboardCount(JNIEnv* env, RiveFileHandle* handle, jint artboard);
-jstring getNestedArtboardName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint nested);
-jstring getNestedArtboardSourceName(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint nested);
+Result<int> getNestedArtboardCount(const RiveFileHandle* handle, int artboard);
+Result<std::string> getNestedArtboardName(const RiveFileHandle* handle, int artboard, int nested);
+Result<std::string> getNestedArtboardSourceName(const RiveFileHandle* handle, int artboard, int nested);
 
-jint getAssetCount(JNIEnv* env, RiveFileHandle* handle);
-jstring getAssetName(JNIEnv* env, RiveFileHandle* handle, jint asset);
-jint getAssetType(JNIEnv* env, RiveFileHandle* handle, jint asset);
-jstring getAssetCdnUuid(JNIEnv* env, RiveFileHandle* handle, jint asset);
-jstring getAssetCdnUrl(JNIEnv* env, RiveFileHandle* handle, jint asset);
-jbyteArray getAssetBytes(JNIEnv* env, RiveFileHandle* handle, jint asset);
+Result<int> getAssetCount(const RiveFileHandle* handle);
+Result<std::string> getAssetName(const RiveFileHandle* handle, int asset);
+Result<int> getAssetType(const RiveFileHandle* handle, int asset);
+Result<std::string> getAssetCdnUuid(const RiveFileHandle* handle, int asset);
+Result<std::string> getAssetCdnUrl(const RiveFileHandle* handle, int asset);
+// The bytes an inspector handle recorded for the asset; null when there are
+// none (render handles record none).
+const std::vector<std::uint8_t>* getAssetBytes(const RiveFileHandle* handle, int asset);
 
 } // namespace kelvara::bridge

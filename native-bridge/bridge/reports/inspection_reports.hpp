@@ -7,10 +7,8 @@
 #include "reports/skeleton_report.hpp"
 #include "reports/state_machine_graph_report.hpp"
 
-#include <jni.h>
-
 #include <string>
 
 // JSON reports on a loaded file (and the skeleton motion export of a .riv on
-// disk). The ones that can fail raise their RuntimeException and return null.
+// disk). The ones that can fail answer a runtime failure.
 

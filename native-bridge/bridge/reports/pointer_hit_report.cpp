@@ -158,7 +158,7 @@ std::string refused(JsonStream& json, const char* status) {
 
 } // namespace
 
-std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y) {
+std::string debugPointerHitReport(RiveFileHandle* handle, int artboard, int stateMachine, float x, float y) {
     // JSON has no NaN or infinity: such values are written as null.
     JsonStream json(NonFiniteNumber::null);
     json.beginObject().member("artboardIndex", artboard).member("stateMachineIndex", stateMachine);

@@ -2,8 +2,6 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
-
 #include <string>
 
 // Why a pointer event at an artboard point does or does not reach a listener
@@ -15,6 +13,6 @@
 namespace kelvara::bridge {
 
 // Never raises: every failure is a status word at the end of the text.
-std::string debugPointerHitReport(RiveFileHandle* handle, jint artboard, jint stateMachine, float x, float y);
+std::string debugPointerHitReport(RiveFileHandle* handle, int artboard, int stateMachine, float x, float y);
 
 } // namespace kelvara::bridge

@@ -3,7 +3,6 @@
 #include "rive_preview/core/json_stream.hpp"
 
 #include "handles/inspector_asset_loader.hpp"
-#include "jni/jni_support.hpp"
 #include "reports/report_text.hpp"
 #include "reports/state_machine_graph_report.hpp"
 
@@ -283,10 +282,8 @@ std::optional<std::string> motionDocument(const std::string& path, std::size_t s
     return json.take();
 }
 
-SkeletonMotionExport failed(const char* text) {
-    SkeletonMotionExport result;
-    result.failure = text;
-    return result;
+Failure failed(const char* text) {
+    return runtimeFailure(text);
 }
 
 } // namespace
@@ -400,8 +397,8 @@ SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard) {
     return skeleton;
 }
 
-SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboard, int animation, float sampleFps,
-                                          float playbackSpeed, const std::string& generatorVersion) {
+Result<std::string> exportSkeletonMotionJson(const std::string& rivPath, int artboard, int animation, float sampleFps,
+                                             float playbackSpeed, const std::string& generatorVersion) {
     const std::vector<std::uint8_t> bytes = readAllBytes(rivPath);
     if (bytes.empty())
         return failed("Unable to read .riv file for skeleton export");
@@ -442,25 +439,10 @@ SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboa
                                                          animation, *playhead, skeleton, sampling);
     if (!document)
         return failed(kTooLarge);
-    SkeletonMotionExport exported;
-    exported.json = std::move(*document);
     // The playhead goes before the artboard it points at.
     playhead.reset();
     instance.reset();
-    return exported;
-}
-
-jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, jint animation, float sampleFps,
-                                 float playbackSpeed, jstring generatorVersion) {
-    const std::string path = toStdString(env, rivPath);
-    const std::string version = toStdString(env, generatorVersion);
-    const SkeletonMotionExport exported =
-        skeletonMotionExport(path, artboard, animation, sampleFps, playbackSpeed, version);
-    if (exported.failure != nullptr) {
-        throwRuntimeException(env, exported.failure);
-        return nullptr;
-    }
-    return newJavaString(env, exported.json);
+    return std::move(*document);
 }
 
 } // namespace kelvara::bridge

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <jni.h>
+#include "common/result.hpp"
 
 #include <cstdint>
 #include <string>
@@ -69,17 +69,8 @@ struct SkeletonHierarchy {
 
 SkeletonHierarchy collectSkeleton(const rive::Artboard& artboard);
 
-// The document, or the failure text that the JNI method raises.
-struct SkeletonMotionExport {
-    std::string json;
-    const char* failure = nullptr;
-};
-
-SkeletonMotionExport skeletonMotionExport(const std::string& rivPath, int artboard, int animation, float sampleFps,
-                                          float playbackSpeed, const std::string& generatorVersion);
-
-// Raises a RuntimeException with the failure text and returns null on failure.
-jstring exportSkeletonMotionJson(JNIEnv* env, jstring rivPath, jint artboard, jint animation, float sampleFps,
-                                 float playbackSpeed, jstring generatorVersion);
+// The document, or a runtime failure with the text the host shows.
+Result<std::string> exportSkeletonMotionJson(const std::string& rivPath, int artboard, int animation, float sampleFps,
+                                             float playbackSpeed, const std::string& generatorVersion);
 
 } // namespace kelvara::bridge

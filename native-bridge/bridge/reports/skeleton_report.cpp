@@ -2,7 +2,6 @@
 
 #include "rive_preview/core/json_stream.hpp"
 
-#include "jni/jni_support.hpp"
 #include "playback/playback.hpp"
 
 #include "rive/artboard_instance.hpp"
@@ -70,33 +69,16 @@ std::string reportText(rive::ArtboardInstance& artboard, int artboardIndex, int 
 
 } // namespace
 
-SkeletonReport skeletonReport(RiveFileHandle* handle, int artboard, int viewWidth, int viewHeight) {
-    SkeletonReport report;
-    if (handle == nullptr || handle->file == nullptr) {
-        report.error = "Invalid file handle";
-        return report;
-    }
-    if (artboard < 0 || static_cast<std::size_t>(artboard) >= handle->file->artboardCount()) {
-        report.error = "Invalid artboard index";
-        return report;
-    }
-    if (handle->artboard == nullptr || artboard != handle->artboardIndex) {
-        report.error = "Skeleton artboard is not active";
-        return report;
-    }
+Result<std::string> getSkeletonJson(RiveFileHandle* handle, int artboard, int viewWidth, int viewHeight) {
+    if (handle == nullptr || handle->file == nullptr)
+        return runtimeFailure("Invalid file handle");
+    if (artboard < 0 || static_cast<std::size_t>(artboard) >= handle->file->artboardCount())
+        return runtimeFailure("Invalid artboard index");
+    if (handle->artboard == nullptr || artboard != handle->artboardIndex)
+        return runtimeFailure("Skeleton artboard is not active");
     advanceCurrentPose(handle, advanceDelta(handle));
     handle->artboard->updateComponents();
-    report.json = reportText(*handle->artboard, artboard, viewWidth, viewHeight);
-    return report;
-}
-
-jstring getSkeletonJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint viewWidth, jint viewHeight) {
-    const SkeletonReport report = skeletonReport(handle, artboard, viewWidth, viewHeight);
-    if (report.error != nullptr) {
-        throwRuntimeException(env, report.error);
-        return nullptr;
-    }
-    return newJavaString(env, report.json);
+    return reportText(*handle->artboard, artboard, viewWidth, viewHeight);
 }
 
 } // namespace kelvara::bridge

@@ -2,7 +2,7 @@
 
 #include "handles/rive_file_handle.hpp"
 
-#include <jni.h>
+#include "common/result.hpp"
 
 #include <string>
 
@@ -13,17 +13,9 @@
 
 namespace kelvara::bridge {
 
-// The report JSON; raises a RuntimeException and returns null for a missing
-// handle or file, an artboard index out of range, or an artboard that is not
-// the active one (the report never switches artboards).
-jstring getSkeletonJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint viewWidth, jint viewHeight);
-
-// The report text, or the exception text in error (json then empty).
-struct SkeletonReport {
-    std::string json;
-    const char* error = nullptr;
-};
-
-SkeletonReport skeletonReport(RiveFileHandle* handle, int artboard, int viewWidth, int viewHeight);
+// The report JSON; a runtime failure for a missing handle or file, an
+// artboard index out of range, or an artboard that is not the active one (the
+// report never switches artboards).
+Result<std::string> getSkeletonJson(RiveFileHandle* handle, int artboard, int viewWidth, int viewHeight);
 
 } // namespace kelvara::bridge

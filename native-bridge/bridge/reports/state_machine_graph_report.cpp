@@ -1,6 +1,5 @@
 #include "reports/state_machine_graph_report.hpp"
 
-#include "jni/jni_support.hpp"
 
 #include "rive/animation/layer_state.hpp"
 #include "rive/animation/linear_animation.hpp"
@@ -200,28 +199,20 @@ std::string stateMachineGraphText(const rive::Artboard& artboard, const rive::St
     json.endArray().endObject();
     return json.take();
 }
-std::optional<std::string> stateMachineGraphReport(const RiveFileHandle* handle, int artboard, int stateMachine) {
+
+Result<std::string> getStateMachineGraphJson(const RiveFileHandle* handle, int artboard, int stateMachine) {
     if (handle == nullptr || handle->file == nullptr)
-        return std::nullopt;
+        return runtimeFailure(invalidStateMachine);
     const rive::File& file = *handle->file;
     if (artboard < 0 || static_cast<std::size_t>(artboard) >= file.artboardCount())
-        return std::nullopt;
+        return runtimeFailure(invalidStateMachine);
     const rive::Artboard* source = file.artboard(static_cast<std::size_t>(artboard));
     if (source == nullptr || stateMachine < 0 || static_cast<std::size_t>(stateMachine) >= source->stateMachineCount())
-        return std::nullopt;
+        return runtimeFailure(invalidStateMachine);
     const rive::StateMachine* machine = source->stateMachine(static_cast<std::size_t>(stateMachine));
     if (machine == nullptr)
-        return std::nullopt;
+        return runtimeFailure(invalidStateMachine);
     return stateMachineGraphText(*source, *machine, artboard, stateMachine);
-}
-
-jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine) {
-    const std::optional<std::string> report = stateMachineGraphReport(handle, artboard, stateMachine);
-    if (!report) {
-        throwRuntimeException(env, invalidStateMachine);
-        return nullptr;
-    }
-    return newJavaString(env, *report);
 }
 
 } // namespace kelvara::bridge

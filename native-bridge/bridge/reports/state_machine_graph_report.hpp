@@ -2,12 +2,10 @@
 
 #include "handles/rive_file_handle.hpp"
 
+#include "common/result.hpp"
 #include "rive_preview/core/json_stream.hpp"
 
-#include <jni.h>
-
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace rive {
@@ -23,12 +21,9 @@ class StateMachine;
 
 namespace kelvara::bridge {
 
-// The report JSON; raises "Invalid state machine index" and returns null when
-// the handle, the indices or the definitions they name are missing.
-jstring getStateMachineGraphJson(JNIEnv* env, RiveFileHandle* handle, jint artboard, jint stateMachine);
-
-// The report text, or nothing for the cases the JNI method raises on.
-std::optional<std::string> stateMachineGraphReport(const RiveFileHandle* handle, int artboard, int stateMachine);
+// The report JSON; the runtime failure "Invalid state machine index" when the
+// handle, the indices or the definitions they name are missing.
+Result<std::string> getStateMachineGraphJson(const RiveFileHandle* handle, int artboard, int stateMachine);
 
 // The report text for a machine of the given source artboard.
 std::string stateMachineGraphText(const rive::Artboard& artboard, const rive::StateMachine& machine,

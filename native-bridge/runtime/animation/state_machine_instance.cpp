@@ -41,6 +41,23 @@ constexpr int kMaxSettlePasses = 5;
 // ListenerAction.flags: bit 0 end phase.
 constexpr uint32_t kEndPhase = 1;
 
+// A listener slot left empty by the file, or a listener with an empty input
+// type, puts the machine on the stepwise settle.
+bool hasIncompleteListener(const StateMachine& machine) {
+    for (size_t i = 0; i < machine.listenerCount(); ++i) {
+        const StateMachineListener* listener = machine.listener(i);
+        if (listener == nullptr) {
+            return true;
+        }
+        for (const Core* inputType : listener->inputTypes()) {
+            if (inputType == nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 template <typename T> T* inputAs(const std::vector<std::unique_ptr<SMIInput>>& inputs, const std::string& name) {
     for (const auto& input : inputs) {
         auto* typed = dynamic_cast<T*>(input.get());
@@ -106,6 +123,7 @@ StateMachineInstance::StateMachineInstance(const StateMachine* machine, Artboard
             m_layers.push_back(std::make_unique<StateMachineLayerInstance>(machine->layer(i), instance, *this));
         }
     }
+    m_settlesStepwise = hasIncompleteListener(*machine);
     buildHitTargets();
     linkNestedMachines(true);
 }
@@ -385,6 +403,30 @@ bool StateMachineInstance::advanceAndApply(float seconds) {
         }
     }
     return keepGoing || reportedEventCount() > 0;
+}
+
+void StateMachineInstance::advanceAndSettle(float seconds) {
+    if (!m_settlesStepwise || m_artboard == nullptr) {
+        advanceAndApply(seconds);
+        return;
+    }
+    using namespace AdvanceFlag;
+    advance(seconds, false);
+    m_artboard->advanceInternal(seconds, AdvanceNested | Animate | IsRoot | NewFrame);
+    for (int pass = 0;; ++pass) {
+        bool changed = m_artboard->updatePass(true);
+        if (tryChangeState()) {
+            advance(0.0f, false);
+            changed = true;
+        }
+        // The passes after the first step nested machines only when they
+        // change state.
+        const bool advanced = m_artboard->advanceInternal(0.0f, AdvanceNested | Animate | IsRoot);
+        reset();
+        if (!((changed || advanced || artboardHasDirt(*m_artboard)) && pass < kMaxSettlePasses - 1)) {
+            break;
+        }
+    }
 }
 
 void StateMachineInstance::bindViewModelInstance(rcp<ViewModelInstance> instance) {

@@ -3,6 +3,7 @@
 #include "in_process_jvm.hpp"
 #include "handles/inspector_asset_loader.hpp"
 #include "handles/render_asset_loader.hpp"
+#include "jni/jni_support.hpp"
 
 #include "rive/assets/font_asset.hpp"
 #include "rive/assets/image_asset.hpp"

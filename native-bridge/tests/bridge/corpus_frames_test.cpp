@@ -15,7 +15,6 @@
 #include "corpus_runs.hpp"
 #include "render/gl/gl_proc_lookup.hpp"
 #include "headless_egl.h"
-#include "in_process_jvm.hpp"
 #include "support/corpus.hpp"
 #include "support/frame_compare.hpp"
 
@@ -139,8 +138,6 @@ void dumpFrame(const fs::path& folder, const fs::path& reference, const std::vec
 // Plays one run over the corpus with one renderer and holds the outcome
 // against that renderer's list of known differences.
 void checkRun(CorpusRun which, CorpusRenderer renderer) {
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::string run = kelvara::test::corpusRunName(which);
     const fs::path knownFile = knownDifferencesFile(renderer);
 
@@ -166,7 +163,7 @@ void checkRun(CorpusRun which, CorpusRenderer renderer) {
         // CPU frames are also drawn whole on a second context: the frames
         // that redraw only what changed must equal them byte for byte.
         const kelvara::test::RunFrames result =
-            kelvara::test::playCorpusRun(env, riv, which, renderer, renderer == CorpusRenderer::cpu);
+            kelvara::test::playCorpusRun(riv, which, renderer, renderer == CorpusRenderer::cpu);
         if (result.frames.empty() && result.failure.empty())
             continue;
         ++played;
@@ -278,8 +275,6 @@ TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
     KELVARA_REQUIRE_CORPUS();
     if (kelvara::test::corpusGoldenDir().empty())
         GTEST_SKIP() << "reference frames not found under " << kelvara::test::sharedDir().string();
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::map<std::string, CorpusRun> unsettled = {{"vm", CorpusRun::viewModelUnsettled},
                                                         {"vmset", CorpusRun::viewModelSetUnsettled},
                                                         {"ptr", CorpusRun::pointerUnsettled}};
@@ -298,7 +293,7 @@ TEST(CorpusSettleRows, MatchTheReferenceWithoutTheBridgesSettleSteps) {
             continue;
         ++checked;
         const std::string name = row.run + " " + row.file;
-        const auto result = kelvara::test::playCorpusRun(env, riv, run->second);
+        const auto result = kelvara::test::playCorpusRun(riv, run->second);
         EXPECT_TRUE(result.failure.empty()) << name << ": " << result.failure;
         EXPECT_FALSE(result.frames.empty()) << name;
         if (const char* dump = std::getenv("KELVARA_DUMP_FRAMES"); dump != nullptr) {

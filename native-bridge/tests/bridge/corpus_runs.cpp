@@ -156,32 +156,25 @@ struct Player {
     }
 };
 
-jstring javaString(JNIEnv* env, const std::string& text) { return env->NewStringUTF(text.c_str()); }
-
 // One setter call of the reference's list, through the bridge.
-void applySetter(JNIEnv* env, RiveFileHandle* handle, const ReferenceJson& setter) {
+void applySetter(RiveFileHandle* handle, const ReferenceJson& setter) {
     const std::string& kind = setter["kind"].string;
-    jstring path = javaString(env, setter["path"].string);
+    const std::string& path = setter["path"].string;
     const ReferenceJson& value = setter["value"];
     if (kind == "number") {
-        setViewModelNumber(env, handle, path, static_cast<float>(value.number));
+        setViewModelNumber(handle, path, static_cast<float>(value.number));
     } else if (kind == "boolean") {
-        setViewModelBool(env, handle, path, value.boolean ? JNI_TRUE : JNI_FALSE);
+        setViewModelBool(handle, path, value.boolean);
     } else if (kind == "string") {
-        jstring text = javaString(env, value.string);
-        setViewModelString(env, handle, path, text);
-        env->DeleteLocalRef(text);
+        setViewModelString(handle, path, value.string);
     } else if (kind == "color") {
         const auto argb = static_cast<std::uint32_t>(static_cast<std::int64_t>(value.number));
-        setViewModelColor(env, handle, path, static_cast<jint>(argb));
+        setViewModelColor(handle, path, static_cast<int>(argb));
     } else if (kind == "enum") {
-        jstring text = javaString(env, value.string);
-        setViewModelEnum(env, handle, path, text);
-        env->DeleteLocalRef(text);
+        setViewModelEnum(handle, path, value.string);
     } else if (kind == "trigger") {
-        fireViewModelTrigger(env, handle, path);
+        fireViewModelTrigger(handle, path);
     }
-    env->DeleteLocalRef(path);
 }
 
 // The same call on the bound instance's property itself, with no settle.
@@ -238,7 +231,6 @@ RiveFileHandle* startBridgeRun(Player& player, const fs::path& riv, RunFrames& r
     releaseActiveRuntime(handle);
     handle->stateMachine = handle->artboard->stateMachineAt(0);
     handle->stateMachineIndex = 0;
-    handle->manualStateMachineAdvance = needsManualAdvance(handle->stateMachine.get());
     bindDefaultViewModelInstance(handle);
     return handle;
 }
@@ -283,7 +275,7 @@ RunFrames playRuntimeRun(const fs::path& riv, const ReferenceJson& log, bool mai
 }
 
 // The .vm / .vmset runs through the bridge's playback and setters.
-RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson& reference, bool withSetters,
+RunFrames playViewModelRun(const fs::path& riv, const ReferenceJson& reference, bool withSetters,
                            CorpusRenderer renderer, bool settle, bool alsoRedrawn) {
     RunFrames result;
     const ReferenceJson& steps = reference["frames"][withSetters ? "vmset" : "vm"]["steps"];
@@ -300,7 +292,7 @@ RunFrames playViewModelRun(JNIEnv* env, const fs::path& riv, const ReferenceJson
         if (withSetters && std::fabs(step["t"].number - 0.5) < 1e-6) {
             for (const auto& setter : reference["setters"].array) {
                 if (settle)
-                    applySetter(env, handle, setter);
+                    applySetter(handle, setter);
                 else
                     applySetterUnsettled(handle, setter);
             }
@@ -379,7 +371,7 @@ const char* corpusRunName(CorpusRun run) {
     return "?";
 }
 
-RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusRenderer renderer, bool alsoRedrawn) {
+RunFrames playCorpusRun(const fs::path& riv, CorpusRun run, CorpusRenderer renderer, bool alsoRedrawn) {
     const fs::path base = goldenBase(riv);
     ReferenceJson reference;
     switch (run) {
@@ -395,7 +387,7 @@ RunFrames playCorpusRun(JNIEnv* env, const fs::path& riv, CorpusRun run, CorpusR
     case CorpusRun::viewModelSetUnsettled:
         if (!readReference(withSuffix(base, ".vm.json"), reference))
             return {};
-        return playViewModelRun(env, riv, reference,
+        return playViewModelRun(riv, reference,
                                 run == CorpusRun::viewModelSet || run == CorpusRun::viewModelSetUnsettled, renderer,
                                 run == CorpusRun::viewModel || run == CorpusRun::viewModelSet, alsoRedrawn);
     case CorpusRun::pointer:

@@ -4,7 +4,6 @@
 // frame at 256 x 256 with the CPU renderer (or the GL renderer, on a current
 // GL context), so that the frames can be held against the reference's.
 
-#include <jni.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +48,9 @@ struct RunFrames {
     std::string failure;
 };
 
-// riv is a file below corpusRivDir(); env is needed for the bridge's setters.
-RunFrames playCorpusRun(JNIEnv* env, const std::filesystem::path& riv, CorpusRun run,
+// riv is a file below corpusRivDir(). alsoRedrawn draws every frame a second
+// time on a fresh context, for the byte-for-byte check of kept frames.
+RunFrames playCorpusRun(const std::filesystem::path& riv, CorpusRun run,
                         CorpusRenderer renderer = CorpusRenderer::cpu, bool alsoRedrawn = false);
 
 } // namespace kelvara::test

@@ -2,13 +2,13 @@
 // load starts with, the loaders each load keeps, and the artboard switch with
 // its runtime reset. Corpus files are read where they lie.
 #include "handles/file_loading.hpp"
-#include "in_process_jvm.hpp"
 #include "handles/rive_file_handle.hpp"
 
 #include "support/corpus.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,24 +25,20 @@ public:
 class FileHandleTest : public testing::Test {
 protected:
     void SetUp() override {
-        env = inProcessJvm();
-        ASSERT_NE(env, nullptr) << "no in-process JVM";
         context.renderContext = std::make_unique<rive::gpu::RenderContext>(std::make_unique<HeadlessImpl>());
     }
 
-    jstring corpusPath(const std::string& relative) {
-        return env->NewStringUTF((kelvara::test::corpusRivDir() / relative).string().c_str());
+    std::string corpusPath(const std::string& relative) {
+        return (kelvara::test::corpusRivDir() / relative).string();
     }
 
     // Takes the handle over so that it is destroyed with the test.
-    RiveFileHandle* keep(RiveFileHandle* handle) {
-        EXPECT_FALSE(env->ExceptionCheck());
-        env->ExceptionClear();
-        owned.reset(handle);
-        return handle;
+    RiveFileHandle* keep(FileHandleResult loaded) {
+        EXPECT_TRUE(loaded.ok()) << loaded.failure().message;
+        owned = loaded.ok() ? std::move(loaded.value()) : nullptr;
+        return owned.get();
     }
 
-    JNIEnv* env = nullptr;
     RiveContext context;
     std::unique_ptr<RiveFileHandle> owned;
 };
@@ -51,7 +47,7 @@ protected:
 
 TEST_F(FileHandleTest, RenderLoadStartsOnTheDefaultArtboardWithItsFirstAnimation) {
     KELVARA_REQUIRE_CORPUS();
-    RiveFileHandle* handle = keep(loadFile(env, &context, corpusPath("unit/advance_blend_mode.riv")));
+    RiveFileHandle* handle = keep(loadFile(&context, corpusPath("unit/advance_blend_mode.riv")));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->artboardIndex, 0);
     ASSERT_NE(handle->artboard, nullptr);
@@ -69,7 +65,7 @@ TEST_F(FileHandleTest, RenderLoadStartsOnTheDefaultArtboardWithItsFirstAnimation
 
 TEST_F(FileHandleTest, AnArtboardWithoutAnimationsStartsWithNone) {
     KELVARA_REQUIRE_CORPUS();
-    RiveFileHandle* handle = keep(loadFile(env, &context, corpusPath("unit/artboardclipping.riv")));
+    RiveFileHandle* handle = keep(loadFile(&context, corpusPath("unit/artboardclipping.riv")));
     ASSERT_NE(handle, nullptr);
     ASSERT_NE(handle->artboard, nullptr);
     EXPECT_EQ(handle->animation, nullptr);
@@ -77,34 +73,43 @@ TEST_F(FileHandleTest, AnArtboardWithoutAnimationsStartsWithNone) {
 
 TEST_F(FileHandleTest, OnlyHandedOverAssetsMakeARenderLoader) {
     KELVARA_REQUIRE_CORPUS();
-    jclass stringClass = env->FindClass("java/lang/String");
-    jclass byteArrayClass = env->FindClass("[B");
-    jobjectArray names = env->NewObjectArray(1, stringClass, env->NewStringUTF("fonts/Inter.ttf"));
-    jbyteArray font = env->NewByteArray(3);
-    jobjectArray bytes = env->NewObjectArray(1, byteArrayClass, font);
+    AssetBytesByKey bytes;
+    storeAssetBytes(bytes, "fonts/Inter.ttf", {0, 0, 0});
 
-    RiveFileHandle* handle =
-        keep(loadFileWithAssets(env, &context, corpusPath("unit/hosted_font_file.riv"), names, bytes));
+    RiveFileHandle* handle = keep(loadFileWithAssets(&context, corpusPath("unit/hosted_font_file.riv"), bytes));
     ASSERT_NE(handle, nullptr);
     ASSERT_NE(handle->renderLoader, nullptr);
     EXPECT_EQ(handle->renderLoader->bytesByKey.size(), 2u);
     EXPECT_EQ(handle->renderLoader->bytesByKey.count("Inter.ttf"), 1u);
 
-    handle = keep(loadFileWithAssets(env, &context, corpusPath("unit/hosted_font_file.riv"), names, nullptr));
+    handle = keep(loadFileWithAssets(&context, corpusPath("unit/hosted_font_file.riv"), AssetBytesByKey()));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->renderLoader, nullptr);
 }
 
-TEST_F(FileHandleTest, WithoutAContextNothingIsRead) {
-    jstring missing = env->NewStringUTF("/nonexistent/file.riv");
-    EXPECT_EQ(loadFile(env, nullptr, missing), nullptr);
-    EXPECT_EQ(loadFileWithAssets(env, nullptr, missing, nullptr, nullptr), nullptr);
-    EXPECT_FALSE(env->ExceptionCheck());
+// The failures the host sees as exceptions: what is missing (no context, no
+// path) is no handle and no failure; a file that cannot be read is not found,
+// one that does not import a runtime failure.
+TEST_F(FileHandleTest, LoadsFailAsTheHostIsTold) {
+    const auto none = [](const FileHandleResult& loaded) { return loaded.ok() && loaded.value() == nullptr; };
+    const auto failed = [](const FileHandleResult& loaded, FailureKind kind, const std::string& message) {
+        return !loaded.ok() && loaded.failure().kind == kind && loaded.failure().message == message;
+    };
+    const std::string missing = "/nonexistent/file.riv";
+    EXPECT_TRUE(none(loadFile(nullptr, missing)));
+    EXPECT_TRUE(none(loadFileWithAssets(nullptr, missing, {})));
+    EXPECT_TRUE(none(loadFile(&context, std::nullopt)));
+    EXPECT_TRUE(none(loadFileForInspector(std::nullopt)));
+    EXPECT_TRUE(failed(loadFile(&context, missing), FailureKind::fileNotFound, missing));
+    EXPECT_TRUE(failed(loadFileForInspector(missing), FailureKind::fileNotFound, missing));
+    const std::string notRiv = (std::filesystem::path(KELVARA_BRIDGE_TEST_DIR) / "CMakeLists.txt").string();
+    EXPECT_TRUE(failed(loadFile(&context, notRiv), FailureKind::runtime, "File::import failed"));
+    EXPECT_TRUE(failed(loadFileForInspector(notRiv), FailureKind::runtime, "File::import failed"));
 }
 
 TEST_F(FileHandleTest, InspectorHandleKeepsTheRecordedBytesAndNoInstance) {
     KELVARA_REQUIRE_CORPUS();
-    RiveFileHandle* handle = keep(loadFileForInspector(env, corpusPath("unit/advance_blend_mode.riv")));
+    RiveFileHandle* handle = keep(loadFileForInspector(corpusPath("unit/advance_blend_mode.riv")));
     ASSERT_NE(handle, nullptr);
     EXPECT_NE(handle->inspectorLoader, nullptr);
     EXPECT_EQ(handle->renderLoader, nullptr);
@@ -115,7 +120,7 @@ TEST_F(FileHandleTest, InspectorHandleKeepsTheRecordedBytesAndNoInstance) {
 
 TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstance) {
     KELVARA_REQUIRE_CORPUS();
-    RiveFileHandle* handle = keep(loadFileForInspector(env, corpusPath("unit/advance_blend_mode.riv")));
+    RiveFileHandle* handle = keep(loadFileForInspector(corpusPath("unit/advance_blend_mode.riv")));
     ASSERT_NE(handle, nullptr);
     const auto count = static_cast<int>(handle->file->artboardCount());
     ASSERT_GE(count, 3);
@@ -136,7 +141,6 @@ TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstanc
     handle->animation = handle->artboard->animationAt(0);
     handle->stateMachine = handle->artboard->stateMachineAt(0);
     handle->stateMachineIndex = 0;
-    handle->manualStateMachineAdvance = true;
     handle->hasLastFrameTime = true;
     handle->hasPointerEpoch = true;
     handle->speed = 2.0f;
@@ -159,7 +163,6 @@ TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstanc
     EXPECT_EQ(handle->animation, nullptr);
     EXPECT_EQ(handle->stateMachine, nullptr);
     EXPECT_EQ(handle->stateMachineIndex, -1);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
     EXPECT_FALSE(handle->hasLastFrameTime);
     EXPECT_FALSE(handle->hasPointerEpoch);
     // Speed and pause belong to the handle, not to the runtime.
@@ -173,7 +176,7 @@ TEST_F(FileHandleTest, SwitchingArtboardsResetsTheRuntimeAndRetiresTheOldInstanc
 TEST_F(FileHandleTest, ReleasingTheRuntimeKeepsTheArtboard) {
     KELVARA_REQUIRE_CORPUS();
     releaseActiveRuntime(nullptr);
-    RiveFileHandle* handle = keep(loadFile(env, &context, corpusPath("unit/advance_blend_mode.riv")));
+    RiveFileHandle* handle = keep(loadFile(&context, corpusPath("unit/advance_blend_mode.riv")));
     ASSERT_NE(handle, nullptr);
     handle->stateMachine = handle->artboard->stateMachineAt(0);
     handle->stateMachineIndex = 0;

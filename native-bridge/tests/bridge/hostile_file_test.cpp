@@ -2,6 +2,7 @@
 // trees deep enough to overflow a thread's stack, skeletons whose motion
 // export would need gigabytes, and numbers JSON has no spelling for.
 #include "playback/playback.hpp"
+#include "result_text.hpp"
 #include "reports/pointer_hit_report.hpp"
 #include "many_listeners_file.hpp"
 #include "riv_writer.hpp"
@@ -30,6 +31,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -163,10 +166,10 @@ TEST(HostileFile, ManyListenersOverManyShapesStartWithinAMemoryBudget) {
 // document limit with a failure instead.
 TEST(HostileFile, MotionExportOfAHugeSkeletonFailsClearly) {
     const TempFile deep("deep.riv", boneChainFile(10000));
-    const SkeletonMotionExport exported = skeletonMotionExport(deep.path(), 0, 0, 60.0f, 1.0f, "1");
-    ASSERT_NE(exported.failure, nullptr);
-    EXPECT_STREQ(exported.failure, "Skeleton motion export exceeds 256 MiB");
-    EXPECT_TRUE(exported.json.empty());
+    const Result<std::string> exported = exportSkeletonMotionJson(deep.path(), 0, 0, 60.0f, 1.0f, "1");
+    ASSERT_FALSE(exported.ok());
+    EXPECT_EQ(failureOf(exported), "Skeleton motion export exceeds 256 MiB");
+    EXPECT_TRUE(textOf(exported).empty());
 }
 
 // The caller's NaN or infinite speed still gives a document that parses; the
@@ -180,8 +183,8 @@ TEST(HostileFile, MotionExportWithNonFiniteSettingsIsValidJson) {
         float speed;
     } settings[] = {{nan, inf}, {-inf, nan}, {inf, -inf}};
     for (const auto& setting : settings) {
-        const SkeletonMotionExport exported = skeletonMotionExport(small.path(), 0, 0, setting.fps, setting.speed, "1");
-        ASSERT_EQ(exported.failure, nullptr);
-        EXPECT_NO_THROW(kelvara::test::parseJson(exported.json)) << exported.json.substr(0, 2000);
+        const Result<std::string> exported = exportSkeletonMotionJson(small.path(), 0, 0, setting.fps, setting.speed, "1");
+        ASSERT_EQ(failureOf(exported), "");
+        EXPECT_NO_THROW(kelvara::test::parseJson(textOf(exported))) << textOf(exported).substr(0, 2000);
     }
 }

@@ -1,7 +1,7 @@
 // The mesh overlay's JNI entry: its three refusals and the text it hands on.
 #include "reports/mesh_overlay_report.hpp"
 
-#include "in_process_jvm.hpp"
+#include "result_text.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
 
@@ -15,6 +15,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -31,8 +33,6 @@ std::vector<uint8_t> twoArtboards() {
 class MeshOverlayEntry : public testing::Test {
 protected:
     void SetUp() override {
-        env = inProcessJvm();
-        ASSERT_NE(env, nullptr) << "no in-process JVM";
         const std::vector<uint8_t> bytes = twoArtboards();
         handle = std::make_unique<RiveFileHandle>();
         handle->file = kelvara::test::importBytes(bytes);
@@ -40,24 +40,6 @@ protected:
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }
 
-    // The message of the RuntimeException the last call raised ("" for none).
-    std::string raised() {
-        jthrowable thrown = env->ExceptionOccurred();
-        if (thrown == nullptr) {
-            return "";
-        }
-        env->ExceptionClear();
-        EXPECT_TRUE(env->IsInstanceOf(thrown, env->FindClass("java/lang/RuntimeException")));
-        jmethodID getMessage =
-            env->GetMethodID(env->FindClass("java/lang/Throwable"), "getMessage", "()Ljava/lang/String;");
-        auto message = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
-        const char* chars = env->GetStringUTFChars(message, nullptr);
-        std::string text = chars;
-        env->ReleaseStringUTFChars(message, chars);
-        return text;
-    }
-
-    JNIEnv* env = nullptr;
     std::unique_ptr<RiveFileHandle> handle;
 };
 
@@ -79,19 +61,16 @@ TEST_F(MeshOverlayEntry, RefusesWithItsTextsAndNull) {
         {&inspector, 0, "Mesh overlay artboard is not active"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(getMeshOverlayJson(env, c.handle, c.artboard, 100, 100), nullptr) << c.message;
-        EXPECT_EQ(raised(), c.message) << c.artboard;
+        EXPECT_EQ(failureOf(getMeshOverlayJson(c.handle, c.artboard, 100, 100)), c.message)
+            << c.artboard;
     }
     EXPECT_EQ(handle->artboardIndex, 0); // never switched
 }
 
 TEST_F(MeshOverlayEntry, HandsOnTheCollectorsText) {
-    jstring text = getMeshOverlayJson(env, handle.get(), 0, 320, 240);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(raised(), "");
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    const std::string json = chars;
-    env->ReleaseStringUTFChars(text, chars);
+    const Result<std::string> text = getMeshOverlayJson(handle.get(), 0, 320, 240);
+    ASSERT_TRUE(text.ok());
+    const std::string& json = text.value();
     EXPECT_EQ(json, quorlin::tessivo::buildRuntimeMeshOverlayJson(handle->artboard.get(), 0, 320, 240));
     EXPECT_NE(json.find("\"status\":\"unavailable\",\"artboardIndex\":0,\"artboardName\":\"A\",\"width\":320,"
                         "\"height\":240,"),

@@ -1,6 +1,5 @@
 // Frame timing, playback switches, state-machine inputs, pointer events and
 // view-model setters of a file handle, on small files written by the tests.
-#include "in_process_jvm.hpp"
 #include "playback/playback.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -16,6 +15,8 @@
 #include "rive/viewmodel/viewmodel_instance_value_runtime.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <chrono>
 #include <limits>
@@ -155,8 +156,6 @@ std::int64_t nowNanos() {
 class PlaybackTest : public testing::Test {
 protected:
     void SetUp() override {
-        env = inProcessJvm();
-        ASSERT_NE(env, nullptr) << "no in-process JVM";
         const std::vector<uint8_t> bytes = playbackFile();
         handle = std::make_unique<RiveFileHandle>();
         handle->file = kelvara::test::importBytes(bytes);
@@ -164,20 +163,13 @@ protected:
         ASSERT_TRUE(switchArtboard(handle.get(), 0));
     }
 
-    jstring text(const char* value) { return env->NewStringUTF(value); }
-    std::string lastError() {
-        jstring error = getLastViewModelApplyError(env, handle.get());
-        const char* chars = env->GetStringUTFChars(error, nullptr);
-        std::string result = chars;
-        env->ReleaseStringUTFChars(error, chars);
-        return result;
-    }
+    static std::optional<std::string> text(const char* value) { return std::string(value); }
+    std::string lastError() { return getLastViewModelApplyError(handle.get()); }
     std::string currentState() {
         const rive::StateMachineInstance& machine = *handle->stateMachine;
         return machine.stateChangedCount() == 0 ? "" : machine.stateName(machine.stateChangedByIndex(0));
     }
 
-    JNIEnv* env = nullptr;
     std::unique_ptr<RiveFileHandle> handle;
 };
 
@@ -228,7 +220,7 @@ TEST_F(PlaybackTest, SetStateMachineBindsTheDefaultViewModelAndSettles) {
     setStateMachine(handle.get(), 0, 0);
     ASSERT_NE(handle->stateMachine, nullptr);
     EXPECT_EQ(handle->stateMachineIndex, 0);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
+    EXPECT_FALSE(handle->stateMachine->settlesStepwise());
     EXPECT_NE(handle->viewModel, nullptr);
     EXPECT_EQ(handle->stateMachine->viewModelInstance(), handle->viewModel->instance());
     ASSERT_NE(handle->artboard->dataContext(), nullptr); // the artboard shares it
@@ -249,98 +241,98 @@ TEST_F(PlaybackTest, SetStateMachineBindsTheDefaultViewModelAndSettles) {
 
 TEST_F(PlaybackTest, InputsTakeEffectAtTheNextFrameButTriggersSettleAtOnce) {
     setStateMachine(handle.get(), 0, 0);
-    setSMInputBool(env, handle.get(), text("level"), JNI_TRUE); // a number: ignored
-    setSMInputNumber(env, handle.get(), text("level"), 7.5f);
+    setSMInputBool(handle.get(), text("level"), true); // a number: ignored
+    setSMInputNumber(handle.get(), text("level"), 7.5f);
     EXPECT_FLOAT_EQ(handle->stateMachine->getNumber("level")->value(), 7.5f);
-    setSMInputBool(env, handle.get(), nullptr, JNI_TRUE); // null name: nothing
-    setSMInputBool(env, handle.get(), text("on"), JNI_TRUE);
+    setSMInputBool(handle.get(), std::nullopt, true); // null name: nothing
+    setSMInputBool(handle.get(), text("on"), true);
     EXPECT_TRUE(handle->stateMachine->getBool("on")->value());
     EXPECT_EQ(currentState(), "idle"); // not advanced yet
     advanceCurrentPose(handle.get(), 0.0f);
     EXPECT_EQ(currentState(), "go");
 
     setStateMachine(handle.get(), 0, 0);
-    fireSMTrigger(env, handle.get(), text("jump"));
+    fireSMTrigger(handle.get(), text("jump"));
     EXPECT_EQ(currentState(), "go");
-    fireSMTrigger(env, nullptr, text("jump"));
+    fireSMTrigger(nullptr, text("jump"));
 }
 
 TEST_F(PlaybackTest, PointerEventsReportHitsAndSettleOnlyOnAHit) {
-    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_FALSE); // no state machine
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), false); // no state machine
     setStateMachine(handle.get(), 0, 0);
-    EXPECT_EQ(pointerDown(handle.get(), 500.0f, 50.0f), JNI_FALSE);
+    EXPECT_EQ(pointerDown(handle.get(), 500.0f, 50.0f), false);
     EXPECT_FALSE(handle->stateMachine->getBool("on")->value());
-    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_TRUE);
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), true);
     EXPECT_EQ(currentState(), "go"); // toggled and settled
     EXPECT_FALSE(handle->hasPointerEpoch);
     pointerMove(handle.get(), 10.0f, 10.0f);
     EXPECT_TRUE(handle->hasPointerEpoch); // the first move starts the clock
-    EXPECT_EQ(pointerUp(nullptr, 0.0f, 0.0f), JNI_FALSE);
+    EXPECT_EQ(pointerUp(nullptr, 0.0f, 0.0f), false);
 }
 
 // Positions that are no number or far off, an up without a down, a handle
 // without a machine: every pointer call misses, settles nothing and leaves
 // the toggle where it was.
 TEST_F(PlaybackTest, BadPointerCallsMissAndChangeNothing) {
-    using Call = jboolean (*)(RiveFileHandle*, float, float);
+    using Call = bool (*)(RiveFileHandle*, float, float);
     const Call calls[] = {pointerDown, pointerMove, pointerUp};
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::pair<float, float> positions[] = {{nan, 50.0f}, {50.0f, nan}, {inf, 50.0f},
                                                  {50.0f, -inf}, {1e30f, 50.0f}, {-3e38f, 3e38f}};
     for (Call call : calls) {
-        EXPECT_EQ(call(nullptr, 50.0f, 50.0f), JNI_FALSE);
-        EXPECT_EQ(call(handle.get(), 50.0f, 50.0f), JNI_FALSE); // no state machine yet
+        EXPECT_EQ(call(nullptr, 50.0f, 50.0f), false);
+        EXPECT_EQ(call(handle.get(), 50.0f, 50.0f), false); // no state machine yet
     }
     setStateMachine(handle.get(), 0, 0);
-    EXPECT_EQ(pointerUp(handle.get(), 50.0f, 50.0f), JNI_FALSE); // up without down: the press listener waits
+    EXPECT_EQ(pointerUp(handle.get(), 50.0f, 50.0f), false); // up without down: the press listener waits
     for (Call call : calls) {
         for (const auto& [x, y] : positions) {
-            EXPECT_EQ(call(handle.get(), x, y), JNI_FALSE) << x << ", " << y;
+            EXPECT_EQ(call(handle.get(), x, y), false) << x << ", " << y;
             EXPECT_FALSE(handle->stateMachine->getBool("on")->value());
         }
     }
     advanceCurrentPose(handle.get(), 0.1f);
     EXPECT_EQ(currentState(), "");
-    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), JNI_TRUE); // and a valid press still works
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 50.0f), true); // and a valid press still works
     EXPECT_EQ(currentState(), "go");
 }
 
 TEST_F(PlaybackTest, ViewModelSettersReportTheirFailures) {
-    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("speed"), 2.0f), JNI_FALSE);
+    EXPECT_EQ(setViewModelNumber(handle.get(), text("speed"), 2.0f), false);
     EXPECT_EQ(lastError(), "No ViewModel instance is bound to the active state machine");
 
     setStateMachine(handle.get(), 0, 0);
-    EXPECT_EQ(setViewModelBool(env, handle.get(), text("speed"), JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(setViewModelBool(handle.get(), text("speed"), true), false);
     EXPECT_EQ(lastError(), "ViewModel property 'speed' is missing or is not Boolean");
-    EXPECT_EQ(setViewModelBool(env, handle.get(), nullptr, JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(setViewModelBool(handle.get(), std::nullopt, true), false);
     EXPECT_EQ(lastError(), "Missing ViewModel property path");
-    EXPECT_EQ(setViewModelBool(env, handle.get(), text(""), JNI_TRUE), JNI_FALSE);
+    EXPECT_EQ(setViewModelBool(handle.get(), text(""), true), false);
     EXPECT_EQ(lastError(), "Missing ViewModel property path");
-    EXPECT_EQ(setViewModelString(env, handle.get(), text("speed"), nullptr), JNI_FALSE);
+    EXPECT_EQ(setViewModelString(handle.get(), text("speed"), std::nullopt), false);
     EXPECT_EQ(lastError(), "Missing ViewModel string value");
-    EXPECT_EQ(setViewModelEnum(env, handle.get(), text("speed"), nullptr), JNI_FALSE);
+    EXPECT_EQ(setViewModelEnum(handle.get(), text("speed"), std::nullopt), false);
     EXPECT_EQ(lastError(), "Missing ViewModel enum value");
-    EXPECT_EQ(setViewModelColor(env, handle.get(), text("on"), 0), JNI_FALSE);
+    EXPECT_EQ(setViewModelColor(handle.get(), text("on"), 0), false);
     EXPECT_EQ(lastError(), "ViewModel property 'on' is missing or is not Color");
-    EXPECT_EQ(fireViewModelTrigger(env, handle.get(), text("on")), JNI_FALSE);
+    EXPECT_EQ(fireViewModelTrigger(handle.get(), text("on")), false);
     EXPECT_EQ(lastError(), "ViewModel property 'on' is missing or is not Trigger");
-    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("missing"), 1.0f), JNI_FALSE);
+    EXPECT_EQ(setViewModelNumber(handle.get(), text("missing"), 1.0f), false);
     EXPECT_EQ(lastError(), "ViewModel property path is not nested and is not Number");
-    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("child/speed"), 1.0f), JNI_FALSE);
+    EXPECT_EQ(setViewModelNumber(handle.get(), text("child/speed"), 1.0f), false);
     EXPECT_EQ(lastError(), "ViewModel property 'child/speed' is missing on the active ViewModel and nested "
                            "property 'speed' was not found as Number");
 
-    EXPECT_EQ(setViewModelNumber(env, handle.get(), text("speed"), 3.0f), JNI_TRUE);
+    EXPECT_EQ(setViewModelNumber(handle.get(), text("speed"), 3.0f), true);
     EXPECT_EQ(lastError(), "");
     EXPECT_FLOAT_EQ(handle->viewModel->propertyNumber("speed")->value(), 3.0f);
-    EXPECT_EQ(setViewModelBool(env, handle.get(), text("on"), JNI_TRUE), JNI_TRUE);
+    EXPECT_EQ(setViewModelBool(handle.get(), text("on"), true), true);
     EXPECT_TRUE(handle->viewModel->propertyBoolean("on")->value());
     EXPECT_EQ(lastError(), "");
 
     // Handle 0: false and no text.
-    EXPECT_EQ(setViewModelBool(env, nullptr, text("on"), JNI_TRUE), JNI_FALSE);
-    EXPECT_EQ(setViewModelString(env, nullptr, text("on"), nullptr), JNI_FALSE);
+    EXPECT_EQ(setViewModelBool(nullptr, text("on"), true), false);
+    EXPECT_EQ(setViewModelString(nullptr, text("on"), std::nullopt), false);
 }
 
 // Settle passes are not new frames: a nested machine steps once per frame in
@@ -360,7 +352,7 @@ TEST(NestedStepping, ANestedMachineStepsOncePerFrame) {
         } else {
             setStateMachine(&handle, 0, 0);
             ASSERT_NE(handle.stateMachine, nullptr);
-            handle.manualStateMachineAdvance = mode == Mode::manualSettle;
+            handle.stateMachine->settlesStepwise(mode == Mode::manualSettle);
         }
         ASSERT_EQ(handle.artboard->nestedArtboards().size(), 1u);
         const rive::ArtboardInstance* counter = handle.artboard->nestedArtboards()[0]->artboardInstance();

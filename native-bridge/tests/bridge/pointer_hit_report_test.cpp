@@ -4,7 +4,6 @@
 #include "reports/pointer_hit_report.hpp"
 
 #include "handles/file_loading.hpp"
-#include "in_process_jvm.hpp"
 #include "nested_chain_files.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -194,7 +193,7 @@ TEST_F(PointerHitReport, ActivatesTheMachineAsSetStateMachineDoes) {
     EXPECT_EQ(handle->stateMachineIndex, 1);
     EXPECT_FALSE(handle->hasLastFrameTime);
     EXPECT_FALSE(handle->hasPointerEpoch);
-    EXPECT_FALSE(handle->manualStateMachineAdvance);
+    EXPECT_FALSE(handle->stateMachine->settlesStepwise());
 
     // An inspector-like handle without an active instance gets one, and it
     // stays. (A machine never outlives its artboard instance: drop it first.)
@@ -224,12 +223,10 @@ TEST(PointerHitReportNested, ListenersOnDeeplyNestedTargetsShareOneWalkOfTheirAn
 
 TEST(PointerHitReportCorpus, ReportsEveryListenerOfARealMachine) {
     KELVARA_REQUIRE_CORPUS();
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::string path = (kelvara::test::corpusRivDir() / "artwork/coin_demo.riv").string();
-    jstring javaPath = env->NewStringUTF(path.c_str());
-    std::unique_ptr<RiveFileHandle> handle(loadFileForInspector(env, javaPath));
-    env->DeleteLocalRef(javaPath);
+    FileHandleResult loaded = loadFileForInspector(path);
+    ASSERT_TRUE(loaded.ok());
+    std::unique_ptr<RiveFileHandle> handle = std::move(loaded.value());
     ASSERT_NE(handle, nullptr);
     ASSERT_GT(handle->file->artboardCount(), 0u);
     std::unique_ptr<rive::ArtboardInstance> probe = handle->file->artboardAt(0);

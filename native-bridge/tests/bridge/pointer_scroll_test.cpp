@@ -61,12 +61,12 @@ TEST(PointerScroll, DragMovesTheContentAndTheFramesCarryTheFlingOn) {
         return world[5];
     };
 
-    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 80.0f), JNI_FALSE); // a press alone hits nothing
-    EXPECT_EQ(pointerMove(handle.get(), 50.0f, 80.0f), JNI_FALSE); // not moved yet
-    EXPECT_EQ(pointerMove(handle.get(), 50.0f, 40.0f), JNI_TRUE);
+    EXPECT_EQ(pointerDown(handle.get(), 50.0f, 80.0f), false); // a press alone hits nothing
+    EXPECT_EQ(pointerMove(handle.get(), 50.0f, 80.0f), false); // not moved yet
+    EXPECT_EQ(pointerMove(handle.get(), 50.0f, 40.0f), true);
     EXPECT_FLOAT_EQ(contentY(), -40.0f); // settled by the hit
     EXPECT_TRUE(scroll->scrollActive());
-    EXPECT_EQ(pointerUp(handle.get(), 50.0f, 40.0f), JNI_TRUE);
+    EXPECT_EQ(pointerUp(handle.get(), 50.0f, 40.0f), true);
     for (int i = 0; i < 600 && scroll->isMoving(); ++i) {
         advanceCurrentPose(handle.get(), 1.0f / 60.0f);
     }

@@ -7,6 +7,7 @@
 #include "render/frame_road.hpp"
 #include "render/gl/frame_renderer_choice.hpp"
 #include "render/rive_context.hpp"
+#include "vector_frame_sink.hpp"
 
 #include "support/corpus.hpp"
 
@@ -89,20 +90,17 @@ protected:
         Counts counts;
         const auto before = processThreads();
         counts.totalBefore = before.size();
-        RiveContext* context = createContext(env);
-        EXPECT_NE(context, nullptr);
-        if (context == nullptr)
+        const Result<RiveContext*> made = createContext();
+        EXPECT_TRUE(made.ok());
+        if (!made.ok())
             return counts;
+        RiveContext* context = made.value();
         const std::string path = (kelvara::test::corpusRivDir() / "artwork/Santa_Claus.riv").string();
-        jstring jpath = env->NewStringUTF(path.c_str());
-        RiveFileHandle* file = loadFile(env, context, jpath);
-        env->DeleteLocalRef(jpath);
+        FileHandleResult loaded = loadFile(context, path);
+        RiveFileHandle* file = loaded.ok() ? loaded.value().release() : nullptr;
         EXPECT_NE(file, nullptr);
-        for (int frame = 0; frame < 4 && file != nullptr; ++frame) {
-            env->PushLocalFrame(4);
-            EXPECT_NE(renderFrame(env, context, file, 1920, 1080), nullptr);
-            env->PopLocalFrame(nullptr);
-        }
+        for (int frame = 0; frame < 4 && file != nullptr; ++frame)
+            EXPECT_TRUE(kelvara::test::frameBytes(context, file, 1920, 1080).has_value());
         const auto during = processThreads();
         counts.totalWhileOpen = during.size();
         counts.whileOpen = unnamedNewThreads(before, during);

@@ -154,7 +154,10 @@ TEST(ReportGolden, SkeletonReport) {
     };
     expectTable(table, [](const Input& input) {
         const auto handle = liveHandle(input);
-        return handle == nullptr ? std::string("no file") : skeletonReport(handle.get(), 0, 640, 480).json;
+        if (handle == nullptr)
+            return std::string("no file");
+        const Result<std::string> made = getSkeletonJson(handle.get(), 0, 640, 480);
+        return made.ok() ? made.value() : std::string();
     });
 }
 
@@ -169,8 +172,8 @@ TEST(ReportGolden, SkeletonMotionExport) {
     };
     expectTable(table, [](const Input& input) {
         const TempInput file(input);
-        const SkeletonMotionExport made = skeletonMotionExport(file.path(), 0, 0, 12.0f, 1.0f, "golden");
-        return made.failure != nullptr ? std::string(made.failure) : withoutText(made.json, file.path());
+        const Result<std::string> made = exportSkeletonMotionJson(file.path(), 0, 0, 12.0f, 1.0f, "golden");
+        return !made.ok() ? made.failure().message : withoutText(made.value(), file.path());
     });
 }
 
@@ -187,10 +190,10 @@ TEST(ReportGolden, StateMachineGraph) {
         const auto handle = liveHandle(input);
         std::string all;
         for (int machine = 0; handle != nullptr; ++machine) {
-            const std::optional<std::string> made = stateMachineGraphReport(handle.get(), 0, machine);
-            if (!made)
+            const Result<std::string> made = getStateMachineGraphJson(handle.get(), 0, machine);
+            if (!made.ok())
                 break;
-            all += *made + "\n";
+            all += made.value() + "\n";
         }
         return all;
     });

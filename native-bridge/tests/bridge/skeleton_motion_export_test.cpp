@@ -1,9 +1,9 @@
 // The skeleton motion export: the sampling arithmetic on its own, a small
 // hand-written rig whose every number is known, real files with bones checked
 // against the reference player's poses, and the JNI failure texts.
+#include "result_text.hpp"
 #include "reports/skeleton_motion_export.hpp"
 
-#include "in_process_jvm.hpp"
 #include "nested_chain_files.hpp"
 #include "riv_writer.hpp"
 
@@ -31,6 +31,8 @@
 #include <unistd.h>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -216,9 +218,9 @@ protected:
     }
 
     static Json exportJson(int animation, float fps, float speed) {
-        const SkeletonMotionExport exported = skeletonMotionExport(path->string(), 0, animation, fps, speed, "1.2.3");
-        EXPECT_EQ(exported.failure, nullptr) << exported.failure;
-        return parse(exported.json);
+        const Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, animation, fps, speed, "1.2.3");
+        EXPECT_EQ(failureOf(exported), "") << failureOf(exported);
+        return parse(textOf(exported));
     }
 
     static std::filesystem::path* path;
@@ -227,9 +229,9 @@ protected:
 std::filesystem::path* MotionRig::path = nullptr;
 
 TEST_F(MotionRig, WritesTheDocumentInItsKeyOrder) {
-    const SkeletonMotionExport exported = skeletonMotionExport(path->string(), 0, 0, 30.0f, 1.0f, "1.2.3");
-    ASSERT_EQ(exported.failure, nullptr);
-    const Json doc = parse(exported.json);
+    const Result<std::string> exported = exportSkeletonMotionJson(path->string(), 0, 0, 30.0f, 1.0f, "1.2.3");
+    ASSERT_EQ(failureOf(exported), "");
+    const Json doc = parse(textOf(exported));
     EXPECT_EQ(doc.keys(), (std::vector<std::string>{"schemaVersion", "kind", "generator", "source", "export",
                                                     "artboard", "animation", "stateMachines", "coordinateSystems",
                                                     "skeleton", "frames"}));
@@ -250,8 +252,8 @@ TEST_F(MotionRig, WritesTheDocumentInItsKeyOrder) {
                              "\"durationSeconds\":1,\"fps\":60,\"durationFrames\":60,\"speed\":1,"
                              "\"rawDurationSeconds\":1,\"workStart\":4294967295,\"workEnd\":4294967295,"
                              "\"enableWorkArea\":false,\"quantize\":false,\"loop\":\"oneShot\"},";
-    EXPECT_EQ(exported.json.substr(0, head.size()), head);
-    EXPECT_NE(exported.json.find(",\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":"
+    EXPECT_EQ(textOf(exported).substr(0, head.size()), head);
+    EXPECT_NE(textOf(exported).find(",\"coordinateSystems\":{\"primary\":\"artboardWorld\",\"units\":"
                                  "\"riveArtboardUnits\",\"origin\":\"riveArtboard\",\"yAxis\":\"down\","
                                  "\"screenCoordinates\":\"not included in v1 primary frames\"},\"skeleton\":"),
               std::string::npos);
@@ -444,58 +446,24 @@ TEST_F(MotionRig, FailuresNameTheirCause) {
         {path->string(), 0, 3, "Invalid animation index for skeleton export"},
     };
     for (const Case& c : cases) {
-        const SkeletonMotionExport exported = skeletonMotionExport(c.path, c.artboard, c.animation, 30.0f, 1.0f, "");
-        ASSERT_NE(exported.failure, nullptr) << c.path;
-        EXPECT_STREQ(exported.failure, c.text) << c.path << " " << c.artboard << " " << c.animation;
-        EXPECT_TRUE(exported.json.empty());
+        const Result<std::string> exported = exportSkeletonMotionJson(c.path, c.artboard, c.animation, 30.0f, 1.0f, "");
+        ASSERT_FALSE(exported.ok()) << c.path;
+        EXPECT_EQ(failureOf(exported), c.text) << c.path << " " << c.artboard << " " << c.animation;
+        EXPECT_TRUE(textOf(exported).empty());
     }
     std::filesystem::remove(empty);
     std::filesystem::remove(junk);
 }
 
-// ---------------------------------------------------------------------------
-// Through JNI.
-
-std::string pendingMessage(JNIEnv* env) {
-    jthrowable thrown = env->ExceptionOccurred();
-    if (thrown == nullptr)
-        return "(none)";
-    env->ExceptionClear();
-    jclass type = env->GetObjectClass(thrown);
-    jmethodID getMessage = env->GetMethodID(type, "getMessage", "()Ljava/lang/String;");
-    auto message = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
-    const char* chars = env->GetStringUTFChars(message, nullptr);
-    std::string text = chars;
-    env->ReleaseStringUTFChars(message, chars);
-    jclass runtimeException = env->FindClass("java/lang/RuntimeException");
-    if (!env->IsInstanceOf(thrown, runtimeException))
-        text += " (not a RuntimeException)";
-    return text;
-}
-
-TEST_F(MotionRig, JniReturnsTheDocumentOrRaises) {
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
-    jstring javaPath = env->NewStringUTF(path->string().c_str());
-    jstring version = env->NewStringUTF("9.9");
-    auto text = static_cast<jstring>(exportSkeletonMotionJson(env, javaPath, 0, 0, 30.0f, 1.0f, version));
-    ASSERT_NE(text, nullptr) << pendingMessage(env);
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    EXPECT_EQ(std::string(chars), skeletonMotionExport(path->string(), 0, 0, 30.0f, 1.0f, "9.9").json);
-    env->ReleaseStringUTFChars(text, chars);
-
-    // A null version is an empty one; a null path an unreadable file.
-    auto unversioned = static_cast<jstring>(exportSkeletonMotionJson(env, javaPath, 0, 1, 30.0f, 1.0f, nullptr));
-    ASSERT_NE(unversioned, nullptr) << pendingMessage(env);
-    chars = env->GetStringUTFChars(unversioned, nullptr);
-    EXPECT_NE(std::string(chars).find("\"version\":\"\""), std::string::npos);
-    env->ReleaseStringUTFChars(unversioned, chars);
-    EXPECT_EQ(exportSkeletonMotionJson(env, nullptr, 0, 0, 30.0f, 1.0f, nullptr), nullptr);
-    EXPECT_EQ(pendingMessage(env), "Unable to read .riv file for skeleton export");
-    EXPECT_EQ(exportSkeletonMotionJson(env, javaPath, 0, 5, 30.0f, 1.0f, version), nullptr);
-    EXPECT_EQ(pendingMessage(env), "Invalid animation index for skeleton export");
-    env->DeleteLocalRef(javaPath);
-    env->DeleteLocalRef(version);
+// What the host hands over unset: a null version is an empty one, a null
+// path an unreadable file.
+TEST_F(MotionRig, EmptyArgumentsGiveTheDocumentOrTheFailure) {
+    const std::string unversioned = textOf(exportSkeletonMotionJson(path->string(), 0, 1, 30.0f, 1.0f, ""));
+    EXPECT_NE(unversioned.find("\"version\":\"\""), std::string::npos);
+    EXPECT_EQ(failureOf(exportSkeletonMotionJson("", 0, 0, 30.0f, 1.0f, "")),
+              "Unable to read .riv file for skeleton export");
+    EXPECT_EQ(failureOf(exportSkeletonMotionJson(path->string(), 0, 5, 30.0f, 1.0f, "9.9")),
+              "Invalid animation index for skeleton export");
 }
 
 // ---------------------------------------------------------------------------
@@ -533,10 +501,10 @@ TEST(MotionChain, ALongConstraintChainExportsInOnePassPerSample) {
     // minutes, for the export as for the first frame.
     const std::filesystem::path path =
         writeTempFile("chain.riv", kelvara::test::constraintChainFile(100000));
-    const SkeletonMotionExport exported = skeletonMotionExport(path.string(), 0, 0, 10.0f, 1.0f, "1.2.3");
+    const Result<std::string> exported = exportSkeletonMotionJson(path.string(), 0, 0, 10.0f, 1.0f, "1.2.3");
     std::filesystem::remove(path);
-    EXPECT_EQ(exported.failure, nullptr);
-    EXPECT_FALSE(exported.json.empty());
+    ASSERT_TRUE(exported.ok());
+    EXPECT_FALSE(exported.value().empty());
 }
 
 TEST(MotionCorpus, MatchesTheReferencePoses) {
@@ -548,9 +516,9 @@ TEST(MotionCorpus, MatchesTheReferencePoses) {
         const std::filesystem::path pose = kelvara::test::corpusGoldenDir() / (std::string(name) + ".pose.json");
         ASSERT_TRUE(std::filesystem::exists(riv) && std::filesystem::exists(pose));
         // Four samples per second meet the reference times 0, 0.25, 0.5, 1 and 2 s.
-        const SkeletonMotionExport exported = skeletonMotionExport(riv.string(), 0, 0, 4.0f, 1.0f, "test");
-        ASSERT_EQ(exported.failure, nullptr) << exported.failure;
-        const Json doc = parse(exported.json);
+        const Result<std::string> exported = exportSkeletonMotionJson(riv.string(), 0, 0, 4.0f, 1.0f, "test");
+        ASSERT_EQ(failureOf(exported), "") << failureOf(exported);
+        const Json doc = parse(textOf(exported));
         expectSevenDigitNumbers(doc);
         const Json& skeleton = doc["skeleton"];
         const std::size_t boneCount = skeleton["nodes"].items.size();
@@ -623,13 +591,13 @@ TEST(MotionCorpus, EveryFileWithBonesExports) {
                              "artwork/falling.riv"}) {
         SCOPED_TRACE(name);
         const std::string path = (kelvara::test::corpusRivDir() / name).string();
-        const SkeletonMotionExport exported = skeletonMotionExport(path, 0, 0, 10.0f, 1.0f, "test");
-        if (exported.failure != nullptr) {
+        const Result<std::string> exported = exportSkeletonMotionJson(path, 0, 0, 10.0f, 1.0f, "test");
+        if (!exported.ok()) {
             // Files without animations on their first artboard.
-            EXPECT_STREQ(exported.failure, "Invalid animation index for skeleton export");
+            EXPECT_EQ(failureOf(exported), "Invalid animation index for skeleton export");
             continue;
         }
-        const Json doc = parse(exported.json);
+        const Json doc = parse(textOf(exported));
         const std::size_t boneCount = doc["skeleton"]["bones"].items.size();
         for (const Json& frame : doc["frames"].items)
             ASSERT_EQ(frame["bones"].items.size(), boneCount);

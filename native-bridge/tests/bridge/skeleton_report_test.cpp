@@ -1,10 +1,10 @@
 // The skeleton report on small files written here: bone order, parents and
 // roots, the fit into the view, the origin offset, the fallback for empty
 // bounds, the failures and the frame step it takes; and on a real rig.
+#include "result_text.hpp"
 #include "reports/skeleton_report.hpp"
 
 #include "handles/file_loading.hpp"
-#include "in_process_jvm.hpp"
 #include "playback/playback.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -20,6 +20,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -60,9 +62,9 @@ protected:
     }
 
     std::string report(int artboard, int viewWidth, int viewHeight) {
-        const SkeletonReport made = skeletonReport(handle.get(), artboard, viewWidth, viewHeight);
-        EXPECT_EQ(made.error, nullptr) << made.error;
-        return made.json;
+        const Result<std::string> made = getSkeletonJson(handle.get(), artboard, viewWidth, viewHeight);
+        EXPECT_EQ(failureOf(made), "") << failureOf(made);
+        return textOf(made);
     }
 
     std::unique_ptr<RiveFileHandle> handle;
@@ -134,15 +136,15 @@ TEST_F(SkeletonReportTest, RefusesMissingHandlesIndicesAndInactiveArtboards) {
         {handle.get(), 1, "Skeleton artboard is not active"},
     };
     for (const Case& c : cases) {
-        const SkeletonReport made = skeletonReport(c.handle, c.artboard, 100, 100);
-        ASSERT_NE(made.error, nullptr) << "artboard " << c.artboard;
-        EXPECT_STREQ(made.error, c.error);
-        EXPECT_TRUE(made.json.empty());
+        const Result<std::string> made = getSkeletonJson(c.handle, c.artboard, 100, 100);
+        ASSERT_FALSE(made.ok()) << "artboard " << c.artboard;
+        EXPECT_EQ(failureOf(made), c.error);
+        EXPECT_TRUE(textOf(made).empty());
     }
     EXPECT_EQ(handle->artboardIndex, 0); // never switches
 
     handle->artboard.reset(); // as on an inspector handle
-    EXPECT_STREQ(skeletonReport(handle.get(), 0, 100, 100).error, "Skeleton artboard is not active");
+    EXPECT_EQ(failureOf(getSkeletonJson(handle.get(), 0, 100, 100)), "Skeleton artboard is not active");
 }
 
 TEST_F(SkeletonReportTest, TakesAFrameStepFromTheHandlesClock) {
@@ -155,48 +157,33 @@ TEST_F(SkeletonReportTest, TakesAFrameStepFromTheHandlesClock) {
     EXPECT_GE(handle->lastFrameTime, first);
 }
 
-TEST_F(SkeletonReportTest, JniMethodRaisesItsTextAndReturnsNull) {
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
-    EXPECT_EQ(getSkeletonJson(env, handle.get(), 1, 0, 0), nullptr);
-    jthrowable raised = env->ExceptionOccurred();
-    ASSERT_NE(raised, nullptr);
-    env->ExceptionClear();
-    jclass runtimeException = env->FindClass("java/lang/RuntimeException");
-    EXPECT_TRUE(env->IsInstanceOf(raised, runtimeException));
-    jmethodID getMessage =
-        env->GetMethodID(env->FindClass("java/lang/Throwable"), "getMessage", "()Ljava/lang/String;");
-    auto message = static_cast<jstring>(env->CallObjectMethod(raised, getMessage));
-    const char* chars = env->GetStringUTFChars(message, nullptr);
-    EXPECT_STREQ(chars, "Skeleton artboard is not active");
-    env->ReleaseStringUTFChars(message, chars);
-
-    jstring text = getSkeletonJson(env, handle.get(), 0, 0, 0);
-    ASSERT_NE(text, nullptr);
-    EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_EQ(env->GetStringUTFLength(text), static_cast<jsize>(report(0, 0, 0).size()));
+// The host is told with a RuntimeException carrying the text.
+TEST_F(SkeletonReportTest, FailsAsARuntimeFailure) {
+    const Result<std::string> made = getSkeletonJson(handle.get(), 1, 0, 0);
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.failure().kind, FailureKind::runtime);
+    EXPECT_EQ(made.failure().message, "Skeleton artboard is not active");
+    EXPECT_EQ(textOf(getSkeletonJson(handle.get(), 0, 0, 0)), report(0, 0, 0));
 }
 
 TEST(SkeletonReportCorpus, PlacesEveryBoneOfARealRigInsideTheView) {
     KELVARA_REQUIRE_CORPUS();
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::string path = (kelvara::test::corpusRivDir() / "artwork/skills_demov1.riv").string();
-    jstring javaPath = env->NewStringUTF(path.c_str());
-    std::unique_ptr<RiveFileHandle> handle(loadFileForInspector(env, javaPath));
-    env->DeleteLocalRef(javaPath);
+    FileHandleResult loaded = loadFileForInspector(path);
+    ASSERT_TRUE(loaded.ok());
+    std::unique_ptr<RiveFileHandle> handle = std::move(loaded.value());
     ASSERT_NE(handle, nullptr);
     // Find an artboard with bones and make it active, as a render handle would.
     bool found = false;
     for (int a = 0; a < static_cast<int>(handle->file->artboardCount()) && !found; ++a) {
         ASSERT_TRUE(switchArtboard(handle.get(), a));
-        const SkeletonReport made = skeletonReport(handle.get(), a, 800, 600);
-        ASSERT_EQ(made.error, nullptr);
-        if (made.json.find("\"bones\":[]") != std::string::npos)
+        const Result<std::string> made = getSkeletonJson(handle.get(), a, 800, 600);
+        ASSERT_EQ(failureOf(made), "");
+        if (textOf(made).find("\"bones\":[]") != std::string::npos)
             continue;
         found = true;
-        EXPECT_NE(made.json.find("\"root\":true"), std::string::npos);
-        EXPECT_EQ(made.json.find("nan"), std::string::npos) << made.json;
+        EXPECT_NE(textOf(made).find("\"root\":true"), std::string::npos);
+        EXPECT_EQ(textOf(made).find("nan"), std::string::npos) << textOf(made);
     }
     EXPECT_TRUE(found) << "no artboard with bones in " << path;
 }
@@ -218,7 +205,7 @@ TEST(SkeletonReportPose, ReportsThePoseOfTheActiveAnimation) {
     ASSERT_TRUE(switchArtboard(&handle, 0));
     setAnimation(&handle, 0, 0);
     ASSERT_NE(handle.animation, nullptr);
-    const SkeletonReport made = skeletonReport(&handle, 0, 0, 0);
-    ASSERT_EQ(made.error, nullptr) << made.error;
-    EXPECT_NE(made.json.find("\"startX\":40,\"startY\":0,\"endX\":50"), std::string::npos) << made.json;
+    const Result<std::string> made = getSkeletonJson(&handle, 0, 0, 0);
+    ASSERT_EQ(failureOf(made), "") << failureOf(made);
+    EXPECT_NE(textOf(made).find("\"startX\":40,\"startY\":0,\"endX\":50"), std::string::npos) << textOf(made);
 }

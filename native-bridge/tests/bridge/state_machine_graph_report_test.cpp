@@ -2,9 +2,9 @@
 // rarely hold (empty slots, odd flags and operators, targets outside the
 // layer), and a real file read through an inspector handle.
 #include "reports/state_machine_graph_report.hpp"
+#include "result_text.hpp"
 
 #include "handles/file_loading.hpp"
-#include "in_process_jvm.hpp"
 #include "handles/rive_file_handle.hpp"
 
 #include "rive/animation/layer_state.hpp"
@@ -44,6 +44,8 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::failureOf;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -296,16 +298,13 @@ protected:
         if (kelvara::test::corpusRivDir().empty())
             GTEST_SKIP() << "corpus folder not found under " << kelvara::test::sharedDir().string()
                          << " (set KELVARA_SHARED_DIR): skipping corpus checks";
-        env = inProcessJvm();
-        ASSERT_NE(env, nullptr) << "no in-process JVM";
         const std::string path = (kelvara::test::corpusRivDir() / "unit/light_switch.riv").string();
-        jstring javaPath = env->NewStringUTF(path.c_str());
-        handle.reset(loadFileForInspector(env, javaPath));
-        env->DeleteLocalRef(javaPath);
+        FileHandleResult loaded = loadFileForInspector(path);
+        ASSERT_TRUE(loaded.ok()) << path;
+        handle = std::move(loaded.value());
         ASSERT_NE(handle, nullptr) << path;
     }
 
-    JNIEnv* env = nullptr;
     std::unique_ptr<RiveFileHandle> handle;
 };
 
@@ -314,14 +313,14 @@ protected:
 // One machine "Switch" with the bool input "On" and one layer: the states
 // Off, On, Any, Entry and Exit, Entry routing on On, and Off and On toggling.
 TEST_F(CorpusGraph, ReportsTheLightSwitchMachine) {
-    const auto report = stateMachineGraphReport(handle.get(), 0, 0);
-    ASSERT_TRUE(report.has_value());
+    const auto report = getStateMachineGraphJson(handle.get(), 0, 0);
+    ASSERT_TRUE(report.ok());
     const std::string flagsOff = "\"disabled\":false,\"pauseOnExit\":false,\"enableExitTime\":false,"
                                  "\"enableEarlyExit\":false,\"durationIsPercentage\":false";
     const std::string onEqual = "{\"type\":\"Boolean\",\"inputId\":0,\"inputName\":\"On\",\"operator\":\"Equal\"}";
     const std::string onNotEqual =
         "{\"type\":\"Boolean\",\"inputId\":0,\"inputName\":\"On\",\"operator\":\"NotEqual\"}";
-    EXPECT_EQ(*report,
+    EXPECT_EQ(report.value(),
               "{\"artboardIndex\":0,\"stateMachineIndex\":0,\"stateMachineName\":\"Switch\",\"layers\":["
               "{\"index\":0,\"name\":\"Layer 1\",\"nodes\":["
               "{\"id\":\"l0s0\",\"index\":0,\"name\":\"Off\",\"type\":\"Animation\",\"animationName\":\"Off\"},"
@@ -342,7 +341,7 @@ TEST_F(CorpusGraph, ReportsTheLightSwitchMachine) {
                   flagsOff + ",\"conditionCount\":1,\"conditions\":[" + onNotEqual + "]}]}]}");
 }
 
-TEST_F(CorpusGraph, MissingDefinitionsGiveNoReport) {
+TEST_F(CorpusGraph, MissingDefinitionsFailWithOneText) {
     const int artboards = static_cast<int>(handle->file->artboardCount());
     const int machines = static_cast<int>(handle->file->artboard(0)->stateMachineCount());
     const struct {
@@ -350,12 +349,13 @@ TEST_F(CorpusGraph, MissingDefinitionsGiveNoReport) {
         int stateMachine;
     } misses[] = {{-1, 0}, {artboards, 0}, {0, -1}, {0, machines}, {-2147483647 - 1, 0}, {0, 2147483647}};
     for (const auto& miss : misses)
-        EXPECT_FALSE(stateMachineGraphReport(handle.get(), miss.artboard, miss.stateMachine).has_value())
+        EXPECT_EQ(failureOf(getStateMachineGraphJson(handle.get(), miss.artboard, miss.stateMachine)),
+                  "Invalid state machine index")
             << miss.artboard << ", " << miss.stateMachine;
 
-    EXPECT_FALSE(stateMachineGraphReport(nullptr, 0, 0).has_value());
+    EXPECT_EQ(failureOf(getStateMachineGraphJson(nullptr, 0, 0)), "Invalid state machine index");
     RiveFileHandle withoutFile;
-    EXPECT_FALSE(stateMachineGraphReport(&withoutFile, 0, 0).has_value());
+    EXPECT_EQ(failureOf(getStateMachineGraphJson(&withoutFile, 0, 0)), "Invalid state machine index");
 }
 
 // JSON has no NaN or infinity: the report writes null for them, and stays a

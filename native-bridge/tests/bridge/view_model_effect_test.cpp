@@ -2,7 +2,6 @@
 // drawn: the frame after the reference's setters differs from the frame
 // without them, and equals the reference's frame after the same setters.
 #include "corpus_runs.hpp"
-#include "in_process_jvm.hpp"
 #include "support/corpus.hpp"
 #include "support/frame_compare.hpp"
 
@@ -21,11 +20,9 @@ class ViewModelSetterEffect : public testing::TestWithParam<EffectCase> {};
 
 TEST_P(ViewModelSetterEffect, ChangesTheFrameAsTheReferenceDoes) {
     KELVARA_REQUIRE_CORPUS();
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const auto riv = kelvara::test::corpusRivDir() / GetParam().file;
-    const auto plain = kelvara::test::playCorpusRun(env, riv, kelvara::test::CorpusRun::viewModel);
-    const auto set = kelvara::test::playCorpusRun(env, riv, kelvara::test::CorpusRun::viewModelSet);
+    const auto plain = kelvara::test::playCorpusRun(riv, kelvara::test::CorpusRun::viewModel);
+    const auto set = kelvara::test::playCorpusRun(riv, kelvara::test::CorpusRun::viewModelSet);
     ASSERT_TRUE(plain.failure.empty()) << plain.failure;
     ASSERT_TRUE(set.failure.empty()) << set.failure;
     ASSERT_EQ(plain.frames.size(), 5u);

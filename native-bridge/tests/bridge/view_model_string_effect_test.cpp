@@ -1,7 +1,6 @@
 // A string set through the bridge reaches what it is bound to before the
 // setter returns: a text run's value, and a position through a to-number
 // converter.
-#include "in_process_jvm.hpp"
 #include "playback/playback.hpp"
 #include "riv_writer.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -50,8 +49,6 @@ std::vector<uint8_t> labelFile() {
 }
 
 TEST(ViewModelStringSetter, ChangesTheBoundTextRunAndConvertedNumberAtOnce) {
-    JNIEnv* env = inProcessJvm();
-    ASSERT_NE(env, nullptr) << "no in-process JVM";
     const std::vector<uint8_t> bytes = labelFile();
     auto handle = std::make_unique<RiveFileHandle>();
     handle->file = kelvara::test::importBytes(bytes);
@@ -63,7 +60,7 @@ TEST(ViewModelStringSetter, ChangesTheBoundTextRunAndConvertedNumberAtOnce) {
     EXPECT_EQ(rive::CoreRegistry::getString(run, rive::TextValueRunBase::textPropertyKey), "7");
     EXPECT_EQ(rive::CoreRegistry::getDouble(node, rive::NodeBase::xPropertyKey), 7.0f);
 
-    ASSERT_EQ(setViewModelString(env, handle.get(), env->NewStringUTF("label"), env->NewStringUTF("42.5")), JNI_TRUE);
+    ASSERT_TRUE(setViewModelString(handle.get(), std::string("label"), std::string("42.5")));
     EXPECT_EQ(rive::CoreRegistry::getString(run, rive::TextValueRunBase::textPropertyKey), "42.5");
     EXPECT_EQ(rive::CoreRegistry::getDouble(node, rive::NodeBase::xPropertyKey), 42.5f);
 }

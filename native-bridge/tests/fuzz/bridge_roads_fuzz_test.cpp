@@ -34,6 +34,7 @@
 
 #include "support/corpus.hpp"
 #include "support/strict_json.hpp"
+#include "bridge/result_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@
 #include <vector>
 
 using namespace kelvara::bridge;
+using kelvara::test::textOf;
 
 namespace {
 
@@ -345,7 +347,7 @@ void driveHandle(RoadRun& run, rive::gpu::RenderContext& context, RiveFileHandle
         for (std::size_t m = 0; m < machines; ++m) {
             const int machine = static_cast<int>(m);
             run.document("getStateMachineGraphJson", [&] {
-                return stateMachineGraphReport(&handle, artboard, machine).value_or(std::string());
+                return textOf(getStateMachineGraphJson(&handle, artboard, machine));
             });
             run.document("debugPointerHitJson", [&] {
                 return debugPointerHitReport(&handle, artboard, machine, anyCoordinate(random),
@@ -378,7 +380,7 @@ void driveHandle(RoadRun& run, rive::gpu::RenderContext& context, RiveFileHandle
                 advanceCurrentPose(&handle, 0.05f);
             });
         }
-        run.document("getSkeletonJson", [&] { return skeletonReport(&handle, artboard, 64, 64).json; });
+        run.document("getSkeletonJson", [&] { return textOf(getSkeletonJson(&handle, artboard, 64, 64)); });
         if (handle.artboard != nullptr && handle.artboardIndex == artboard) {
             run.document("getMeshOverlayJson", [&] {
                 return quorlin::tessivo::buildRuntimeMeshOverlayJson(handle.artboard.get(), artboard, 64, 64);
@@ -391,9 +393,8 @@ void driveHandle(RoadRun& run, rive::gpu::RenderContext& context, RiveFileHandle
 // inspection and the preview (the file as source, and as a rev-like stream).
 void drivePathRoads(RoadRun& run, const fs::path& dir, const fs::path& file, const Bytes& bytes, std::mt19937& random) {
     run.document("exportSkeletonMotionJson", [&] {
-        return skeletonMotionExport(file.string(), 0, 0, 5.0f, random() % 4 == 0 ? anyCoordinate(random) : 1.0f,
-                                    "fuzz\xC3\x28")
-            .json;
+        return textOf(exportSkeletonMotionJson(file.string(), 0, 0, 5.0f,
+                                               random() % 4 == 0 ? anyCoordinate(random) : 1.0f, "fuzz\xC3\x28"));
     });
     run.document("getDeepInspectJson", [&] { return deep_inspect::deepInspectJsonOrFallback(file.string()); });
 

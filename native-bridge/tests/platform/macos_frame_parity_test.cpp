@@ -7,6 +7,7 @@
 #include "in_process_jvm.hpp"
 #include "playback/playback.hpp"
 #include "render/frame_road.hpp"
+#include "vector_frame_sink.hpp"
 #include "render/rive_context.hpp"
 #include "support/corpus.hpp"
 #include "support/frame_compare.hpp"
@@ -119,8 +120,9 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxFrames) {
     ASSERT_EQ(failure, nullptr) << failure;
     const jlong linuxContext = native.createContext(env, nullptr);
     ASSERT_NE(linuxContext, 0);
-    RiveContext* macContext = createContext(env);
-    ASSERT_NE(macContext, nullptr);
+    const Result<RiveContext*> madeContext = createContext();
+    ASSERT_TRUE(madeContext.ok());
+    RiveContext* macContext = madeContext.value();
     const int imagesBefore = core_graphics_stand_in::imagesFromImageSources();
 
     std::vector<Playing> playing;
@@ -132,8 +134,8 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxFrames) {
         jstring javaPath = env->NewStringUTF(path.c_str());
         p.onLinux = native.loadFile(env, nullptr, linuxContext, javaPath);
         env->ExceptionClear();
-        p.onMacos = loadFile(env, macContext, javaPath);
-        env->ExceptionClear();
+        FileHandleResult loaded = loadFile(macContext, path.string());
+        p.onMacos = loaded.ok() ? loaded.value().release() : nullptr;
         env->DeleteLocalRef(javaPath);
         // A file either side refuses, both must refuse.
         EXPECT_EQ(p.onLinux == 0, p.onMacos == nullptr) << p.file;
@@ -159,7 +161,7 @@ TEST(MacFrameParity, CorpusFramesMatchTheLinuxFrames) {
             setAnimationSpeed(p.onMacos, time / kLargestStep);
             const std::vector<std::uint8_t> fromLinux =
                 bytesOf(env, native.renderFrame(env, nullptr, linuxContext, p.onLinux, kSize, kSize));
-            const std::vector<std::uint8_t> fromMacos = bytesOf(env, renderFrame(env, macContext, p.onMacos, kSize, kSize));
+            const std::vector<std::uint8_t> fromMacos = kelvara::test::frameBytes(macContext, p.onMacos, kSize, kSize).value_or(std::vector<std::uint8_t>{});
             ASSERT_FALSE(env->ExceptionCheck()) << p.file;
             ASSERT_EQ(fromLinux.size(), static_cast<std::size_t>(kSize) * kSize * 4) << p.file;
             const kelvara::test::FrameVerdict verdict = kelvara::test::compareFrame(fromMacos, fromLinux);

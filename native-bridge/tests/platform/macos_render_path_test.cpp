@@ -2,7 +2,7 @@
 #include "core_graphics_stand_in_control.hpp"
 #include "handles/file_loading.hpp"
 #include "render/frame_road.hpp"
-#include "in_process_jvm.hpp"
+#include "vector_frame_sink.hpp"
 #include "render/cg/macos_render_path.hpp"
 #include "render/rive_context.hpp"
 #include "handles/rive_file_handle.hpp"
@@ -31,11 +31,8 @@ struct Rgba {
     int r, g, b, a;
 };
 
-std::vector<std::uint8_t> bytesOf(JNIEnv* env, jbyteArray array) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(array)));
-    env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    env->DeleteLocalRef(array);
-    return bytes;
+RiveContext* made(Result<RiveContext*> context) {
+    return context.ok() ? context.value() : nullptr;
 }
 
 Rgba pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
@@ -60,10 +57,8 @@ std::vector<std::uint8_t> artboardBytes(bool withTopBand) {
 class RenderPath : public ::testing::Test {
 protected:
     void SetUp() override {
-        env = inProcessJvm();
-        ASSERT_NE(env, nullptr) << "no JVM could be started";
         baseline = cg::liveObjects();
-        context = createContext(env);
+        context = made(createContext());
         ASSERT_NE(context, nullptr);
     }
     void TearDown() override {
@@ -88,23 +83,20 @@ protected:
     }
 
     RiveFileHandle* load(const std::filesystem::path& path, bool forInspector = false) {
-        jstring javaPath = env->NewStringUTF(path.c_str());
-        RiveFileHandle* handle = forInspector ? loadFileForInspector(env, javaPath) : loadFile(env, context, javaPath);
-        env->DeleteLocalRef(javaPath);
-        EXPECT_FALSE(env->ExceptionCheck());
-        env->ExceptionClear();
+        FileHandleResult loaded = forInspector ? loadFileForInspector(path.string()) : loadFile(context, path.string());
+        EXPECT_TRUE(loaded.ok());
+        RiveFileHandle* handle = loaded.ok() ? loaded.value().release() : nullptr;
         if (handle != nullptr)
             handles.push_back(handle);
         return handle;
     }
 
     std::vector<std::uint8_t> render(RiveFileHandle* handle, int width, int height, RiveContext* through = nullptr) {
-        jbyteArray frame = renderFrame(env, through != nullptr ? through : context, handle, width, height);
-        EXPECT_NE(frame, nullptr);
-        return frame != nullptr ? bytesOf(env, frame) : std::vector<std::uint8_t>{};
+        auto frame = kelvara::test::frameBytes(through != nullptr ? through : context, handle, width, height);
+        EXPECT_TRUE(frame.has_value());
+        return frame.value_or(std::vector<std::uint8_t>{});
     }
 
-    JNIEnv* env = nullptr;
     int baseline = 0;
     RiveContext* context = nullptr;
     std::vector<RiveFileHandle*> handles;
@@ -133,17 +125,10 @@ TEST_F(RenderPath, ContextHoldsAColourSpaceUntilDestroyed) {
 
 TEST_F(RenderPath, ContextWithoutColourSpaceRaisesAndGivesNull) {
     cg::failColorSpaceCreation(true);
-    EXPECT_EQ(createContext(env), nullptr);
-    jthrowable thrown = env->ExceptionOccurred();
-    ASSERT_NE(thrown, nullptr);
-    env->ExceptionClear();
-    jclass runtimeException = env->FindClass("java/lang/RuntimeException");
-    EXPECT_TRUE(env->IsSameObject(env->GetObjectClass(thrown), runtimeException));
-    jmethodID getMessage = env->GetMethodID(runtimeException, "getMessage", "()Ljava/lang/String;");
-    auto message = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
-    const char* chars = env->GetStringUTFChars(message, nullptr);
-    EXPECT_STREQ(chars, "CGColorSpaceCreateDeviceRGB failed");
-    env->ReleaseStringUTFChars(message, chars);
+    const Result<RiveContext*> failed = createContext();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure().kind, FailureKind::runtime);
+    EXPECT_EQ(failed.failure().message, "CGColorSpaceCreateDeviceRGB failed");
     EXPECT_EQ(cg::liveObjects(), baseline + 1); // only the fixture's context
 }
 
@@ -176,8 +161,7 @@ TEST_F(RenderPath, RefusesBadArgumentsBeforeAnyStep) {
         {"larger than a Java array", context, handle, 32768, 16384},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(renderFrame(env, c.context, c.handle, c.width, c.height), nullptr) << c.what;
-        EXPECT_FALSE(env->ExceptionCheck()) << c.what;
+        EXPECT_FALSE(kelvara::test::frameBytes(c.context, c.handle, c.width, c.height).has_value()) << c.what;
     }
     for (RiveFileHandle* h : {handle, inspector, inspectorWithArtboard}) {
         EXPECT_FALSE(h->hasLastFrameTime);
@@ -251,7 +235,7 @@ TEST_F(RenderPath, FailedBitmapGivesNullAfterTheStepAndIsMadeAgain) {
     RiveFileHandle* handle = load(writeFile(artboardBytes(false)));
     ASSERT_NE(handle, nullptr);
     cg::failBitmapCreation(true);
-    EXPECT_EQ(renderFrame(env, context, handle, 8, 8), nullptr);
+    EXPECT_FALSE(kelvara::test::frameBytes(context, handle, 8, 8).has_value());
     EXPECT_TRUE(handle->hasLastFrameTime);
     ASSERT_NE(handle->frameSurface, nullptr);
     EXPECT_EQ(handle->frameSurface->bitmap, nullptr);
@@ -270,7 +254,7 @@ TEST_F(RenderPath, BitmapOutlivesItsContextAndDiesWithItsHandle) {
     ASSERT_NE(handle->frameSurface, nullptr);
     const CGContextRef bitmap = handle->frameSurface->bitmap;
     destroyContext(context);
-    context = createContext(env);
+    context = made(createContext());
     ASSERT_NE(context, nullptr);
     // Another context at the same size draws into the same bitmap.
     const std::vector<std::uint8_t> frame = render(handle, 16, 16);

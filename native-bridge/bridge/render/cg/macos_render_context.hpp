@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/result.hpp"
 #include "rive/cg_factory.hpp"
 
 #include <CoreGraphics/CoreGraphics.h>
-#include <jni.h>
 
 namespace kelvara::bridge {
 
@@ -19,9 +19,9 @@ inline rive::Factory* contextFactory(RiveContext* context) {
     return &context->factory;
 }
 
-// Makes the factory and a device RGB colour space; null with a Java exception
-// raised when the colour space cannot be made.
-RiveContext* createContext(JNIEnv* env);
+// Makes the factory and a device RGB colour space (owned by the caller, freed
+// with destroyContext); a runtime failure when the colour space cannot be made.
+Result<RiveContext*> createContext();
 
 // Releases the colour space and frees the context; null is ignored. Bitmaps
 // of files rendered with it keep their own reference.

@@ -5,7 +5,7 @@
 #ifdef KELVARA_CG_RENDER_PATH
 
 #include "render/frame_road.hpp"
-#include "jni/jni_support.hpp"
+#include "common/native_log.hpp"
 #include "render/cg/macos_render_path.hpp"
 #include "rive/cg_renderer.hpp"
 #include "rive/renderer.hpp"
@@ -32,14 +32,11 @@ void pixelWordsToRgba(const std::uint32_t* words, std::size_t count, std::uint8_
     }
 }
 
-RiveContext* createContext(JNIEnv* env) {
+Result<RiveContext*> createContext() {
     auto context = std::make_unique<RiveContext>();
     context->colorSpace = CGColorSpaceCreateDeviceRGB();
-    if (context->colorSpace == nullptr) {
-        context.reset();
-        throwRuntimeException(env, "CGColorSpaceCreateDeviceRGB failed");
-        return nullptr;
-    }
+    if (context->colorSpace == nullptr)
+        return runtimeFailure("CGColorSpaceCreateDeviceRGB failed");
     rive_native_log("RiveBridge: CG context created\n");
     return context.release();
 }
@@ -74,17 +71,17 @@ void FrameSurface::ensureContext(RiveContext* context, int width, int height) {
     bitmapHeight = height;
 }
 
-bool frameEndAccepts(RiveContext*, jint, jint) {
+bool frameEndAccepts(RiveContext*, int, int) {
     return true;
 }
 
-jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+bool drawFrameEnd(RiveContext* context, RiveFileHandle* handle, int width, int height, FrameSink& sink) {
     if (handle->frameSurface == nullptr)
         handle->frameSurface = std::make_shared<FrameSurface>();
     FrameSurface& surface = *handle->frameSurface;
     surface.ensureContext(context, width, height);
     if (surface.bitmap == nullptr)
-        return nullptr;
+        return false;
 
     CGContextSetRGBFillColor(surface.bitmap, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey, 1.0);
     CGContextFillRect(surface.bitmap, CGRectMake(0, 0, width, height));
@@ -95,7 +92,7 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
     CGContextFlush(surface.bitmap);
 
     // Memory order is the picture's top row first, as the result wants.
-    return newFrameArray(env, width, height, [&](void* out) {
+    return sink.reserve(width, height) && sink.fill([&](void* out) {
         pixelWordsToRgba(surface.pixels.data(), surface.pixels.size(), static_cast<std::uint8_t*>(out));
     });
 }

@@ -1,6 +1,6 @@
 // The GL end of the frame road: frames of the GL renderer are drawn into the
-// context's offscreen texture and read back into the Java array; those of the
-// CPU renderer go from its frame into the array.
+// context's offscreen texture and read back into the caller's frame sink;
+// those of the CPU renderer go from its frame into the sink.
 #include "render/frame_road.hpp"
 
 #include "render/gl/gl_proc_lookup.hpp"
@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t kClearColor = 0xFF1E1E1E;
 
 // (Re)makes the context's texture and target for a new frame size.
-void rebuildTarget(RiveContext* context, jint width, jint height) {
+void rebuildTarget(RiveContext* context, int width, int height) {
     const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
     if (context->texture != 0) {
         gl.DeleteTextures(1, &context->texture);
@@ -52,7 +52,7 @@ GLint maxTextureSize() {
 
 } // namespace
 
-bool frameEndAccepts(RiveContext*, jint width, jint height) {
+bool frameEndAccepts(RiveContext*, int width, int height) {
     // A frame the GL context cannot hold (or no context at all) would only
     // allocate gigabytes to read back nothing.
     const GLint maxSide = maxTextureSize();
@@ -62,10 +62,10 @@ bool frameEndAccepts(RiveContext*, jint width, jint height) {
 namespace {
 
 // A frame of the CPU renderer: drawn on this thread and converted from the
-// frame's own pixels straight into the Java array, the one copy it makes;
-// no GL call.
-jbyteArray drawCpuFrame(JNIEnv* env, rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, jint width,
-                        jint height) {
+// frame's own pixels straight into the sink, the one copy it makes; no GL
+// call.
+bool drawCpuFrame(rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, int width, int height,
+                  FrameSink& sink) {
     rive::gpu::RenderContext::FrameDescriptor frame;
     frame.renderTargetWidth = width;
     frame.renderTargetHeight = height;
@@ -77,22 +77,22 @@ jbyteArray drawCpuFrame(JNIEnv* env, rive::gpu::RenderContext& renderContext, Ri
         drawFitted(renderer, *handle->artboard, width, height);
     }
     rive::gpu::RenderContext::FlushResources flush;
-    jbyteArray result = nullptr;
-    flush.whileDrawing = [&] { result = env->NewByteArray(width * height * 4); };
+    bool reserved = false;
+    flush.whileDrawing = [&] { reserved = sink.reserve(width, height); };
     renderContext.flush(flush);
     rive::CpuFrame* drawn = renderContext.finishedFrame();
-    if (result == nullptr || drawn == nullptr)
-        return nullptr;
-    return fillFrameArray(env, result, [&](void* out) { drawn->readRgba(static_cast<std::uint8_t*>(out)); });
+    if (!reserved || drawn == nullptr)
+        return false;
+    return sink.fill([&](void* out) { drawn->readRgba(static_cast<std::uint8_t*>(out)); });
 }
 
 } // namespace
 
-jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handle, jint width, jint height) {
+bool drawFrameEnd(RiveContext* context, RiveFileHandle* handle, int width, int height, FrameSink& sink) {
     rive::gpu::RenderContext& renderContext = *context->renderContext;
     auto* glImpl = renderContext.static_impl_cast<rive::gpu::RenderContextGLImpl>();
     if (!glImpl->drawsWithGL())
-        return drawCpuFrame(env, renderContext, handle, width, height);
+        return drawCpuFrame(renderContext, handle, width, height, sink);
     glImpl->invalidateGLState();
     const rive::gl::GLFunctions& gl = rive::gl::glFunctions();
     // Errors of the host's earlier GL work must not reach the frame.
@@ -118,29 +118,27 @@ jbyteArray drawFrameEnd(JNIEnv* env, RiveContext* context, RiveFileHandle* handl
     flush.renderTarget = context->renderTarget.get();
     flush.currentFrameNumber = frameNumber;
     flush.safeFrameNumber = frameNumber >= 3 ? frameNumber - 2 : 0;
-    // The Java array is made while the frame is drawn: zeroing megabytes of
-    // fresh pages is a good part of a large frame's time on this thread.
-    jbyteArray result = nullptr;
-    flush.whileDrawing = [&] { result = env->NewByteArray(width * height * 4); };
+    // The sink's memory is made while the frame is drawn: zeroing megabytes
+    // of fresh pages is a good part of a large frame's time on this thread.
+    bool reserved = false;
+    flush.whileDrawing = [&] { reserved = sink.reserve(width, height); };
     renderContext.flush(flush);
     glImpl->unbindGLInternalResources();
 
-    // The texture holds the frame top row first, as the result does, so the
-    // pixels are read straight into the Java array.
-    if (result != nullptr) {
-        result = fillFrameArray(env, result, [&](void* out) {
-            context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
-            gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-            gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-            gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-            gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-        });
-    }
-    if (result == nullptr)
-        return nullptr;
+    // The texture holds the frame top row first, as the sink wants, so the
+    // pixels are read straight into it.
+    const bool filled = reserved && sink.fill([&](void* out) {
+        context->renderTarget->bindTextureFramebuffer(GL_READ_FRAMEBUFFER);
+        gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    });
+    if (!filled)
+        return false;
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Flush();
-    return result;
+    return true;
 }
 
 } // namespace kelvara::bridge

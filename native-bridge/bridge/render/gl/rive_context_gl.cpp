@@ -4,7 +4,7 @@
 
 #include "render/gl/frame_renderer_choice.hpp"
 #include "render/gl/gl_proc_lookup.hpp"
-#include "jni/jni_support.hpp"
+#include "common/native_log.hpp"
 #include "rive/gl/gl_loader.hpp"
 #include "rive/gpu/render_context_gl_impl.hpp"
 
@@ -12,7 +12,7 @@
 
 namespace kelvara::bridge {
 
-RiveContext* createContext(JNIEnv* env) {
+Result<RiveContext*> createContext() {
     const int loaded = rive::gl::gladLoadCustomLoader(gl_get_proc);
     // The loader's result is only logged: making the render context decides.
     rive_native_log("RiveBridge: gladLoadCustomLoader=%d\n", loaded);
@@ -22,10 +22,8 @@ RiveContext* createContext(JNIEnv* env) {
     options.frameRenderer = frameRendererFromSetting(std::getenv(kRendererVariable));
     options.cpuThreads = cpuThreadsFromSetting(std::getenv(kCpuThreadsVariable));
     context->renderContext = rive::gpu::RenderContextGLImpl::MakeContext(options);
-    if (context->renderContext == nullptr) {
-        throwRuntimeException(env, "RenderContextGLImpl::MakeContext() failed");
-        return nullptr;
-    }
+    if (context->renderContext == nullptr)
+        return runtimeFailure("RenderContextGLImpl::MakeContext() failed");
     rive_native_log("RiveBridge: GL context created\n");
     return context.release();
 }

@@ -68,6 +68,15 @@ public:
     bool advance(float seconds, bool newFrame = true);
     // The per-frame entry: advance, artboard advance and the settle loop.
     bool advanceAndApply(float seconds);
+    // The host's step: advanceAndApply, or for a machine that settles
+    // stepwise, one advance that is not a new frame for the machine, then up
+    // to five passes of update, state change and artboard advance while
+    // anything still changes.
+    void advanceAndSettle(float seconds);
+    // Machines with an empty listener slot, or a listener with an empty input
+    // type, settle stepwise; chosen when the instance is made.
+    bool settlesStepwise() const { return m_settlesStepwise; }
+    void settlesStepwise(bool stepwise) { m_settlesStepwise = stepwise; }
     // One state-change attempt per layer; true when any layer changed.
     bool tryChangeState();
     // Clears the values that live for one frame.
@@ -192,6 +201,7 @@ private:
     const NestedArtboard* m_host = nullptr;
     ComponentHitTest m_hitTest;
     bool m_needsAdvance = false;
+    bool m_settlesStepwise = false;
     std::unique_ptr<MachineBindings> m_bindings;
     std::shared_ptr<DataContext> m_bindingsContext;
     const Core* m_focused = nullptr;
