@@ -56,6 +56,7 @@ void NestedArtboard::nest(std::unique_ptr<ArtboardInstance> instance) {
     m_hasPendingSize = false;
     if (m_instance) {
         m_instance->frameOrigin(false);
+        m_instance->host(this);
         applyOriginOverride();
         buildPlayers();
     }
