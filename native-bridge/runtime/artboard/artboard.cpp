@@ -107,22 +107,24 @@ bool Artboard::advanceTime(float elapsedSeconds, uint32_t flags) {
     advanceDataBinds(elapsedSeconds);
     if ((flags & AdvanceFlag::AdvanceNested) != 0) {
         // The opacity a host hands down with this step. A top-level artboard
-        // hands down its opacity as of its last update pass: what the caller
-        // keyed before this step arrives with the next one. A hosted instance
-        // hands down its current values: its players posed it just before
-        // this step, and its children see that pose at once (a lid that its
-        // host's timeline fades out is gone in the same frame).
-        auto hostOpacity = [&](const Component& host) {
+        // holds back its opacity as of its last update pass: what the caller
+        // keyed before this step arrives with the next one, unless the hosted
+        // instance has update work of its own (NestedArtboard::advanceNested).
+        // A hosted instance hands down its current values: its players posed
+        // it just before this step, and its children see that pose at once (a
+        // lid that its host's timeline fades out is gone in the same frame).
+        auto heldOpacity = [&](const Component& host) {
             const uint32_t id = m_scene != nullptr ? m_scene->idOf(&host) : static_cast<uint32_t>(-1);
             const bool updated = m_scene != nullptr && m_scene->hasWorld(id);
             return updated && m_frameOrigin ? m_scene->renderOpacity(id) : opacityBeforeUpdate(host);
         };
         for (NestedArtboard* nested : m_nestedArtboards) {
-            const float opacity = hostOpacity(*nested);
-            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), opacity) || changed;
+            const float current = opacityBeforeUpdate(*nested);
+            const float held = heldOpacity(*nested);
+            changed = nested->advanceNested(elapsedSeconds, flags, collapsed(nested), current, held) || changed;
         }
         for (ArtboardComponentList* list : m_componentLists) {
-            const float opacity = hostOpacity(*list);
+            const float opacity = heldOpacity(*list);
             changed = list->syncItems(m_dataContext) || changed;
             changed = list->advanceItems(elapsedSeconds, flags, collapsed(list), opacity) || changed;
         }

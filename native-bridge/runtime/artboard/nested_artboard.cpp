@@ -56,6 +56,7 @@ void NestedArtboard::nest(std::unique_ptr<ArtboardInstance> instance) {
     m_hasPendingSize = false;
     if (m_instance) {
         m_instance->frameOrigin(false);
+        m_instance->host(this);
         applyOriginOverride();
         buildPlayers();
     }
@@ -126,12 +127,11 @@ void NestedArtboard::pushInputValues(bool force) {
     }
 }
 
-bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity) {
+bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity, float heldOpacity) {
     if (m_instance == nullptr) {
         return false;
     }
     applyOriginOverride();
-    m_instance->hostOpacity(hostOpacity);
     // A size held back at the host's last update arrives with this step.
     if (m_hasPendingSize) {
         m_hasPendingSize = false;
@@ -140,6 +140,7 @@ bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed
     }
     m_instanceCurrent = true;
     if (collapsed || isPaused()) {
+        m_instance->hostOpacity(heldOpacity);
         return false;
     }
     const bool newFrame = (flags & AdvanceFlag::NewFrame) != 0;
@@ -154,6 +155,7 @@ bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed
             local = 0.0f;
             if (newFrame) {
                 // Nothing moves until a whole step has gathered.
+                m_instance->hostOpacity(heldOpacity);
                 return true;
             }
         }
@@ -188,6 +190,12 @@ bool NestedArtboard::advanceNested(float seconds, uint32_t flags, bool collapsed
             }
         }
     }
+    // An instance that its players changed in this step (a frame of its own
+    // timeline, a solo switching) takes its host's opacity at once; one with
+    // nothing of its own to update keeps the held opacity, which reaches its
+    // content one step later. Checked before the opacity is set, which is
+    // update work too.
+    m_instance->hostOpacity(m_instance->hasUpdateWork() ? hostOpacity : heldOpacity);
     keepGoing = m_instance->advanceTime(local, flags & ~AdvanceFlag::IsRoot) || keepGoing;
     // Whether the host's coming update brings the instance up to date: only
     // one with work of its own now takes a new laid-out size at once.

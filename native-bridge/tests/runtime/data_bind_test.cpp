@@ -209,6 +209,40 @@ TEST(DataBindComputedValues, BindsReadLaidOutSizesAndWorldPlacesButNeverWriteThe
         << "the bind writing into a computed value is ignored";
 }
 
+// A host artboard places a nested artboard at (5, 7) under a node at (10, 20)
+// scaled by 2; the nested artboard has a node [1] at (3, 4).
+std::vector<uint8_t> nestedRootFile() {
+    RivWriter w;
+    w.object("Backboard");
+    w.object("Artboard").prop("name", "host").prop("width", 200).prop("height", 100);
+    w.object("Node").prop("parentId", 0.0).prop("x", 10.0).prop("y", 20.0).prop("scaleX", 2.0).prop("scaleY", 2.0);
+    w.object("NestedArtboard").prop("parentId", 1.0).prop("x", 5.0).prop("y", 7.0).prop("artboardId", 1.0);
+    w.object("Artboard").prop("name", "inner").prop("width", 50).prop("height", 40);
+    w.object("Node").prop("parentId", 0.0).prop("x", 3.0).prop("y", 4.0);
+    return w.bytes();
+}
+
+TEST(DataBindComputedValues, RootPlacesOfNestedNodesGoThroughTheirHosts) {
+    auto file = kelvara::test::importBytes(nestedRootFile());
+    ASSERT_NE(file, nullptr);
+    auto host = file->artboardAt(0);
+    ASSERT_NE(host, nullptr);
+    host->advance(0.0f);
+    rive::ArtboardInstance* nested = host->nestedArtboards().at(0)->artboardInstance();
+    ASSERT_NE(nested, nullptr);
+    const rive::Core* node = nested->resolve(1);
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(nested->computedValue(node, rive::NodeBase::computedRootXPropertyKey, x));
+    ASSERT_TRUE(nested->computedValue(node, rive::NodeBase::computedRootYPropertyKey, y));
+    EXPECT_FLOAT_EQ(x, 26.0f); // 10 + 2 * (5 + 3)
+    EXPECT_FLOAT_EQ(y, 42.0f); // 20 + 2 * (7 + 4)
+    ASSERT_TRUE(nested->computedValue(node, rive::NodeBase::computedWorldYPropertyKey, y));
+    EXPECT_FLOAT_EQ(y, 4.0f) << "world values stay in the node's own artboard";
+    ASSERT_TRUE(host->computedValue(host->resolve(1), rive::NodeBase::computedRootYPropertyKey, y));
+    EXPECT_FLOAT_EQ(y, 20.0f) << "a top-level artboard is its own root";
+}
+
 // A manifest naming path 0 "child" / "c" and path 1 "missing"; view model
 // main holds child (view model child: c, a colour). The solid colour [2] is
 // bound by name to path 0, the rectangle's width by name to path 1.

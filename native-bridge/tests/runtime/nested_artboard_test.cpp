@@ -178,6 +178,12 @@ TEST_F(NestedArtboardTest, OriginOverrideAndHostOpacityReachTheNestedInstance) {
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.5f);
     artboard->advance(0.0f, kFrameAdvance);
     EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.25f);
+    // An instance that its own animation moves in the step takes the host's
+    // opacity at once.
+    host->opacity(0.75f);
+    artboard->advance(0.1f, kFrameAdvance);
+    EXPECT_GT(spinX(), 0.0f);
+    EXPECT_FLOAT_EQ(inner.renderOpacity(inner.resolve(1)), 0.75f);
 }
 
 // "Host" (200 x 200, view model "main" with artboard property "board" = 1)

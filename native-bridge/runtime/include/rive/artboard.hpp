@@ -93,6 +93,10 @@ public:
     // their current opacity down to what they host (artboard.cpp).
     bool frameOrigin() const { return m_frameOrigin; }
     void frameOrigin(bool value) { m_frameOrigin = value; }
+    // The nested artboard hosting this instance, or null (top level, list
+    // items): root-space values follow the hosts up to the top.
+    const NestedArtboard* host() const { return m_host; }
+    void host(const NestedArtboard* value) { m_host = value; }
 
     // The update pass: brings world transforms, paths, paints and clips up to
     // date with the components' values (and nested artboards with theirs).
@@ -134,6 +138,9 @@ public:
     // false (out untouched) for other keys or objects
     // (artboard/artboard_computed_values.cpp).
     bool computedValue(const Core* component, uint16_t key, float& out);
+    // From this artboard's world space to the top-level artboard's, through
+    // the nested artboards hosting it (identity at top level).
+    Mat2D rootPlacement() const;
     // Render opacity (own times inherited) after the last update pass; 1 for
     // anything that is not a transform component.
     float renderOpacity(const Core* component);
@@ -201,6 +208,7 @@ protected:
     File* m_file = nullptr;
     bool m_frameOrigin = true;
     float m_hostOpacity = 1.0f;
+    const NestedArtboard* m_host = nullptr;
     bool m_isInstance = false;
 
     std::shared_ptr<DataContext> m_dataContext;

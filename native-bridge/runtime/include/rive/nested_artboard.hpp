@@ -47,9 +47,11 @@ public:
     // The players of the nested-animation children, in child order.
     const std::vector<std::unique_ptr<NestedPlayer>>& players() const { return m_players; }
     // One time step of the players and the hosted instance (AdvanceFlag bits;
-    // collapsed hosts do nothing); hostOpacity is this host's render opacity.
-    // True while anything keeps going.
-    bool advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity);
+    // collapsed hosts do nothing). hostOpacity is this host's render opacity
+    // now, heldOpacity the one the instance takes when it has nothing of its
+    // own to update in this step (for a top-level host, its opacity as of its
+    // last update pass). True while anything keeps going.
+    bool advanceNested(float seconds, uint32_t flags, bool collapsed, float hostOpacity, float heldOpacity);
     // The input of a nested machine that a NestedBool, NestedNumber or
     // NestedTrigger child of this host stands for, or null.
     SMIInput* nestedInput(const NestedInput& record) const;
