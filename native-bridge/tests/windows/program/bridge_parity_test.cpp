@@ -36,8 +36,10 @@ std::vector<std::string> numberAndTextRuns(const std::string& line) {
 
 // The skeleton motion export writes single-precision trigonometry to seven
 // significant digits, and the C run-time's sinf, cosf and atan2f on Windows
-// may differ from glibc's in the last place: its numbers may differ by that
-// much, its text not at all.
+// may differ from glibc's in the last place; through a chain of bones and
+// constraints those places add up to a few millionths. Its numbers may
+// differ by that much (1e-5 of the value, or of 1 below it), its text not
+// at all.
 bool sameUpToLastDigit(const std::string& a, const std::string& b) {
     const std::vector<std::string> runsA = numberAndTextRuns(a);
     const std::vector<std::string> runsB = numberAndTextRuns(b);
@@ -52,7 +54,7 @@ bool sameUpToLastDigit(const std::string& a, const std::string& b) {
         const double y = std::strtod(runsB[i].c_str(), &endB);
         if (*endA != '\0' || *endB != '\0' || runsA[i].empty())
             return false;
-        if (std::fabs(x - y) > 2e-6 * std::max(1.0, std::max(std::fabs(x), std::fabs(y))))
+        if (std::fabs(x - y) > 1e-5 * std::max(1.0, std::max(std::fabs(x), std::fabs(y))))
             return false;
     }
     return true;
