@@ -61,21 +61,25 @@ bool frameEndAccepts(RiveContext*, int width, int height) {
 
 namespace {
 
-// A frame of the CPU renderer: drawn on this thread and converted from the
-// frame's own pixels straight into the sink, the one copy it makes; no GL
-// call.
-bool drawCpuFrame(rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, int width, int height,
-                  FrameSink& sink) {
+// Begins a frame cleared to the background and draws the handle's artboard
+// into it, fitted; the caller flushes it to where the pixels go.
+void drawArtboard(rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, int width, int height) {
     rive::gpu::RenderContext::FrameDescriptor frame;
     frame.renderTargetWidth = width;
     frame.renderTargetHeight = height;
     frame.loadAction = rive::gpu::LoadAction::clear;
     frame.clearColor = kClearColor;
     renderContext.beginFrame(frame);
-    {
-        rive::RiveRenderer renderer(&renderContext);
-        drawFitted(renderer, *handle->artboard, width, height);
-    }
+    rive::RiveRenderer renderer(&renderContext);
+    drawFitted(renderer, *handle->artboard, width, height);
+}
+
+// A frame of the CPU renderer: drawn on this thread and converted from the
+// frame's own pixels straight into the sink, the one copy it makes; no GL
+// call.
+bool drawCpuFrame(rive::gpu::RenderContext& renderContext, RiveFileHandle* handle, int width, int height,
+                  FrameSink& sink) {
+    drawArtboard(renderContext, handle, width, height);
     rive::gpu::RenderContext::FlushResources flush;
     bool reserved = false;
     flush.whileDrawing = [&] { reserved = sink.reserve(width, height); };
@@ -102,16 +106,7 @@ bool drawFrameEnd(RiveContext* context, RiveFileHandle* handle, int width, int h
     if (context->renderTarget == nullptr || width != context->width || height != context->height)
         rebuildTarget(context, width, height);
 
-    rive::gpu::RenderContext::FrameDescriptor frame;
-    frame.renderTargetWidth = width;
-    frame.renderTargetHeight = height;
-    frame.loadAction = rive::gpu::LoadAction::clear;
-    frame.clearColor = kClearColor;
-    renderContext.beginFrame(frame);
-    {
-        rive::RiveRenderer renderer(&renderContext);
-        drawFitted(renderer, *handle->artboard, width, height);
-    }
+    drawArtboard(renderContext, handle, width, height);
 
     const std::uint64_t frameNumber = ++context->frameNumber;
     rive::gpu::RenderContext::FlushResources flush;

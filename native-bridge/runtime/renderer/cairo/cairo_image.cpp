@@ -1,5 +1,7 @@
 #include "renderer/cairo/cairo_image.hpp"
 
+#include "renderer/cairo/argb_halve.hpp"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -19,30 +21,12 @@ CairoSurface halve(cairo_surface_t* source) {
     }
     cairo_surface_flush(source);
     cairo_surface_flush(out.get());
-    const unsigned char* src = cairo_image_surface_get_data(source);
-    const int srcStride = cairo_image_surface_get_stride(source);
-    unsigned char* dst = cairo_image_surface_get_data(out.get());
-    const int dstStride = cairo_image_surface_get_stride(out.get());
-    for (int y = 0; y < h; ++y) {
-        const auto* row0 = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(2 * y) * srcStride);
-        const auto* row1 =
-            reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(std::min(2 * y + 1, sh - 1)) * srcStride);
-        auto* out32 = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dstStride);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = 2 * x;
-            const int x1 = std::min(2 * x + 1, sw - 1);
-            const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-            uint32_t result = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 2;
-                for (uint32_t q : p) {
-                    sum += (q >> shift) & 0xFF;
-                }
-                result |= (sum / 4) << shift;
-            }
-            out32[x] = result;
-        }
-    }
+    const auto words = [](cairo_surface_t* surface) {
+        return ArgbPixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+                          cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                          cairo_image_surface_get_stride(surface) / 4};
+    };
+    halveArgb(words(source), words(out.get()));
     cairo_surface_mark_dirty(out.get());
     return out;
 }

@@ -533,35 +533,10 @@ void CairoRenderer::paintImageMesh(const RenderImage& image, ImageSampler sample
         cairo_matrix_transform_point(&ctm, &x, &y);
         points[i] = Vec2D(static_cast<float>(x), static_cast<float>(y));
     }
-    // Usable triangles, their device bounds and the area they cover in
-    // device pixels and in image pixels (to pick the image copy to sample).
-    std::vector<uint16_t> kept;
-    kept.reserve(indexCount);
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    double deviceArea = 0.0, uvArea = 0.0;
-    for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-            continue;
-        }
-        const Vec2D p0 = points[a], p1 = points[b], p2 = points[c];
-        if (!std::isfinite(p0.x + p0.y + p1.x + p1.y + p2.x + p2.y)) {
-            continue;
-        }
-        if (kept.empty()) {
-            minX = maxX = p0.x;
-            minY = maxY = p0.y;
-        }
-        for (Vec2D p : {p0, p1, p2}) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        deviceArea += std::fabs(Vec2D::cross(p1 - p0, p2 - p0));
-        uvArea += std::fabs(Vec2D::cross(uvs[b] - uvs[a], uvs[c] - uvs[a]));
-        kept.insert(kept.end(), {a, b, c});
-    }
+    MeshTriangles triangles = keepMeshTriangles(points.data(), vertexCount, uvs, indices, indexCount);
+    std::vector<uint16_t>& kept = triangles.kept;
+    const float minX = triangles.minX, minY = triangles.minY, maxX = triangles.maxX, maxY = triangles.maxY;
+    const double deviceArea = triangles.deviceArea, uvArea = triangles.uvArea;
     cairo_surface_t* target = cairo_get_target(m_cr);
     if (kept.empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
         return;

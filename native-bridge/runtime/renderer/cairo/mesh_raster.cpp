@@ -132,4 +132,34 @@ void rasterizeMesh(const ArgbPixels& target, Vec2D origin, const ArgbPixels& ima
     }
 }
 
+MeshTriangles keepMeshTriangles(const Vec2D* points, size_t vertexCount, const Vec2D* uvs, const uint16_t* indices,
+                                size_t indexCount) {
+    MeshTriangles out;
+    out.kept.reserve(indexCount);
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
+            continue;
+        }
+        const Vec2D p0 = points[a], p1 = points[b], p2 = points[c];
+        if (!std::isfinite(p0.x + p0.y + p1.x + p1.y + p2.x + p2.y)) {
+            continue;
+        }
+        if (out.kept.empty()) {
+            out.minX = out.maxX = p0.x;
+            out.minY = out.maxY = p0.y;
+        }
+        for (Vec2D p : {p0, p1, p2}) {
+            out.minX = std::min(out.minX, p.x);
+            out.maxX = std::max(out.maxX, p.x);
+            out.minY = std::min(out.minY, p.y);
+            out.maxY = std::max(out.maxY, p.y);
+        }
+        out.deviceArea += std::fabs(Vec2D::cross(p1 - p0, p2 - p0));
+        out.uvArea += std::fabs(Vec2D::cross(uvs[b] - uvs[a], uvs[c] - uvs[a]));
+        out.kept.insert(out.kept.end(), {a, b, c});
+    }
+    return out;
+}
+
 } // namespace rive

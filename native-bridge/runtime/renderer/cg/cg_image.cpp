@@ -1,5 +1,7 @@
 #include "renderer/cg/cg_image.hpp"
 
+#include "renderer/cairo/argb_halve.hpp"
+
 #include <algorithm>
 
 namespace rive {
@@ -14,25 +16,7 @@ PremultipliedImage halve(const ArgbPixels& source) {
     out.width = (source.width + 1) / 2;
     out.height = (source.height + 1) / 2;
     out.words.resize(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y) {
-        const uint32_t* row0 = source.data + static_cast<size_t>(2 * y) * source.stride;
-        const uint32_t* row1 = source.data + static_cast<size_t>(std::min(2 * y + 1, source.height - 1)) * source.stride;
-        uint32_t* row = out.words.data() + static_cast<size_t>(y) * out.width;
-        for (int x = 0; x < out.width; ++x) {
-            const int x0 = 2 * x;
-            const int x1 = std::min(2 * x + 1, source.width - 1);
-            const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-            uint32_t result = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 2;
-                for (uint32_t q : p) {
-                    sum += (q >> shift) & 0xFF;
-                }
-                result |= (sum / 4) << shift;
-            }
-            row[x] = result;
-        }
-    }
+    halveArgb(source, ArgbPixels{out.words.data(), out.width, out.height, out.width});
     return out;
 }
 } // namespace
