@@ -25,6 +25,9 @@ const std::map<std::string, std::string>& expectedDifferences() {
     static const std::map<std::string, std::string> differences = {
         {"unit/text_stroke_test.riv",
          "variable font at another weight: wine's DirectWrite makes no variation instances, the default one draws"},
+        {"wild/DaniDev94__rive-animation-base-project__face-2.riv",
+         "WebP pictures: wine's imaging component has no WebP codec, so the pictures the face is drawn from are "
+         "missing"},
     };
     return differences;
 }
