@@ -255,6 +255,7 @@ private:
     void updateClip(ClipData& clip);
     void updateMeshes();
 
+    bool paintsAnything(const ShapeData& shape) const;
     void drawShape(Renderer& renderer, ShapeData& shape);
     void drawImage(Renderer& renderer, ImageData& image);
     void drawNested(Renderer& renderer, const DrawItem& item);

@@ -104,6 +104,12 @@ void ArtboardScene::draw(Renderer& renderer) {
         if (item.clipChain >= 0 && m_clipHidden[static_cast<size_t>(item.clipChain)] != 0) {
             continue;
         }
+        // A shape with nothing to paint leaves the clips of the last
+        // drawable in force: entering its own chain and leaving it again
+        // costs the depth of both, for each such shape.
+        if (item.kind == DrawKind::shape && !paintsAnything(m_shapes[item.index])) {
+            continue;
+        }
         m_clipPending.clear();
         int shared = item.clipChain;
         while (shared >= 0 && m_clipApplied[static_cast<size_t>(shared)] < 0) {
@@ -140,6 +146,18 @@ void ArtboardScene::draw(Renderer& renderer) {
         popClip();
     }
     renderer.restore();
+}
+
+bool ArtboardScene::paintsAnything(const ShapeData& shape) const {
+    if (m_opacity[shape.id] == 0.0f) {
+        return false;
+    }
+    for (const PaintData& paint : shape.paints) {
+        if (paint.mutator != nullptr && paintVisible(*paint.paint, paint.isStroke)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ArtboardScene::drawShape(Renderer& renderer, ShapeData& shape) {

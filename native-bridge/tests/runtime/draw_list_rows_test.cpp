@@ -93,3 +93,52 @@ TEST(DrawListRows, LeavesOutOnlyDrawsThatCannotReachTheRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawListClips, AClipAppliedAgainSharesOneCopy) {
+    // Drawables under many clips, drawn in an order that leaves and enters
+    // them, apply the same clip again and again: a copy per application
+    // grew with applications times path size (gigabytes on a small file).
+    constexpr int kApplications = 1000;
+    rive::RawPath raw;
+    for (int i = 0; i < 500; ++i) {
+        raw.moveTo({float(i), 0.0f});
+        raw.lineTo({float(i) + 0.5f, 100.0f});
+        raw.lineTo({float(i), 100.0f});
+        raw.close();
+    }
+    auto clip = rive::make_rcp<rive::RenderPath>(std::move(raw), rive::FillRule::nonZero);
+    auto other = rect(0, 0, 10, 10);
+    const auto fill = paint(rive::RenderPaintStyle::fill);
+    rive::DrawList list;
+    for (int i = 0; i < kApplications; ++i) {
+        list.save();
+        list.clipPath(clip.get());
+        list.clipPath(other.get());
+        list.drawPath(other.get(), fill.get());
+        list.restore();
+    }
+    EXPECT_EQ(list.clipCopies(), 2u);
+
+    // Each application still reaches the target, with the clip's geometry.
+    rive::RecordingRenderer recorder;
+    list.replay(recorder);
+    EXPECT_EQ(std::count_if(recorder.log().begin(), recorder.log().end(),
+                            [](const std::string& line) { return line.rfind("clipPath 2000 verbs", 0) == 0; }),
+              kApplications);
+
+    // New geometry or another fill rule on the same path is a new copy.
+    clip->rewind();
+    clip->addRawPath(rect(0, 0, 20, 20)->rawPath());
+    list.clipPath(clip.get());
+    clip->fillRule(rive::FillRule::evenOdd);
+    list.clipPath(clip.get());
+    EXPECT_EQ(list.clipCopies(), 4u);
+    rive::RecordingRenderer after;
+    list.replay(after);
+    ASSERT_GE(after.log().size(), 2u);
+    EXPECT_NE(after.log()[after.log().size() - 2], after.log().back());
+}
+
+} // namespace

@@ -68,6 +68,41 @@ TEST(NestedChain, NestedClipsAreEachAppliedOncePerFrame) {
     }
 }
 
+TEST(NestedChain, ShapesWithNothingToPaintDoNotEnterTheirClips) {
+    // Shapes without paint under the innermost clip, drawn between squares
+    // with no clip: entering the chain for each of them and leaving it for
+    // the next square would apply every clip again per shape.
+    constexpr int kLevels = 200;
+    constexpr int kPairs = 200;
+    kelvara::test::RivWriter w;
+    kelvara::test::chain_detail::artboard(w);
+    for (int i = 0; i < kLevels; ++i) {
+        const double node = 1.0 + 6.0 * i;
+        w.object("Node").prop("parentId", i == 0 ? 0.0 : node - 6.0);
+        w.object("ClippingShape").prop("parentId", node).prop("sourceId", node + 2.0);
+        kelvara::test::chain_detail::square(w, node, node + 2.0);
+    }
+    const double innermost = 1.0 + 6.0 * (kLevels - 1);
+    for (int i = 0; i < kPairs; ++i) {
+        const double bare = 1.0 + 6.0 * kLevels + 6.0 * i; // a shape and its rectangle, no fill
+        w.object("Shape").prop("parentId", innermost);
+        w.object("Rectangle").prop("parentId", bare).prop("width", 10.0).prop("height", 10.0);
+        kelvara::test::chain_detail::square(w, 0.0, bare + 2.0);
+    }
+    const std::vector<uint8_t> bytes = w.bytes();
+    auto file = kelvara::test::importBytes(bytes);
+    ASSERT_NE(file, nullptr);
+    std::unique_ptr<rive::ArtboardInstance> artboard = file->artboardAt(0);
+    ASSERT_NE(artboard, nullptr);
+    artboard->advance(0.0f);
+    rive::RecordingRenderer renderer;
+    artboard->draw(&renderer);
+    const std::vector<std::string>& log = renderer.log();
+    EXPECT_EQ(countCalls(log, "drawPath"), static_cast<std::size_t>(kLevels + kPairs));
+    EXPECT_LE(countCalls(log, "clipPath"), static_cast<std::size_t>(2 * kLevels));
+    EXPECT_EQ(countCalls(log, "save"), countCalls(log, "restore"));
+}
+
 TEST(NestedChain, ALongConstraintChainSettlesInOnePass) {
     // Each node follows the one before it: the shape under the last node
     // lands where the first node is, in the first pass and after it moves.

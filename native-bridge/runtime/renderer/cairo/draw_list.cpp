@@ -144,9 +144,21 @@ void DrawList::modulateOpacity(float opacity) {
 
 void DrawList::clipPath(RenderPath* path) {
     // A missing path leaves the clip as it is: nothing to skip by.
-    m_commands.push_back({Kind::clip, static_cast<uint32_t>(m_clips.size()),
-                          path != nullptr ? pointsBox(path->rawPath().points().data(), path->rawPath().points().size(), 0.0f) : Box::unbounded()});
-    m_clips.push_back(path != nullptr ? snapshot(*path) : nullptr);
+    // A clip applied again with the same geometry (drawables under many
+    // clips, in an order that leaves and enters them) shares one copy: a
+    // copy per application grows with applications times path size.
+    if (path == nullptr) {
+        m_commands.push_back({Kind::clip, static_cast<uint32_t>(m_clips.size()), Box::unbounded()});
+        m_clips.push_back(nullptr);
+        return;
+    }
+    auto kept = m_clipOfGeometry.find(path->geometryId());
+    if (kept == m_clipOfGeometry.end() || m_clips[kept->second.index]->fillRule() != path->fillRule()) {
+        const Box box = pointsBox(path->rawPath().points().data(), path->rawPath().points().size(), 0.0f);
+        kept = m_clipOfGeometry.insert_or_assign(path->geometryId(), KeptClip{static_cast<uint32_t>(m_clips.size()), box}).first;
+        m_clips.push_back(snapshot(*path));
+    }
+    m_commands.push_back({Kind::clip, kept->second.index, kept->second.box});
 }
 
 void DrawList::drawPath(RenderPath* path, RenderPaint* paint) {
@@ -499,6 +511,7 @@ void DrawList::clear() {
     m_transforms.clear();
     m_opacities.clear();
     m_clips.clear();
+    m_clipOfGeometry.clear();
     m_paths.clear();
     m_images.clear();
     m_matrices.assign(1, Affine{1.0, 0.0, 0.0, 1.0, 0.0, 0.0});

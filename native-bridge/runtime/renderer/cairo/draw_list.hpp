@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace rive {
@@ -37,6 +38,8 @@ public:
     void replayRows(Renderer& target, float top, float bottom) const;
     bool empty() const { return m_commands.empty(); }
     size_t size() const { return m_commands.size(); }
+    // Clip paths copied (one per distinct clip geometry).
+    size_t clipCopies() const { return m_clips.size(); }
     void clear();
 
     // Device pixels; unbounded (never skipped) where the geometry or the
@@ -106,6 +109,11 @@ private:
     std::vector<Mat2D> m_transforms;
     std::vector<float> m_opacities;
     std::vector<rcp<RenderPath>> m_clips;
+    struct KeptClip {
+        uint32_t index; // into m_clips
+        Box box;
+    };
+    std::unordered_map<uint64_t, KeptClip> m_clipOfGeometry;
     std::vector<PathDraw> m_paths;
     std::vector<ImageDraw> m_images;
 };
