@@ -35,40 +35,40 @@ void raiseBusy(JNIEnv* env, HandleKind kind) {
                                                              : "Context handle is in use by another call"});
 }
 
-// Runs body with the file behind the handle held for the call (null when the
-// handle is not live, as for handle 0) and answers what it returns. A handle
-// another call holds raises IllegalStateException and runs nothing.
+// Runs body with the object behind the handle held for the call (null when
+// the handle is not live, as for handle 0); false, having run nothing, when
+// another call holds it, which raises IllegalStateException.
+template <typename T, typename Body> bool whileHeld(JNIEnv* env, HandleKind kind, jlong handle, Body&& body) {
+    const HandleLease lease(kind, handle);
+    if (lease.busy()) {
+        raiseBusy(env, kind);
+        return false;
+    }
+    body(lease.as<T>());
+    return true;
+}
+
+// A file handle's call, answering what body returns (failure when the
+// handle is held elsewhere or the body fails).
 template <typename J, typename Body> J withFile(JNIEnv* env, jlong file, J failure, Body&& body) {
     return guardedCall(failure, [&]() -> J {
-        const HandleLease lease(HandleKind::file, file);
-        if (lease.busy()) {
-            raiseBusy(env, HandleKind::file);
-            return failure;
-        }
-        return answer(env, body(lease.as<RiveFileHandle>()), failure);
+        J result = failure;
+        whileHeld<RiveFileHandle>(env, HandleKind::file, file,
+                                  [&](RiveFileHandle* held) { result = answer(env, body(held), failure); });
+        return result;
     });
 }
 
 template <typename Body> void withFile(JNIEnv* env, jlong file, Body&& body) {
-    guardedCall([&] {
-        const HandleLease lease(HandleKind::file, file);
-        if (lease.busy()) {
-            raiseBusy(env, HandleKind::file);
-            return;
-        }
-        body(lease.as<RiveFileHandle>());
-    });
+    guardedCall([&] { whileHeld<RiveFileHandle>(env, HandleKind::file, file, body); });
 }
 
 // The same with a context handle.
 template <typename J, typename Body> J withContext(JNIEnv* env, jlong context, J failure, Body&& body) {
     return guardedCall(failure, [&]() -> J {
-        const HandleLease lease(HandleKind::context, context);
-        if (lease.busy()) {
-            raiseBusy(env, HandleKind::context);
-            return failure;
-        }
-        return body(lease.as<RiveContext>());
+        J result = failure;
+        whileHeld<RiveContext>(env, HandleKind::context, context, [&](RiveContext* held) { result = body(held); });
+        return result;
     });
 }
 
